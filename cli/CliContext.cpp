@@ -1,0 +1,36 @@
+#include "CliContext.h"
+
+#include <csignal>
+
+QString CliContext::Message(const QString& key, const QStringList& values) const {
+    QString text = cliTexts.Lookup(key);
+    if (text.isEmpty()) text = key;
+    for (const QString& v : values) text = text.arg(v);
+    return text;
+}
+
+void CliContext::Error(const QString& text) const {
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+void CliContext::Out(const QByteArray& bytes) const {
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+CancelFlag& CliCancelFlag() {
+    static CancelFlag flag;
+    return flag;
+}
+
+namespace {
+void OnSignal(int) {
+    CliCancelFlag().Request();
+}
+}  // namespace
+
+void InstallCliSignalHandlers() {
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// What every command gets: its arguments, the language, message texts and the output streams.
+#include <QString>
+#include <cstdio>
+
+#include "CliArgs.h"
+#include "app/CancelFlag.h"
+#include "app/TranslationTable.h"
+
+struct CliContext {
+    CliArgs args;
+    QString language = QStringLiteral("de");
+    TranslationTable mainTexts;  // event texts in `language`
+    TranslationTable cliTexts;   // messages of the command line in `language`
+
+    // Message for stderr in the chosen language; %1.. are filled from `values`.
+    QString Message(const QString& key, const QStringList& values = {}) const;
+    // Writes a line to stderr (messages, progress).
+    void Error(const QString& text) const;
+    // Writes raw UTF-8 to stdout.
+    void Out(const QByteArray& bytes) const;
+};
+
+// Set by SIGINT/SIGTERM; long commands poll it.
+CancelFlag& CliCancelFlag();
+void InstallCliSignalHandlers();

@@ -1,0 +1,16 @@
+#pragma once
+// The commands of orvane4-cli. Each returns the process exit code.
+#include "CliContext.h"
+
+// Log files (LogFileCommands.cpp)
+int RunInfo(CliContext& ctx);
+int RunRows(CliContext& ctx);
+int RunConvert(CliContext& ctx);
+int RunExport(CliContext& ctx);
+int RunImportTestdata(CliContext& ctx);
+int RunMerge(CliContext& ctx);
+// Module dialogue (ModuleCommands.cpp)
+int RunReadout(CliContext& ctx);
+int RunOplog(CliContext& ctx);
+// Statistics (StatisticsCommands.cpp)
+int RunStats(CliContext& ctx);

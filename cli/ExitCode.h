@@ -1,0 +1,13 @@
+#pragma once
+// Exit codes of orvane4-cli; scripts rely on them.
+enum ExitCode : int {
+    ExitSuccess = 0,
+    ExitUsage = 1,
+    ExitCannotOpen = 2,
+    ExitChecksum = 3,
+    ExitNotALogFile = 4,
+    ExitConnectionLost = 5,
+    ExitUnknownProtocol = 6,
+    ExitMergeRefused = 7,
+    ExitCancelled = 130,
+};

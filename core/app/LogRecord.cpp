@@ -1,0 +1,13 @@
+#include "app/LogRecord.h"
+
+#include "app/EventCatalogue.h"
+
+std::optional<QString> LogRecord::Tageszaehler() const {
+    if (!HiddenTageszaehler) return std::nullopt;
+    return FormatCounter(*HiddenTageszaehler);
+}
+
+std::optional<QString> LogRecord::Jahreszaehler() const {
+    if (!HiddenJahreszaehler) return std::nullopt;
+    return FormatCounter(*HiddenJahreszaehler);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// MemData: the in-memory event log. Append-only, rows keep their order. Rows are stored
+// compactly (96 bytes) in fixed-size chunks so that a million rows neither over-allocate nor
+// copy on growth; the texts of StatusWEA and Ereignis are pooled.
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/LogField.h"
+#include "app/LogRecord.h"
+#include "app/TextPool.h"
+
+class LogTable {
+public:
+    LogTable();
+    ~LogTable();
+    LogTable(LogTable&&) noexcept;
+    LogTable& operator=(LogTable&&) noexcept;
+    LogTable(const LogTable&) = delete;
+    LogTable& operator=(const LogTable&) = delete;
+
+    void Clear();
+    qsizetype RowCount() const { return count_; }
+    bool IsEmpty() const { return count_ == 0; }
+
+    // Appends a row at the end and returns its index.
+    qsizetype Append(const LogRecord& record);
+    LogRecord Record(qsizetype row) const;
+
+    // Typed access without building a LogRecord (grid, statistics, writers).
+    int Position(qsizetype row) const { return At(row).position; }
+    std::optional<QDate> Datum(qsizetype row) const;
+    std::optional<qint64> DatumJulianDay(qsizetype row) const;
+    std::optional<int> Uhrzeit(qsizetype row) const;
+    // Integer fields: Position, IO, WEA, HiddenEreignis, HiddenTageszaehler, HiddenJahreszaehler.
+    std::optional<int> Int(qsizetype row, LogField field) const;
+    // Number fields: Niederschlag ... Leistung, Temperatur, Luftfeuchte.
+    std::optional<double> Number(qsizetype row, LogField field) const;
+    // Text fields: StatusWEA, Ereignis (pooled) and the two counter texts (formatted).
+    std::optional<QString> Text(qsizetype row, LogField field) const;
+    // Pool id of StatusWEA or Ereignis (0 = Null) and the pool behind it.
+    uint32_t TextId(qsizetype row, LogField field) const;
+    const TextPool& Texts() const { return pool_; }
+    bool IsNull(qsizetype row, LogField field) const;
+
+    // The only change to existing rows: the event text, rewritten by a language switch.
+    void SetEreignis(qsizetype row, const std::optional<QString>& text);
+    // Rewrites Ereignis of every row from HiddenEreignis; textOf is asked once per distinct code.
+    // Rows with a Null code get nullText.
+    void RewriteEventTexts(const std::function<QString(int code)>& textOf, const QString& nullText);
+
+    // Bytes held by the rows and the pool.
+    size_t MemoryBytes() const;
+
+private:
+    struct Row {
+        double numbers[7];
+        int32_t position;
+        int32_t julianDay;
+        uint32_t timeAndNulls;  // low 17 bits: seconds of day; bits 17..23: Null flags
+        int32_t io;
+        int32_t wea;
+        int32_t hiddenEreignis;
+        int32_t hiddenTageszaehler;
+        int32_t hiddenJahreszaehler;
+        uint32_t statusId;
+        uint32_t ereignisId;
+    };
+    static_assert(sizeof(Row) == 96);
+    static constexpr int ChunkBits = 16;
+    static constexpr qsizetype ChunkSize = qsizetype(1) << ChunkBits;
+
+    const Row& At(qsizetype row) const { return chunks_[row >> ChunkBits][row & (ChunkSize - 1)]; }
+    Row& At(qsizetype row) { return chunks_[row >> ChunkBits][row & (ChunkSize - 1)]; }
+
+    std::vector<std::unique_ptr<Row[]>> chunks_;
+    qsizetype count_ = 0;
+    TextPool pool_;
+};

@@ -1,0 +1,26 @@
+#include "app/ModuleIdentity.h"
+
+#include "app/TranslationTable.h"
+
+void ModuleIdentity::SetUnknown(const TranslationTable& mainTexts) {
+    const QString unknown = mainTexts.Lookup(QStringLiteral("strID_4"));
+    ModuleName = Location = FirmwareVersion = ProgramVersion = ProtocolVersion = unknown;
+    ProtocolLevel = 0;
+}
+
+QString FullHeaderLine(const ModuleIdentity& id, const TranslationTable& t) {
+    const QString gap = QStringLiteral("    ");
+    return t.Lookup(QStringLiteral("strID_1")) + u' ' + id.ModuleName + gap +
+           t.Lookup(QStringLiteral("strID_2")) + u' ' + id.Location + gap +
+           t.Lookup(QStringLiteral("strID_3")) + u' ' + id.FirmwareVersion + gap +
+           t.Lookup(QStringLiteral("strID_5")) + u' ' + id.ProgramVersion + gap +
+           t.Lookup(QStringLiteral("strID_6")) + u' ' + id.ProtocolVersion;
+}
+
+QString ShortHeaderLine(const TranslationTable& t) {
+    const QString unknown = t.Lookup(QStringLiteral("strID_4"));
+    const QString gap = QStringLiteral("    ");
+    return t.Lookup(QStringLiteral("strID_1")) + u' ' + unknown + gap +
+           t.Lookup(QStringLiteral("strID_2")) + u' ' + unknown + gap +
+           t.Lookup(QStringLiteral("strID_3")) + u' ' + unknown;
+}

@@ -1,0 +1,41 @@
+#include "app/SettingsHandOver.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "app/AnsiCodec.h"
+#include "app/IniFile.h"
+
+QString DownloadedInstallerPath() {
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("Orvane4_Update.exe"));
+}
+
+void AfterUpdateInstalled(const QString& programDir) {
+    const QString oldPath = QDir(programDir).filePath(QStringLiteral("oldConfig.ini"));
+    if (QFile::exists(oldPath)) {
+        QFile file(oldPath);
+        if (file.open(QIODevice::ReadOnly)) {
+            QByteArray bytes = file.readAll();
+            file.close();
+            QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3))
+                                                            : AnsiCodec::Decode(bytes);
+            // Values keep everything after the first "=", so they are taken from the raw lines.
+            IniFile config(QDir(programDir).filePath(QStringLiteral("Config.ini")));
+            QString section;
+            for (QString line : text.split(u'\n')) {
+                if (line.endsWith(u'\r')) line.chop(1);
+                const QString trimmed = line.trimmed();
+                if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+                    section = trimmed.mid(1, trimmed.size() - 2).trimmed();
+                    continue;
+                }
+                qsizetype eq = line.indexOf(u'=');
+                if (section.isEmpty() || eq <= 0 || trimmed.startsWith(u';')) continue;
+                config.WriteString(section, line.left(eq).trimmed(), line.mid(eq + 1));
+            }
+            if (config.Save()) QFile::remove(oldPath);
+        }
+    }
+    const QString installer = DownloadedInstallerPath();
+    if (QFile::exists(installer)) QFile::remove(installer);
+}

@@ -1,0 +1,12 @@
+// orvane4: the desktop program.
+#include <QApplication>
+
+#include "app/MainForm.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orvane 4"));
+    TMainForm form(app.arguments().mid(1));
+    form.show();
+    return app.exec();
+}

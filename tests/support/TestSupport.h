@@ -1,0 +1,23 @@
+#pragma once
+// Helpers shared by the tests.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace TestSupport {
+// Absolute path of a built program (orvane4-cli, swm-sim, orvane4).
+QString BinaryPath(const QString& name);
+// Path of a file under tests/data.
+QString DataPath(const QString& relative);
+QByteArray ReadFile(const QString& path);
+bool WriteFile(const QString& path, const QByteArray& bytes);
+
+struct ProcessResult {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+// Runs a program to its end (at most timeoutMs) with optional standard input.
+ProcessResult Run(const QString& program, const QStringList& args, int timeoutMs = 60000,
+                  const QByteArray& input = {});
+}  // namespace TestSupport
