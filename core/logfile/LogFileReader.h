@@ -1,0 +1,41 @@
+#pragma once
+// Loads a log file (.ov4, .ov3, .ov2) into an emptied table and sets the module identity.
+#include <QString>
+#include <functional>
+
+#include "app/CancelFlag.h"
+#include "app/LogTable.h"
+#include "app/ModuleIdentity.h"
+#include "logfile/LogFileProgress.h"
+
+class TranslationTable;
+
+enum class LoadOutcome {
+    Complete,            // all rows, checksum good
+    ChecksumDiffers,     // rows kept, message strMsg_2
+    ChecksumUnreadable,  // checksum line missing or no number: table emptied, message strMsg_2
+    CannotOpen,          // message strMsg_1, table empty
+    NotALogFile,         // count or identity line unreadable: table empty, no message
+    Cancelled,           // table empty
+};
+
+struct LoadResult {
+    LoadOutcome outcome = LoadOutcome::CannotOpen;
+    // Key of the message to show in the TOeffnenProgressForm table; empty for none.
+    QString messageKey;
+    qint64 announced = 0;        // line 2 (0 when unreadable)
+    qint64 rowsLoaded = 0;       // rows in the table afterwards
+    bool knownExtension = true;  // false: the file was read and checked, but no rows added
+};
+
+struct LoadOptions {
+    LogFileProgressCallback progress;
+    const CancelFlag* cancel = nullptr;  // checked before every record line
+    // Called once the identity line is read (the window rebuilds its HeaderLine).
+    std::function<void(const ModuleIdentity&)> identityRead;
+};
+
+// Empties `table`, then loads `path` into it. `mainTexts` gives the event texts and the
+// "unknown" text in its current language. `identity` gets the five texts and ProtocolLevel.
+LoadResult LoadLogFile(const QString& path, LogTable& table, ModuleIdentity& identity,
+                       const TranslationTable& mainTexts, const LoadOptions& options = {});

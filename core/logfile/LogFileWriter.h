@@ -1,0 +1,36 @@
+#pragma once
+// Saves the whole table as an .ov4 log file. Written through a temporary file that replaces
+// the target only when complete: a cancelled or failed save leaves any existing file untouched.
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "app/CancelFlag.h"
+#include "app/LogTable.h"
+#include "app/ModuleIdentity.h"
+#include "logfile/LogFileProgress.h"
+
+class TranslationTable;
+
+enum class SaveOutcome {
+    Complete,
+    CannotCreate,  // message strMsg_1; nothing written
+    Cancelled,     // nothing written
+};
+
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::CannotCreate;
+    // Key of the message to show in the TSpeichernProgressForm table; empty for none.
+    QString messageKey;
+    qint64 rowsWritten = 0;
+};
+
+struct SaveOptions {
+    LogFileProgressCallback progress;
+    const CancelFlag* cancel = nullptr;  // checked before every row
+    std::optional<uint32_t> seed;        // filler seed; default from the clock
+};
+
+// Identity texts equal to strID_4 of `mainTexts` ("unknown" in its language) are written empty.
+SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleIdentity& identity,
+                       const TranslationTable& mainTexts, const SaveOptions& options = {});

@@ -1,0 +1,33 @@
+#pragma once
+// The CSV file of the log: the rows the grid shows with the checked columns, Windows-1252,
+// CR LF, ";" between fields, nothing quoted. Written through a temporary file.
+#include <QString>
+#include <vector>
+
+#include "app/LogTable.h"
+#include "report/ReportColumn.h"
+
+class TranslationTable;
+
+struct CsvExportResult {
+    bool ok = false;
+    QString messageKey;  // strMsg_1 of the "ReportColumns" table when the file cannot be created
+};
+
+struct CsvExportRequest {
+    std::vector<ReportColumn> columns;  // written in page order whatever order is given
+    // Rows in the grid's order; empty and allRows: every row of the table in table order.
+    std::vector<qsizetype> rows;
+    bool allRows = true;
+    // The grid's filter as text; non-empty adds "Filter: <text>" and an empty line on top.
+    QString filterText;
+};
+
+// Header texts (strSpalte_n, strFilter_2) come from `headerTexts` in its current language
+// (the "ReportColumns" table).
+CsvExportResult WriteLogCsv(const QString& path, const LogTable& table,
+                            const CsvExportRequest& request, const TranslationTable& headerTexts);
+
+// StatusWEA in the CSV: a whole number ("007" -> "7", "-3" -> "-3"); any other text, and a
+// number too large for 32 bits, gives an empty field.
+QString CsvStatusText(const QString& status);
