@@ -1,32 +1,351 @@
+// The log-file commands: info, rows, convert, export, import-testdata, merge.
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
 #include "Commands.h"
 #include "ExitCode.h"
+#include "JsonOutput.h"
+#include "app/TestDataImport.h"
+#include "logfile/LogFileMerge.h"
+#include "logfile/LogFileReader.h"
+#include "logfile/LogFileWriter.h"
+#include "report/LogCsvWriter.h"
+
+namespace {
+
+// Texts of one window in the command's language.
+TranslationTable Texts(const CliContext& ctx, const char* window) {
+    TranslationTable table{QString::fromLatin1(window)};
+    table.SetLanguage(ctx.language);
+    return table;
+}
+
+QString Text(const CliContext& ctx, const char* window, const QString& key,
+             const QStringList& values = {}) {
+    QString text = Texts(ctx, window).Lookup(key);
+    for (const QString& v : values) text = text.arg(v);
+    return text;
+}
+
+QString Own(const CliContext& ctx, const char* key, const QStringList& values = {}) {
+    return Text(ctx, "CliLogFile", QString::fromLatin1(key), values);
+}
+
+// Refuses unknown options and a wrong number of files; returns the exit code or -1 when fine.
+int CheckArgs(const CliContext& ctx, const char* command, const QStringList& allowed) {
+    const QStringList unknown = ctx.args.UnknownOptions(allowed);
+    if (!unknown.isEmpty()) {
+        ctx.Error(
+            ctx.Message(QStringLiteral("strUnknownOption"), {QStringLiteral("--") + unknown[0]}));
+        return ExitUsage;
+    }
+    if (ctx.args.Positionals().size() != 1) {
+        ctx.Error(Own(ctx, "strNeedFile", {QString::fromLatin1(command)}));
+        return ExitUsage;
+    }
+    return -1;
+}
+
+std::optional<QString> NeedOption(const CliContext& ctx, const char* command, const char* name) {
+    auto value = ctx.args.Value(QString::fromLatin1(name));
+    if (!value || value->isEmpty()) {
+        ctx.Error(
+            Own(ctx, "strNeedOption", {QString::fromLatin1(command), QString::fromLatin1(name)}));
+        return std::nullopt;
+    }
+    return value;
+}
+
+QString CannotCreate(const CliContext& ctx, const QString& path) {
+    return Text(ctx, "TSpeichernProgressForm", QStringLiteral("strMsg_1")) + QStringLiteral(" [") +
+           path + u']';
+}
+
+struct Loaded {
+    LogTable table;
+    ModuleIdentity identity;
+    LoadResult result;
+};
+
+// Loads FILE as the program does. Returns the exit code for the outcome.
+int Load(CliContext& ctx, const QString& path, Loaded& loaded) {
+    LoadOptions options;
+    options.cancel = &CliCancelFlag();
+    loaded.result = LoadLogFile(path, loaded.table, loaded.identity, ctx.mainTexts, options);
+    const QString where = QStringLiteral(" [") + path + u']';
+    switch (loaded.result.outcome) {
+        case LoadOutcome::Complete:
+            return ExitSuccess;
+        case LoadOutcome::CannotOpen:
+            ctx.Error(Text(ctx, "TOeffnenProgressForm", loaded.result.messageKey) + where);
+            return ExitCannotOpen;
+        case LoadOutcome::NotALogFile:
+            ctx.Error(Own(ctx, "strNotALogFile", {path}));
+            return ExitNotALogFile;
+        case LoadOutcome::ChecksumDiffers:
+        case LoadOutcome::ChecksumUnreadable:
+            ctx.Error(Text(ctx, "TOeffnenProgressForm", loaded.result.messageKey) + where);
+            return ExitChecksum;
+        case LoadOutcome::Cancelled:
+            ctx.Error(Own(ctx, "strCancelled"));
+            return ExitCancelled;
+    }
+    return ExitNotALogFile;
+}
+
+int Save(CliContext& ctx, const QString& path, const LogTable& table,
+         const ModuleIdentity& identity) {
+    SaveOptions options;
+    options.cancel = &CliCancelFlag();
+    const SaveResult result = SaveLogFile(path, table, identity, ctx.mainTexts, options);
+    switch (result.outcome) {
+        case SaveOutcome::Complete:
+            return ExitSuccess;
+        case SaveOutcome::Cancelled:
+            ctx.Error(Own(ctx, "strCancelled"));
+            return ExitCancelled;
+        case SaveOutcome::CannotCreate:
+            break;
+    }
+    ctx.Error(CannotCreate(ctx, path));
+    return ExitCannotOpen;
+}
+
+// Writes all rows as JSON Lines through `write` in blocks.
+template <typename Write>
+bool WriteRows(const LogTable& table, Write write) {
+    QByteArray out;
+    out.reserve(1 << 20);
+    for (qsizetype row = 0; row < table.RowCount(); ++row) {
+        JsonOutput::AppendRowObject(out, table, row);
+        out += '\n';
+        if (out.size() >= (1 << 20)) {
+            if (!write(out)) return false;
+            out.clear();
+        }
+    }
+    return write(out);
+}
+
+bool WriteJsonLines(const QString& path, const LogTable& table) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!WriteRows(table, [&](const QByteArray& b) { return file.write(b) == b.size(); })) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QByteArray IdentityObject(const ModuleIdentity& identity) {
+    QByteArray out = "{";
+    JsonOutput::AppendIdentityMembers(out, identity);
+    return out;
+}
+
+}  // namespace
 
 int RunInfo(CliContext& ctx) {
-    ctx.Error(ctx.Message(QStringLiteral("strNotAvailable")));
-    return ExitUsage;
+    if (int code = CheckArgs(ctx, "info", {}); code >= 0) return code;
+    Loaded loaded;
+    const int code = Load(ctx, ctx.args.Positionals()[0], loaded);
+    if (code != ExitSuccess && code != ExitChecksum) return code;
+    QByteArray out = IdentityObject(loaded.identity);
+    out += ",\"Records\":" + QByteArray::number(loaded.table.RowCount());
+    out += ",\"Announced\":" + QByteArray::number(loaded.result.announced) + "}\n";
+    ctx.Out(out);
+    return code;
 }
 
 int RunRows(CliContext& ctx) {
-    ctx.Error(ctx.Message(QStringLiteral("strNotAvailable")));
-    return ExitUsage;
+    if (int code = CheckArgs(ctx, "rows", {}); code >= 0) return code;
+    Loaded loaded;
+    const int code = Load(ctx, ctx.args.Positionals()[0], loaded);
+    if (code != ExitSuccess && code != ExitChecksum) return code;
+    WriteRows(loaded.table, [&](const QByteArray& b) {
+        ctx.Out(b);
+        return true;
+    });
+    std::fflush(stdout);
+    if (code == ExitChecksum && loaded.table.RowCount() > 0)
+        ctx.Error(Own(ctx, "strChecksumRowsKept"));
+    return code;
 }
 
 int RunConvert(CliContext& ctx) {
-    ctx.Error(ctx.Message(QStringLiteral("strNotAvailable")));
-    return ExitUsage;
+    if (int code = CheckArgs(ctx, "convert", {QStringLiteral("out")}); code >= 0) return code;
+    const auto out = NeedOption(ctx, "convert", "out");
+    if (!out) return ExitUsage;
+    Loaded loaded;
+    if (int code = Load(ctx, ctx.args.Positionals()[0], loaded); code != ExitSuccess) {
+        if (code == ExitChecksum) ctx.Error(Own(ctx, "strNoOutputWritten"));
+        return code;
+    }
+    return Save(ctx, *out, loaded.table, loaded.identity);
 }
 
 int RunExport(CliContext& ctx) {
-    ctx.Error(ctx.Message(QStringLiteral("strNotAvailable")));
-    return ExitUsage;
+    if (int code = CheckArgs(ctx, "export", {QStringLiteral("csv"), QStringLiteral("columns")});
+        code >= 0)
+        return code;
+    const auto csv = NeedOption(ctx, "export", "csv");
+    if (!csv) return ExitUsage;
+    CsvExportRequest request;
+    request.columns = DefaultReportColumns();
+    if (auto keys = ctx.args.Value(QStringLiteral("columns"))) {
+        request.columns.clear();
+        for (const QString& key : keys->split(u',', Qt::SkipEmptyParts)) {
+            const auto column = ReportColumnFromKey(key.trimmed());
+            if (!column) {
+                QStringList allowed;
+                for (const auto& info : ReportColumns()) allowed << QString::fromLatin1(info.key);
+                ctx.Error(Own(ctx, "strUnknownColumn", {key, allowed.join(u',')}));
+                return ExitUsage;
+            }
+            request.columns.push_back(*column);
+        }
+    }
+    Loaded loaded;
+    if (int code = Load(ctx, ctx.args.Positionals()[0], loaded); code != ExitSuccess) {
+        if (code == ExitChecksum) ctx.Error(Own(ctx, "strNoOutputWritten"));
+        return code;
+    }
+    const CsvExportResult result =
+        WriteLogCsv(*csv, loaded.table, request, Texts(ctx, "ReportColumns"));
+    if (!result.ok) {
+        ctx.Error(CannotCreate(ctx, *csv));
+        return ExitCannotOpen;
+    }
+    return ExitSuccess;
 }
 
 int RunImportTestdata(CliContext& ctx) {
-    ctx.Error(ctx.Message(QStringLiteral("strNotAvailable")));
-    return ExitUsage;
+    if (int code =
+            CheckArgs(ctx, "import-testdata", {QStringLiteral("out"), QStringLiteral("jsonl")});
+        code >= 0)
+        return code;
+    const QString path = ctx.args.Positionals()[0];
+    LogTable table;
+    ModuleIdentity identity;
+    TestDataImportOptions options;
+    options.cancel = &CliCancelFlag();
+    const TestDataImportResult result =
+        ImportTestData(path, table, identity, ctx.mainTexts, options);
+    int code = ExitSuccess;
+    switch (result.outcome) {
+        case TestDataOutcome::Complete:
+            break;
+        case TestDataOutcome::CannotOpen:
+            ctx.Error(Text(ctx, "TestDataImport", result.messageKey) + QStringLiteral(" [") + path +
+                      u']');
+            return ExitCannotOpen;
+        case TestDataOutcome::Cancelled:
+            ctx.Error(Own(ctx, "strCancelled"));
+            return ExitCancelled;
+        case TestDataOutcome::Stopped:
+            // The rows before the bad line are kept and written; the exit code tells the script.
+            ctx.Error(Text(ctx, "TestDataImport", result.messageKey, result.messageArgs));
+            code = ExitNotALogFile;
+            break;
+    }
+    if (auto out = ctx.args.Value(QStringLiteral("out"))) {
+        if (int saved = Save(ctx, *out, table, identity); saved != ExitSuccess) return saved;
+    }
+    if (auto jsonl = ctx.args.Value(QStringLiteral("jsonl"))) {
+        if (!WriteJsonLines(*jsonl, table)) {
+            ctx.Error(CannotCreate(ctx, *jsonl));
+            return ExitCannotOpen;
+        }
+    }
+    ctx.Out(IdentityObject(identity) + "}\n");
+    return code;
 }
 
 int RunMerge(CliContext& ctx) {
-    ctx.Error(ctx.Message(QStringLiteral("strNotAvailable")));
-    return ExitUsage;
+    const QStringList unknown =
+        ctx.args.UnknownOptions({QStringLiteral("out"), QStringLiteral("yes")});
+    if (!unknown.isEmpty()) {
+        ctx.Error(
+            ctx.Message(QStringLiteral("strUnknownOption"), {QStringLiteral("--") + unknown[0]}));
+        return ExitUsage;
+    }
+    const auto out = NeedOption(ctx, "merge", "out");
+    if (!out) return ExitUsage;
+    const QStringList files = ctx.args.Positionals();
+    if (files.isEmpty()) {
+        ctx.Error(Own(ctx, "strNeedFiles"));
+        return ExitUsage;
+    }
+    QSet<QString> seen;
+    for (const QString& file : files) {
+        if (!file.endsWith(QLatin1String(".ov4"))) {
+            ctx.Error(Own(ctx, "strNotOv4", {file}));
+            return ExitUsage;
+        }
+        const QString key = QFileInfo(file).absoluteFilePath();
+        if (seen.contains(key)) {
+            ctx.Error(Own(ctx, "strDuplicateFile", {file}));
+            return ExitUsage;
+        }
+        seen.insert(key);
+    }
+
+    const MergeCheck check = CheckMergeFiles(files);
+    if (check.faultyCount > 0) {
+        for (const MergeFileInfo& file : check.files) {
+            if (file.state != MergeFileState::Faulty) continue;
+            if (!file.messageKey.isEmpty())
+                ctx.Error(Text(ctx, "TOv4ZusammenfuegenForm", file.messageKey) +
+                          QStringLiteral(" [") + file.path + u']');
+            ctx.Error(Own(ctx, "strFaultyFile", {file.path}));
+        }
+        return ExitMergeRefused;
+    }
+    if (check.differenceCount > 0 && !ctx.args.Has(QStringLiteral("yes"))) {
+        ctx.Error(
+            Text(ctx, "TOv4ZusammenfuegenForm", QStringLiteral("strMsg_3")).section(u'\n', 0, 0));
+        ctx.Error(Own(ctx, "strDiffersRefused"));
+        return ExitMergeRefused;
+    }
+
+    LogTable table;
+    MergeOptions options;
+    options.cancel = &CliCancelFlag();
+    options.protocolVersion = check.identity.ProtocolVersion;
+    const MergeResult result = MergeLogFiles(files, table, ctx.mainTexts, options);
+    switch (result.outcome) {
+        case MergeOutcome::Complete:
+            break;
+        case MergeOutcome::Cancelled:
+            ctx.Error(Own(ctx, "strCancelled"));
+            return ExitCancelled;
+        case MergeOutcome::CannotOpen:
+        case MergeOutcome::ChecksumError:
+            ctx.Error(Text(ctx, "TOv4ZusammenfuegenForm", result.messageKey) +
+                      QStringLiteral(" [") + result.failedPath + u']');
+            return result.outcome == MergeOutcome::CannotOpen ? ExitCannotOpen : ExitChecksum;
+    }
+    for (const MergeFileReport& file : result.report)
+        if (file.errors > 0)
+            ctx.Error(Own(ctx, "strFileErrors", {file.fileName, QString::number(file.errors)}));
+
+    ModuleIdentity identity = check.identity;
+    identity.ProtocolLevel = result.protocolLevel;
+    if (int saved = Save(ctx, *out, table, identity); saved != ExitSuccess) return saved;
+
+    QByteArray json = "{\"Records\":" + QByteArray::number(table.RowCount()) + ',';
+    JsonOutput::AppendIdentityMembers(json, identity);
+    json += ",\"Files\":[";
+    for (qsizetype i = 0; i < result.report.size(); ++i) {
+        const MergeFileReport& file = result.report[i];
+        if (i > 0) json += ',';
+        json += "{\"File\":";
+        JsonOutput::AppendString(json, file.fileName);
+        json += ",\"Announced\":" + QByteArray::number(file.announced);
+        json += ",\"Errors\":" + QByteArray::number(file.errors) + '}';
+    }
+    json += "]}\n";
+    ctx.Out(json);
+    return ExitSuccess;
 }

@@ -16,9 +16,9 @@ struct CsvExportResult {
 
 struct CsvExportRequest {
     std::vector<ReportColumn> columns;  // written in page order whatever order is given
-    // Rows in the grid's order; empty and allRows: every row of the table in table order.
+    // Rows in the grid's order, used when allRows is false.
     std::vector<qsizetype> rows;
-    bool allRows = true;
+    bool allRows = true;  // every row of the table in table order
     // The grid's filter as text; non-empty adds "Filter: <text>" and an empty line on top.
     QString filterText;
 };

@@ -1,0 +1,64 @@
+#include "logfile/LogScrambler.h"
+
+#include <algorithm>
+
+namespace {
+
+// The key repeated, so that a run of up to BlockSize characters starting at any key position
+// reads its key values from one contiguous array (lets the compiler vectorise the loops).
+constexpr size_t BlockSize = 2048;
+
+struct KeyStream {
+    uint8_t values[27 + BlockSize];
+    KeyStream() {
+        for (size_t i = 0; i < sizeof values; ++i) values[i] = ScrambleKey[i % 27];
+    }
+};
+
+const KeyStream& Stream() {
+    static const KeyStream stream;
+    return stream;
+}
+
+}  // namespace
+
+void LogScrambler::Unscramble(char* data, size_t size, bool count) {
+    const uint8_t* keys = Stream().values;
+    auto* bytes = reinterpret_cast<uint8_t*>(data);
+    uint32_t sum = 0;
+    while (size > 0) {
+        const size_t n = std::min(size, BlockSize);
+        const uint8_t* key = keys + position_;
+        for (size_t i = 0; i < n; ++i) {
+            int c = int(bytes[i]) - int(key[i]);
+            c += c < 32 ? 95 : 0;
+            bytes[i] = uint8_t(c);
+            sum += uint8_t(c);
+        }
+        position_ = int((size_t(position_) + n) % 27);
+        bytes += n;
+        size -= n;
+    }
+    if (count) sum_ += sum;
+}
+
+void LogScrambler::Scramble(char* data, size_t size) {
+    const uint8_t* keys = Stream().values;
+    auto* bytes = reinterpret_cast<uint8_t*>(data);
+    uint32_t sum = 0;
+    while (size > 0) {
+        const size_t n = std::min(size, BlockSize);
+        const uint8_t* key = keys + position_;
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t c = bytes[i];
+            sum += c;
+            int s = int(c) + int(key[i]);
+            s -= s >= 127 ? 95 : 0;
+            bytes[i] = uint8_t(s);
+        }
+        position_ = int((size_t(position_) + n) % 27);
+        bytes += n;
+        size -= n;
+    }
+    sum_ += sum;
+}

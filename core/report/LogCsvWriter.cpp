@@ -1,0 +1,146 @@
+#include "report/LogCsvWriter.h"
+
+#include <QSaveFile>
+#include <algorithm>
+#include <charconv>
+
+#include "app/AnsiCodec.h"
+#include "app/EventCatalogue.h"
+#include "app/Formats.h"
+#include "app/TranslationTable.h"
+
+namespace {
+
+constexpr qsizetype FlushSize = qsizetype(1) << 20;
+
+void AppendInt(QByteArray& out, qint64 value) {
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, res.ptr - buf);
+}
+
+// Line ends inside a text would break the line apart: a blank instead.
+QByteArray OneLine(QByteArray bytes) {
+    std::replace(bytes.begin(), bytes.end(), '\r', ' ');
+    std::replace(bytes.begin(), bytes.end(), '\n', ' ');
+    return bytes;
+}
+
+// Encoded field texts per pooled text id, built on first use.
+class PooledBytes {
+public:
+    PooledBytes(const TextPool& pool, QString (*transform)(const QString&))
+        : pool_(pool), transform_(transform), bytes_(pool.Count()), done_(pool.Count()) {}
+    const QByteArray& Of(uint32_t id) {
+        if (!done_[id]) {
+            bytes_[id] = OneLine(AnsiCodec::Encode(transform_(pool_.Text(id))));
+            done_[id] = true;
+        }
+        return bytes_[id];
+    }
+
+private:
+    const TextPool& pool_;
+    QString (*transform_)(const QString&);
+    std::vector<QByteArray> bytes_;
+    std::vector<bool> done_;
+};
+
+QString WithoutTwoLeading(const QString& text) {
+    return text.mid(2);
+}
+
+}  // namespace
+
+QString CsvStatusText(const QString& status) {
+    const auto value = Formats::ParseInt32(QStringView(status));
+    return value ? QString::number(*value) : QString();
+}
+
+CsvExportResult WriteLogCsv(const QString& path, const LogTable& table,
+                            const CsvExportRequest& request, const TranslationTable& headerTexts) {
+    CsvExportResult result;
+    std::vector<ReportColumn> columns = request.columns;
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.messageKey = QStringLiteral("strMsg_1");
+        return result;
+    }
+    QByteArray out;
+    out.reserve(FlushSize + 4096);
+    bool ok = true;
+    auto flush = [&] {
+        ok = ok && file.write(out) == out.size();
+        out.clear();
+    };
+
+    if (!request.filterText.isEmpty()) {
+        AnsiCodec::AppendEncoded(out, headerTexts.Lookup(QStringLiteral("strFilter_2")) +
+                                          QStringLiteral(": ") + request.filterText);
+        out += "\r\n\r\n";
+    }
+    AnsiCodec::AppendEncoded(out, headerTexts.Lookup(QStringLiteral("strSpalte_0")));
+    for (ReportColumn column : columns) {
+        const ReportColumnInfo& info = ReportColumnInfoOf(column);
+        QString header = headerTexts.Lookup(QString::fromLatin1(info.headerKey));
+        if (column == ReportColumn::Ereignis) header = header.trimmed();
+        out += ';';
+        AnsiCodec::AppendEncoded(out, header + QString::fromUtf8(info.csvUnit));
+    }
+    out += "\r\n";
+
+    PooledBytes events(table.Texts(), WithoutTwoLeading);
+    PooledBytes states(table.Texts(), CsvStatusText);
+    const qsizetype count = request.allRows ? table.RowCount() : qsizetype(request.rows.size());
+    for (qsizetype i = 0; i < count && ok; ++i) {
+        const qsizetype row = request.allRows ? i : request.rows[size_t(i)];
+        if (row < 0 || row >= table.RowCount()) continue;
+        AppendInt(out, table.Position(row));
+        for (ReportColumn column : columns) {
+            out += ';';
+            const LogField field = ReportColumnInfoOf(column).field;
+            switch (column) {
+                case ReportColumn::Datum:
+                    if (auto d = table.Datum(row)) Formats::AppendDate(out, *d);
+                    break;
+                case ReportColumn::Uhrzeit:
+                    if (auto t = table.Uhrzeit(row)) Formats::AppendTime(out, *t);
+                    break;
+                case ReportColumn::IO:
+                case ReportColumn::WEA:
+                    if (auto v = table.Int(row, field)) AppendInt(out, *v);
+                    break;
+                case ReportColumn::Tageszaehler:
+                case ReportColumn::Jahreszaehler: {
+                    const LogField hidden = column == ReportColumn::Tageszaehler
+                                                ? LogField::HiddenTageszaehler
+                                                : LogField::HiddenJahreszaehler;
+                    if (auto v = table.Int(row, hidden)) out += FormatCounter(*v).toLatin1();
+                    break;
+                }
+                case ReportColumn::Status:
+                    if (uint32_t id = table.TextId(row, LogField::StatusWEA)) out += states.Of(id);
+                    break;
+                case ReportColumn::Ereignis:
+                    if (uint32_t id = table.TextId(row, LogField::Ereignis)) out += events.Of(id);
+                    break;
+                default:
+                    if (auto v = table.Number(row, field)) Formats::AppendNumber(out, *v);
+                    break;
+            }
+        }
+        out += "\r\n";
+        if (out.size() >= FlushSize) flush();
+    }
+    flush();
+    if (!ok || !file.commit()) {
+        file.cancelWriting();
+        result.messageKey = QStringLiteral("strMsg_1");
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
