@@ -1,0 +1,29 @@
+#pragma once
+// What the event list of one receptor shows: a row per collected shadow event, in list order.
+// The list stays owned by the statistics; this only reads it.
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "app/TranslationTable.h"
+#include "statistics/EventListColumn.h"
+#include "statistics/SchattenwurfStatistik.h"
+
+class SchattenwurfEreignisliste {
+public:
+    static constexpr const char* WindowName = "TStatistikSchattenwurfEreignislistenForm";
+    static const std::array<EventListColumn, 6>& Columns();
+
+    // `mainTexts` is the main window's table in the current language (the event catalogue).
+    SchattenwurfEreignisliste(const std::vector<TEreignis>& events,
+                              const TranslationTable& mainTexts);
+
+    qsizetype RowCount() const { return qsizetype(events_.size()); }
+    // Pos., Datum, Uhrzeit, IO, Jahreszaehler, Ereignis.
+    QString Text(qsizetype row, int column) const;
+    MarkColour Background(qsizetype row) const;
+
+private:
+    const std::vector<TEreignis>& events_;
+    TranslationTable mainTexts_;
+};

@@ -1,0 +1,128 @@
+#include "statistics/SchattenwurfStatistik.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/CancelFlag.h"
+#include "app/EventCatalogue.h"
+#include "app/LogTable.h"
+#include "statistics/ListIndex.h"
+#include "statistics/StatisticsPeriod.h"
+
+QString TEreignis::JahreszaehlerText() const {
+    return FormatCounter(Jahreszaehler);
+}
+
+size_t SchattenwurfErgebnis::MemoryBytes() const {
+    size_t bytes = Listen.capacity() * sizeof(SchattenwurfListe);
+    for (const SchattenwurfListe& liste : Listen)
+        bytes += liste.Ereignisse.capacity() * sizeof(TEreignis);
+    return bytes;
+}
+
+bool SchattenwurfStatistik::IsShadowEvent(int code) {
+    switch (code) {
+        case 1:
+        case 2:
+        case 7:
+        case 22:
+        case 23:
+        case 24:
+        case 25:
+        case 30:
+            return true;
+        default:
+            return false;
+    }
+}
+
+namespace {
+
+// A shadow event of a row, or nothing when the row is none. `skipped` tells a shadow event that
+// cannot be placed (no IO), timed (no date or time) or counted: the counter text is the counter
+// in hours:minutes:seconds, so a Null counter has none and a negative one reads as no counter.
+std::optional<TEreignis> ShadowEvent(const LogTable& table, qsizetype row, bool& skipped) {
+    skipped = false;
+    const std::optional<int> code = table.Int(row, LogField::HiddenEreignis);
+    if (!code || !SchattenwurfStatistik::IsShadowEvent(*code)) return std::nullopt;
+    const std::optional<int> io = table.Int(row, LogField::IO);
+    const std::optional<QDate> datum = table.Datum(row);
+    const std::optional<int> uhrzeit = table.Uhrzeit(row);
+    const std::optional<int> counter = table.Int(row, LogField::HiddenJahreszaehler);
+    if (!io || !datum || !uhrzeit || !counter || *counter < 0) {
+        skipped = true;
+        return std::nullopt;
+    }
+    return TEreignis{table.Position(row), *io, *datum, *uhrzeit, *counter, *code, 0};
+}
+
+}  // namespace
+
+SchattenwurfErgebnis SchattenwurfStatistik::Berechnen(
+    const LogTable& table, const std::vector<qsizetype>& rows, const CancelFlag& cancel,
+    const StatisticsProgress::Callback& progress) {
+    SchattenwurfErgebnis result;
+    StatisticsProgress bar(progress);
+    bar.SetMaximum(3 * table.RowCount());
+    result.Period = StatisticsPeriod::Text(table, rows);
+
+    // Count first, so that every list holds its events without spare capacity.
+    ListIndex index;
+    std::vector<qsizetype> counts;
+    bool skipped = false;
+    for (qsizetype row : rows) {
+        if (cancel.IsRequested()) return result;
+        if (const std::optional<TEreignis> e = ShadowEvent(table, row, skipped)) {
+            const int i = index.Find(e->IO);
+            if (i == int(counts.size())) counts.push_back(0);
+            ++counts[size_t(i)];
+        }
+    }
+    result.Listen.resize(counts.size());
+    for (size_t i = 0; i < counts.size(); ++i)
+        result.Listen[i].Ereignisse.reserve(size_t(counts[i]));
+
+    qint64 counter = qint64(rows.size());
+    index.Clear();
+    for (qsizetype row : rows) {
+        if (const std::optional<TEreignis> e = ShadowEvent(table, row, skipped)) {
+            SchattenwurfListe& liste = result.Listen[size_t(index.Find(e->IO))];
+            liste.IO = e->IO;
+            liste.Ereignisse.push_back(*e);
+            counter += 2;
+        } else if (skipped) {
+            ++result.Skipped;
+        }
+        if (cancel.IsRequested()) {
+            result.Listen.clear();
+            result.Skipped = 0;
+            return result;
+        }
+        bar.Step();
+    }
+
+    std::stable_sort(
+        result.Listen.begin(), result.Listen.end(),
+        [](const SchattenwurfListe& a, const SchattenwurfListe& b) { return a.IO < b.IO; });
+    result.Stage = StatisticsStage::Lists;
+    if (cancel.IsRequested()) return result;
+
+    bar.SetMaximum(counter);
+    for (SchattenwurfListe& liste : result.Listen) {
+        // The first event counts with its whole counter; after a reset of the module's counter
+        // (a smaller value, as at the turn of the year) the new value counts in full.
+        qint64 previous = 0;
+        qint64 total = 0;
+        for (const TEreignis& e : liste.Ereignisse) {
+            if (e.Jahreszaehler < previous) previous = 0;
+            total += e.Jahreszaehler - previous;
+            previous = e.Jahreszaehler;
+            bar.Step();
+        }
+        liste.Summe.Tatsaechlich = total;
+        if (cancel.IsRequested()) return result;
+    }
+    bar.Finish();
+    result.Stage = StatisticsStage::Done;
+    return result;
+}

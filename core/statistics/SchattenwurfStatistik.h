@@ -1,0 +1,59 @@
+#pragma once
+// Shadow-flicker statistics: for every receptor (IO) the shadow time that the module's year
+// counter advanced by over the shown rows.
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "statistics/StatisticsProgress.h"
+#include "statistics/StatisticsStage.h"
+
+class CancelFlag;
+class LogTable;
+
+// One collected shadow event.
+struct TEreignis {
+    int Position = 0;
+    int IO = 0;
+    QDate Datum;
+    int Uhrzeit = 0;        // seconds of the day
+    int Jahreszaehler = 0;  // year counter in seconds, as the row's counter text reads
+    int Ereigniscode = 0;
+    int Markierung = 0;  // always 0: shadow events are not paired
+
+    QString JahreszaehlerText() const;  // the counter text of the row, hours:minutes:seconds
+};
+
+struct TSchattenwurfSumme {
+    qint64 Tatsaechlich = 0;  // seconds
+    qint64 MaxMoeglich = 0;   // seconds; nothing feeds it
+};
+
+// The events of one receptor in the order of the rows, and its figures.
+struct SchattenwurfListe {
+    int IO = 0;
+    std::vector<TEreignis> Ereignisse;
+    TSchattenwurfSumme Summe;
+};
+
+struct SchattenwurfErgebnis {
+    QString Period;
+    std::vector<SchattenwurfListe> Listen;  // ascending by receptor number
+    // Shadow events that could not be placed or timed: no IO, date, time or readable counter.
+    qint64 Skipped = 0;
+    StatisticsStage Stage = StatisticsStage::Period;
+
+    size_t MemoryBytes() const;
+};
+
+class SchattenwurfStatistik {
+public:
+    // The eight shadow event codes.
+    static bool IsShadowEvent(int code);
+
+    // Evaluates the rows of `table` at the indexes `rows`, in that order. Stops early when
+    // `cancel` is requested (between rows and between receptors).
+    static SchattenwurfErgebnis Berechnen(const LogTable& table, const std::vector<qsizetype>& rows,
+                                          const CancelFlag& cancel,
+                                          const StatisticsProgress::Callback& progress = {});
+};

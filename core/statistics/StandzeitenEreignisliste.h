@@ -1,0 +1,36 @@
+#pragma once
+// What the event list of one turbine shows: a row per collected or assumed downtime event, in
+// list order (assumed events first), coloured by how the calculation treated it. The list stays
+// owned by the statistics; this only reads it.
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "app/TranslationTable.h"
+#include "statistics/EventListColumn.h"
+#include "statistics/StandzeitenStatistik.h"
+
+class StandzeitenEreignisliste {
+public:
+    static constexpr const char* WindowName = "TStatistikStandzeitenEreignislistenForm";
+    static const std::array<EventListColumn, 5>& Columns();
+
+    // `mainTexts` is the main window's table (the event catalogue), `listTexts` the list
+    // window's own table (the texts of the assumed events), both in the current language.
+    StandzeitenEreignisliste(const std::vector<TStandzeitEreignis>& events,
+                             const TranslationTable& mainTexts, const TranslationTable& listTexts);
+
+    qsizetype RowCount() const { return qsizetype(events_.size()); }
+    // Pos., Datum, Uhrzeit, WEA, Ereignis.
+    QString Text(qsizetype row, int column) const;
+    MarkColour Background(qsizetype row) const;
+
+    // Event text of a code: the catalogue's for 0 and above, the list window's own for the
+    // assumed events; the code in decimal where there is no text.
+    QString EventText(int code) const;
+
+private:
+    const std::vector<TStandzeitEreignis>& events_;
+    TranslationTable mainTexts_;
+    TranslationTable listTexts_;
+};

@@ -1,0 +1,128 @@
+#include "statistics/StandzeitenStatistik.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/CancelFlag.h"
+#include "app/LogTable.h"
+#include "statistics/DowntimeWalk.h"
+#include "statistics/ListIndex.h"
+#include "statistics/StatisticsPeriod.h"
+
+size_t StandzeitenErgebnis::MemoryBytes() const {
+    size_t bytes = Listen.capacity() * sizeof(StandzeitenListe);
+    for (const StandzeitenListe& liste : Listen)
+        bytes += liste.Ereignisse.capacity() * sizeof(TStandzeitEreignis);
+    return bytes;
+}
+
+bool StandzeitenStatistik::IsDowntimeEvent(int code) {
+    switch (code) {
+        case 3:
+        case 5:
+        case 6:
+        case 8:
+        case 9:
+        case 10:
+        case 12:
+        case 13:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+        case 28:
+        case 29:
+        case 35:
+        case 36:
+        case 37:
+        case 86:
+        case 87:
+            return true;
+        default:
+            return false;
+    }
+}
+
+namespace {
+
+// A downtime event of a row, or nothing when the row is none. `skipped` tells a downtime event
+// that cannot be placed (no WEA) or timed (no date or time).
+std::optional<TStandzeitEreignis> DowntimeEvent(const LogTable& table, qsizetype row,
+                                                bool& skipped) {
+    skipped = false;
+    const std::optional<int> code = table.Int(row, LogField::HiddenEreignis);
+    if (!code || !StandzeitenStatistik::IsDowntimeEvent(*code)) return std::nullopt;
+    const std::optional<int> wea = table.Int(row, LogField::WEA);
+    const std::optional<QDate> datum = table.Datum(row);
+    const std::optional<int> uhrzeit = table.Uhrzeit(row);
+    if (!wea || !datum || !uhrzeit) {
+        skipped = true;
+        return std::nullopt;
+    }
+    return TStandzeitEreignis{table.Position(row),          *wea, *datum, *uhrzeit, *code,
+                              TStandzeitEreignis::Collected};
+}
+
+}  // namespace
+
+StandzeitenErgebnis StandzeitenStatistik::Berechnen(const LogTable& table,
+                                                    const std::vector<qsizetype>& rows,
+                                                    const CancelFlag& cancel,
+                                                    const StatisticsProgress::Callback& progress) {
+    StandzeitenErgebnis result;
+    StatisticsProgress bar(progress);
+    bar.SetMaximum(2 * table.RowCount());
+    result.Period = StatisticsPeriod::Text(table, rows);
+
+    // Count first, so that every list holds its events (and room for the assumed ones) without
+    // further spare capacity.
+    ListIndex index;
+    std::vector<qsizetype> counts;
+    bool skipped = false;
+    for (qsizetype row : rows) {
+        if (cancel.IsRequested()) return result;
+        if (const std::optional<TStandzeitEreignis> e = DowntimeEvent(table, row, skipped)) {
+            const int i = index.Find(e->WEA);
+            if (i == int(counts.size())) counts.push_back(0);
+            ++counts[size_t(i)];
+        }
+    }
+    result.Listen.resize(counts.size());
+    for (size_t i = 0; i < counts.size(); ++i)
+        result.Listen[i].Ereignisse.reserve(size_t(counts[i]) + DowntimeWalk::MaxAssumed);
+
+    qint64 counter = qint64(rows.size());
+    index.Clear();
+    for (qsizetype row : rows) {
+        if (const std::optional<TStandzeitEreignis> e = DowntimeEvent(table, row, skipped)) {
+            StandzeitenListe& liste = result.Listen[size_t(index.Find(e->WEA))];
+            liste.WEA = e->WEA;
+            liste.Ereignisse.push_back(*e);
+            ++counter;
+        } else if (skipped) {
+            ++result.Skipped;
+        }
+        if (cancel.IsRequested()) {
+            result.Listen.clear();
+            result.Skipped = 0;
+            return result;
+        }
+        bar.Step();
+    }
+
+    std::stable_sort(
+        result.Listen.begin(), result.Listen.end(),
+        [](const StandzeitenListe& a, const StandzeitenListe& b) { return a.WEA < b.WEA; });
+    result.Stage = StatisticsStage::Lists;
+    if (cancel.IsRequested()) return result;
+
+    bar.SetMaximum(counter);
+    for (StandzeitenListe& liste : result.Listen) {
+        if (!DowntimeWalk::Run(liste.Ereignisse, liste.Summe, bar, cancel)) return result;
+    }
+    bar.Finish();
+    result.Stage = StatisticsStage::Done;
+    return result;
+}

@@ -1,0 +1,17 @@
+#include "statistics/StatisticsPeriod.h"
+
+#include "app/Formats.h"
+#include "app/LogTable.h"
+
+namespace StatisticsPeriod {
+
+QString Text(const LogTable& table, const std::vector<qsizetype>& rows) {
+    std::optional<QDate> first, last;
+    for (auto it = rows.begin(); it != rows.end() && !first; ++it) first = table.Datum(*it);
+    for (auto it = rows.rbegin(); it != rows.rend() && !last; ++it) last = table.Datum(*it);
+    if (!first || !last) return {};
+    if (*first == *last) return Formats::FormatDate(*first);
+    return Formats::FormatDate(*first) + QStringLiteral(" - ") + Formats::FormatDate(*last);
+}
+
+}  // namespace StatisticsPeriod
