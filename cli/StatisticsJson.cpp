@@ -1,0 +1,118 @@
+#include "StatisticsJson.h"
+
+#include "JsonOutput.h"
+#include "app/Formats.h"
+#include "statistics/SchattenwurfStatistik.h"
+#include "statistics/StandzeitenStatistik.h"
+
+namespace StatisticsJson {
+
+namespace {
+
+void Key(QByteArray& out, const char* name) {
+    if (!out.endsWith('{')) out += ',';
+    out += '"';
+    out += name;
+    out += "\":";
+}
+
+void Int(QByteArray& out, const char* name, qint64 value) {
+    Key(out, name);
+    out += QByteArray::number(value);
+}
+
+void Text(QByteArray& out, const char* name, const QString& value) {
+    Key(out, name);
+    JsonOutput::AppendString(out, value);
+}
+
+void Date(QByteArray& out, const QDate& datum) {
+    Key(out, "Datum");
+    out += '"';
+    Formats::AppendDate(out, datum);
+    out += '"';
+}
+
+void Time(QByteArray& out, int uhrzeit) {
+    Key(out, "Uhrzeit");
+    out += '"';
+    Formats::AppendTime(out, uhrzeit);
+    out += '"';
+}
+
+}  // namespace
+
+QByteArray Shadow(const SchattenwurfErgebnis& result) {
+    QByteArray out = "{";
+    Text(out, "Period", result.Period);
+    Key(out, "Receptors");
+    out += '[';
+    for (const SchattenwurfListe& liste : result.Listen) {
+        if (!out.endsWith('[')) out += ',';
+        out += '{';
+        Int(out, "IO", liste.IO);
+        Int(out, "Tatsaechlich", liste.Summe.Tatsaechlich);
+        Int(out, "MaxMoeglich", liste.Summe.MaxMoeglich);
+        Key(out, "Events");
+        out += '[';
+        for (const TEreignis& e : liste.Ereignisse) {
+            if (!out.endsWith('[')) out += ',';
+            out += '{';
+            Int(out, "Position", e.Position);
+            Int(out, "IO", e.IO);
+            Date(out, e.Datum);
+            Time(out, e.Uhrzeit);
+            Text(out, "Jahreszaehler", e.JahreszaehlerText());
+            Int(out, "Ereigniscode", e.Ereigniscode);
+            Int(out, "Markierung", e.Markierung);
+            out += '}';
+        }
+        out += "]}";
+    }
+    out += ']';
+    Int(out, "Skipped", result.Skipped);
+    out += "}\n";
+    return out;
+}
+
+QByteArray Downtime(const StandzeitenErgebnis& result) {
+    QByteArray out = "{";
+    Text(out, "Period", result.Period);
+    Key(out, "Turbines");
+    out += '[';
+    for (const StandzeitenListe& liste : result.Listen) {
+        if (!out.endsWith('[')) out += ',';
+        out += '{';
+        const TStandzeitSumme& s = liste.Summe;
+        Int(out, "WEA", liste.WEA);
+        Int(out, "Gesamt", s.Gesamt);
+        Int(out, "Schattenwurf", s.Schattenwurf);
+        Int(out, "Fledermausschutz", s.Fledermausschutz);
+        Int(out, "Vogelschutz", s.Vogelschutz);
+        Int(out, "Abschaltkalender", s.Abschaltkalender);
+        Int(out, "Lastmanagement", s.Lastmanagement);
+        Int(out, "Schallschutz", s.Schallschutz);
+        Int(out, "Sektorabschaltung", s.Sektorabschaltung);
+        Int(out, "Unsicher", s.Unsicher);
+        Key(out, "Events");
+        out += '[';
+        for (const TStandzeitEreignis& e : liste.Ereignisse) {
+            if (!out.endsWith('[')) out += ',';
+            out += '{';
+            Int(out, "Position", e.Position);
+            Int(out, "WEA", e.WEA);
+            Date(out, e.Datum);
+            Time(out, e.Uhrzeit);
+            Int(out, "Ereigniscode", e.Ereigniscode);
+            Int(out, "Markierung", e.Markierung);
+            out += '}';
+        }
+        out += "]}";
+    }
+    out += ']';
+    Int(out, "Skipped", result.Skipped);
+    out += "}\n";
+    return out;
+}
+
+}  // namespace StatisticsJson

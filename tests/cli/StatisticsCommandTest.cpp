@@ -1,0 +1,112 @@
+// orvane4-cli stats shadow|downtime FILE: the contract's JSON, and its errors.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/TranslationTable.h"
+#include "logfile/LogFileWriter.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+LogRecord Row(int position, const char* datum, int uhrzeit, std::optional<int> wea, int code,
+              std::optional<int> io = std::nullopt, std::optional<int> jahreszaehler = {}) {
+    LogRecord r;
+    r.Position = position;
+    r.Datum = QDate::fromString(QString::fromLatin1(datum), QStringLiteral("dd.MM.yyyy"));
+    r.Uhrzeit = uhrzeit;
+    r.WEA = wea;
+    r.IO = io;
+    r.HiddenEreignis = code;
+    r.HiddenJahreszaehler = jahreszaehler;
+    return r;
+}
+
+class StatisticsCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LogTable table;
+        table.Append(Row(1, "03.06.2019", 36000, 2, 28));
+        table.Append(Row(2, "03.06.2019", 37800, 2, 35));
+        table.Append(Row(3, "03.06.2019", 43200, 2, 2, 3, 600));
+        table.Append(Row(4, "04.06.2019", 22500, 1, 19));
+        table.Append(Row(5, "04.06.2019", 25200, std::nullopt, 3));  // no turbine
+        ModuleIdentity identity;
+        identity.ModuleName = QStringLiteral("SWM 7");
+        identity.ProtocolVersion = QStringLiteral("1.5");
+        identity.ProtocolLevel = 5;
+        const TranslationTable texts(QStringLiteral("TMainForm"));
+        ASSERT_EQ(SaveLogFile(file, table, identity, texts).outcome, SaveOutcome::Complete);
+    }
+
+    TestSupport::ProcessResult Stats(const QStringList& args) const {
+        return TestSupport::Run(TestSupport::BinaryPath(QStringLiteral("orvane4-cli")),
+                                QStringList{QStringLiteral("stats")} + args);
+    }
+
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("log.ov4"));
+};
+
+}  // namespace
+
+TEST_F(StatisticsCommandTest, WritesTheContractJson) {
+    const QByteArray shadow =
+        R"({"Period":"03.06.2019 - 04.06.2019","Receptors":[{"IO":3,"Tatsaechlich":600,)"
+        R"("MaxMoeglich":0,"Events":[{"Position":3,"IO":3,"Datum":"03.06.2019",)"
+        R"("Uhrzeit":"12:00:00","Jahreszaehler":"00:10:00","Ereigniscode":2,"Markierung":0}]}],)"
+        R"("Skipped":0})"
+        "\n";
+    const QByteArray downtime =
+        R"({"Period":"03.06.2019 - 04.06.2019","Turbines":[)"
+        R"({"WEA":1,"Gesamt":22500,"Schattenwurf":0,"Fledermausschutz":0,"Vogelschutz":0,)"
+        R"("Abschaltkalender":0,"Lastmanagement":22500,"Schallschutz":0,"Sektorabschaltung":0,)"
+        R"("Unsicher":1,"Events":[)"
+        R"({"Position":0,"WEA":1,"Datum":"04.06.2019","Uhrzeit":"00:00:00","Ereigniscode":-4,)"
+        R"("Markierung":2},)"
+        R"({"Position":4,"WEA":1,"Datum":"04.06.2019","Uhrzeit":"06:15:00","Ereigniscode":19,)"
+        R"("Markierung":1}]},)"
+        R"({"WEA":2,"Gesamt":1800,"Schattenwurf":1800,"Fledermausschutz":0,"Vogelschutz":0,)"
+        R"("Abschaltkalender":0,"Lastmanagement":0,"Schallschutz":0,"Sektorabschaltung":0,)"
+        R"("Unsicher":0,"Events":[)"
+        R"({"Position":1,"WEA":2,"Datum":"03.06.2019","Uhrzeit":"10:00:00","Ereigniscode":28,)"
+        R"("Markierung":1},)"
+        R"({"Position":2,"WEA":2,"Datum":"03.06.2019","Uhrzeit":"10:30:00","Ereigniscode":35,)"
+        R"("Markierung":1}]}],"Skipped":1})"
+        "\n";
+    for (const char* language : {"de", "uk"}) {
+        SCOPED_TRACE(language);
+        const QString lang = QString::fromLatin1(language);
+        auto result = Stats({QStringLiteral("shadow"), file, QStringLiteral("--lang"), lang});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(result.out, shadow);
+        result = Stats({QStringLiteral("downtime"), file, QStringLiteral("--lang"), lang});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(result.out, downtime);
+    }
+}
+
+TEST_F(StatisticsCommandTest, RefusesWhatItCannotEvaluate) {
+    const QString notALog = dir.filePath(QStringLiteral("notes.ov4"));
+    ASSERT_TRUE(TestSupport::WriteFile(notALog, "just some text\r\n"));
+    struct Case {
+        QStringList args;
+        int exitCode;
+    };
+    const std::vector<Case> cases = {
+        {{}, 1},
+        {{QStringLiteral("shadow")}, 1},
+        {{QStringLiteral("median"), file}, 1},
+        {{QStringLiteral("downtime"), file, file}, 1},
+        {{QStringLiteral("shadow"), file, QStringLiteral("--out"), QStringLiteral("x")}, 1},
+        {{QStringLiteral("shadow"), dir.filePath(QStringLiteral("missing.ov4"))}, 2},
+        {{QStringLiteral("downtime"), notALog}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const auto result = Stats(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_FALSE(result.err.trimmed().isEmpty());
+    }
+}
