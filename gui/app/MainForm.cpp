@@ -1,12 +1,636 @@
 #include "app/MainForm.h"
 
-#include <QTableView>
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/ConfigFile.h"
+#include "app/DialogLocalizer.h"
+#include "app/EventCatalogue.h"
+#include "app/KeepMenuOpen.h"
+#include "app/LogGrid.h"
+#include "app/MessageDialog.h"
+#include "app/ProgramDir.h"
+#include "app/TestdatenImporter.h"
+#include "app/TranslationApplier.h"
+#include "logfile/TOeffnenProgressForm.h"
+#include "logfile/TSpeichernProgressForm.h"
+#include "module/TDatenAuslesenProgressForm.h"
+#include "module/TRAWmodeForm.h"
+
+namespace {
+
+const QColor WindowColour(0xC2, 0xD2, 0xDA);
+const char* const AvailableProperty = "orvaneAvailable";
+const char* const BackgroundProperty = "orvaneBackground";
+
+bool IsPlaceholder(const QString& text) {
+    return text == QLatin1String("unbekannt") || text == QLatin1String("unknown") ||
+           text == QLatin1String("ukendt");
+}
+
+// A date field with a drop-down calendar that carries a "today" button.
+QDateEdit* NewDateEdit(const char* name, QWidget* parent) {
+    auto* edit = new QDateEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    auto* calendar = new QCalendarWidget(edit);
+    calendar->setGridVisible(true);
+    auto* today = new QPushButton(calendar);
+    today->setObjectName(QStringLiteral("ButtonHeute"));
+    calendar->layout()->addWidget(today);
+    QObject::connect(today, &QPushButton::clicked, edit, [edit, calendar] {
+        edit->setDate(QDate::currentDate());
+        calendar->setSelectedDate(QDate::currentDate());
+        // Closes the drop-down, as picking a day does.
+        Q_EMIT calendar->activated(QDate::currentDate());
+    });
+    edit->setCalendarWidget(calendar);
+    return edit;
+}
+
+}  // namespace
 
 TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
-    : QMainWindow(parent), arguments_(arguments) {
+    : QMainWindow(parent), arguments_(arguments), localizer_(std::make_unique<DialogLocalizer>()) {
+    setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Orvane 4"));
     setMinimumSize(750, 480);
-    grid_ = new QTableView(this);
-    setCentralWidget(grid_);
-    resize(1000, 700);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, WindowColour);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    CreateActions();
+    CreateCentralArea();
+    CreateMenus();
+    CreateToolBar();
+    FormCreate();
+
+    startupTimer_ = new QTimer(this);
+    startupTimer_->setObjectName(QStringLiteral("TimerStart"));
+    startupTimer_->setSingleShot(true);
+    startupTimer_->setInterval(1000);
+    connect(startupTimer_, &QTimer::timeout, this, [this] {
+        startupTimer_->stop();
+        Q_EMIT StartupTimerFired();
+    });
+}
+
+TMainForm::~TMainForm() = default;
+
+QString TMainForm::SettingsDir() {
+    return ProgramDir();
+}
+
+QAction* TMainForm::NewAction(const char* name, bool available) {
+    auto* action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setProperty(AvailableProperty, available);
+    action->setEnabled(available);
+    return action;
+}
+
+bool TMainForm::CommandAvailable(const QAction* action) const {
+    return action->property(AvailableProperty).toBool();
+}
+
+void TMainForm::CreateActions() {
+    actTestdatenLaden_ = NewAction("BarButtonTestdatenLaden");
+    actBeenden_ = NewAction("BarButtonBeenden");
+    actOeffnen_ = NewAction("BarButtonOeffnen");
+    actSpeichern_ = NewAction("BarButtonSpeichern");
+    // The windows behind these commands are not part of this program yet.
+    actDrucken_ = NewAction("BarButtonDrucken", false);
+    actBetriebsprotokoll_ = NewAction("BarButtonBetriebsprotokoll", false);
+    actSchattenwurf_ = NewAction("BarButtonSchattenwurf", false);
+    actStandzeiten_ = NewAction("BarButtonStandzeiten", false);
+    actKommunikation_ = NewAction("BarButtonKommunikation", false);
+    actZusammenfuegen_ = NewAction("BarButtonZusammenfuegen", false);
+    actUpdates_ = NewAction("BarButtonUpdates", false);
+    actInfo_ = NewAction("BarButtonInfo", false);
+    actDeutsch_ = NewAction("BarButtonDeutsch");
+    actEnglish_ = NewAction("BarButtonEnglish");
+    actDansk_ = NewAction("BarButtonDansk");
+    actErweiteterFilter_ = NewAction("BarButtonErweiteterFilter");
+    actErweiteterFilter_->setCheckable(true);
+
+    const QStyle* s = style();
+    actBeenden_->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
+    actOeffnen_->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    actSpeichern_->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    actDrucken_->setIcon(QIcon(QStringLiteral(":/resources/drucken.png")));
+
+    connect(actTestdatenLaden_, &QAction::triggered, this, &TMainForm::TestdatenLadenClick);
+    connect(actBeenden_, &QAction::triggered, this, &QWidget::close);
+    connect(actOeffnen_, &QAction::triggered, this, &TMainForm::OeffnenClick);
+    connect(actSpeichern_, &QAction::triggered, this, &TMainForm::SpeichernClick);
+    connect(actDeutsch_, &QAction::triggered, this,
+            [this] { SwitchLanguage(QStringLiteral("de")); });
+    connect(actEnglish_, &QAction::triggered, this,
+            [this] { SwitchLanguage(QStringLiteral("uk")); });
+    connect(actDansk_, &QAction::triggered, this, [this] { SwitchLanguage(QStringLiteral("dk")); });
+    connect(actErweiteterFilter_, &QAction::toggled, this,
+            [this](bool on) { grid_->SetGroupByBoxVisible(on); });
+}
+
+void TMainForm::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("BarManagerBar1"));
+    bar->setStyleSheet(QStringLiteral("QMenuBar { background-color: #B5C9D2; }"));
+    auto newMenu = [this](QWidget* parent, const char* name) {
+        auto* menu = new QMenu(parent);
+        menu->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    menuDatei_ = newMenu(bar, "BarSubItemDatei");
+    menuDatei_->addAction(actTestdatenLaden_);
+    menuDatei_->addAction(actBeenden_);
+    actTestdatenLaden_->setVisible(false);
+
+    menuAnsicht_ = newMenu(bar, "BarSubItemAnsicht");
+    grid_->PopulateViewMenu(menuAnsicht_);
+    KeepMenuOpen::Install(menuAnsicht_);
+
+    menuProtokolle_ = newMenu(bar, "BarSubItemProtokolle");
+    menuProtokolle_->addAction(actOeffnen_);
+    menuProtokolle_->addAction(actSpeichern_);
+    menuProtokolle_->addAction(actDrucken_);
+    menuProtokolle_->addSeparator();
+    menuProtokolle_->addAction(actBetriebsprotokoll_);
+
+    menuStatistik_ = newMenu(bar, "BarSubItemStatistik");
+    menuStatistik_->addAction(actSchattenwurf_);
+    menuStatistik_->addAction(actStandzeiten_);
+
+    menuEinstellungen_ = newMenu(bar, "BarSubItemEinstellungen");
+    menuEinstellungen_->addAction(actKommunikation_);
+    menuSprachen_ = newMenu(menuEinstellungen_, "BarSubItemSprachen");
+    menuSprachen_->addAction(actDeutsch_);
+    menuSprachen_->addAction(actEnglish_);
+    menuSprachen_->addAction(actDansk_);
+    menuEinstellungen_->addMenu(menuSprachen_);
+    menuMarkierungen_ = newMenu(menuEinstellungen_, "BarSubItemMarkierungen");
+    grid_->PopulateMarkingMenu(menuMarkierungen_);
+    KeepMenuOpen::Install(menuMarkierungen_);
+    menuEinstellungen_->addMenu(menuMarkierungen_);
+    menuEinstellungen_->addAction(actErweiteterFilter_);
+    KeepMenuOpen::Install(menuEinstellungen_);
+
+    menuWerkzeuge_ = newMenu(bar, "BarSubItemWerkzeuge");
+    menuWerkzeuge_->addAction(actZusammenfuegen_);
+
+    menuInfo_ = newMenu(bar, "BarSubItemInfo");
+    menuInfo_->addAction(actUpdates_);
+    menuInfo_->addAction(actInfo_);
+
+    for (QMenu* menu : {menuDatei_, menuAnsicht_, menuProtokolle_, menuStatistik_,
+                        menuEinstellungen_, menuWerkzeuge_, menuInfo_})
+        bar->addMenu(menu);
+}
+
+void TMainForm::CreateToolBar() {
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("BarManagerBar2"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(32, 32));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setStyleSheet(QStringLiteral("QToolBar { background-color: #ABC1CB; border: none; }"));
+    bar->toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    bar->addAction(actBeenden_);
+    bar->addSeparator();
+    bar->addAction(actOeffnen_);
+    bar->addAction(actSpeichern_);
+    bar->addSeparator();
+    bar->addAction(actDrucken_);
+    addToolBar(Qt::TopToolBarArea, bar);
+}
+
+void TMainForm::CreateCentralArea() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("PanelHintergrund"));
+    central->setProperty(BackgroundProperty, true);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(6, 4, 6, 6);
+
+    auto* top = new QWidget(central);
+    top->setProperty(BackgroundProperty, true);
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    labelID_ = new QLabel(top);
+    labelID_->setObjectName(QStringLiteral("LabelID"));
+    labelID_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    labelRAWmode_ = new QLabel(QStringLiteral("RAW mode"), top);
+    labelRAWmode_->setObjectName(QStringLiteral("LabelRAWmode"));
+    labelRAWmode_->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
+    labelRAWmode_->setVisible(false);
+    topLayout->addWidget(labelID_, 1);
+    topLayout->addWidget(labelRAWmode_);
+    layout->addWidget(top);
+
+    grid_ = new LogGrid(&memData_, central);
+    grid_->setObjectName(QStringLiteral("cxGridProtokollDaten"));
+    layout->addWidget(grid_, 1);
+    connect(grid_, &LogGrid::ShownRowsChanged, this, &TMainForm::UpdateCommandStates);
+
+    auto* bottom = new QWidget(central);
+    bottom->setProperty(BackgroundProperty, true);
+    auto* bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 4, 0, 0);
+
+    auto* shape = new QFrame(bottom);
+    shape->setObjectName(QStringLiteral("ShapeProtokoll"));
+    shape->setFrameShape(QFrame::StyledPanel);
+    shape->setFrameShadow(QFrame::Plain);
+    shape->setStyleSheet(
+        QStringLiteral("QFrame#ShapeProtokoll { border: 1px solid #7f97a3; border-radius: 3px; }"));
+    auto* shapeLayout = new QVBoxLayout(shape);
+    shapeLayout->setContentsMargins(8, 4, 8, 8);
+    auto* labelProtokoll = new QLabel(shape);
+    labelProtokoll->setObjectName(QStringLiteral("LabelProtokoll_"));
+    QFont bold = labelProtokoll->font();
+    bold.setBold(true);
+    labelProtokoll->setFont(bold);
+    shapeLayout->addWidget(labelProtokoll);
+    auto* row = new QHBoxLayout();
+    auto* labelVon = new QLabel(shape);
+    labelVon->setObjectName(QStringLiteral("LabelVon_"));
+    dateEditVon_ = NewDateEdit("DateEditVon", shape);
+    labelVon->setBuddy(dateEditVon_);
+    auto* labelBis = new QLabel(shape);
+    labelBis->setObjectName(QStringLiteral("LabelBis_"));
+    dateEditBis_ = NewDateEdit("DateEditBis", shape);
+    labelBis->setBuddy(dateEditBis_);
+    bitBtnProAuslesen_ = new QPushButton(shape);
+    bitBtnProAuslesen_->setObjectName(QStringLiteral("BitBtnProAuslesen"));
+    bitBtnProAuslesen_->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    bitBtnProAuslesen_->setMinimumWidth(90);
+    connect(bitBtnProAuslesen_, &QPushButton::clicked, this, &TMainForm::BitBtnProAuslesenClick);
+    row->addWidget(labelVon);
+    row->addWidget(dateEditVon_);
+    row->addSpacing(12);
+    row->addWidget(labelBis);
+    row->addWidget(dateEditBis_);
+    row->addSpacing(12);
+    row->addWidget(bitBtnProAuslesen_);
+    shapeLayout->addLayout(row);
+    bottomLayout->addWidget(shape);
+    bottomLayout->addStretch(1);
+
+    imageLogo_ = new QLabel(bottom);
+    imageLogo_->setObjectName(QStringLiteral("ImageLogo"));
+    imageLogo_->setPixmap(QPixmap(QStringLiteral(":/resources/logo.png")));
+    imageLogo_->setCursor(Qt::PointingHandCursor);
+    imageLogo_->installEventFilter(this);
+    bottomLayout->addWidget(imageLogo_, 0, Qt::AlignBottom);
+    layout->addWidget(bottom);
+
+    setCentralWidget(central);
+}
+
+void TMainForm::FormCreate() {
+    WindowSettings window;
+    ConfigFile::ReadStartup(SettingsDir(), settings_, window);
+    // An unknown language code is taken as German and stored as such at close.
+    if (TranslationTable::LanguageIndex(settings_.Sprache) < 0)
+        settings_.Sprache = QStringLiteral("de");
+    ApplyWindowSettings(window);
+    grid_->ApplySettings(window);
+    actErweiteterFilter_->setChecked(window.ErweiteterFilter);
+    grid_->SetGroupByBoxVisible(window.ErweiteterFilter);
+    betriebsprotokollTcp_ = settings_.KomAktiv == QLatin1String("tcp");
+
+    texts_.SetLanguage(settings_.Sprache);
+    grid_->SetLanguage(settings_.Sprache);
+    localizer_->Switch(settings_.Sprache);
+    ApplyTexts();
+
+    identity_.SetUnknown(texts_);
+    const QDate today = QDate::currentDate();
+    dateEditVon_->setDate(today);
+    dateEditBis_->setDate(today);
+    SetRawMode(false);
+    rawRecordLines_.clear();
+    rawTraceLines_.clear();
+    UpdateCommandStates();
+}
+
+void TMainForm::ApplyWindowSettings(const WindowSettings& window) {
+    move(window.Left, window.Top);
+    resize(window.Width, window.Height);
+    if (window.FullScreen) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TMainForm::ApplyTexts() {
+    TranslationApplier::Apply(this, texts_);
+    setWindowTitle(QStringLiteral("Orvane 4"));
+    const QString url =
+        texts_.Text(TranslationTable::Section::Other, QStringLiteral("ImageLogo.Url"));
+    imageLogo_->setToolTip(url);
+    const QLocale locale;
+    for (QDateEdit* edit : {dateEditVon_, dateEditBis_}) {
+        edit->setLocale(locale);
+        edit->calendarWidget()->setLocale(locale);
+    }
+    switch (headerForm_) {
+        case HeaderForm::Caption:
+            break;  // the translated caption of LabelID was set above
+        case HeaderForm::Short:
+            labelID_->setText(ShortHeaderLine(texts_));
+            break;
+        case HeaderForm::Full:
+            labelID_->setText(FullHeaderLine(identity_, texts_));
+            break;
+    }
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    // The modal loading window must not open inside the show event itself.
+    QMetaObject::invokeMethod(this, &TMainForm::FormShow, Qt::QueuedConnection);
+}
+
+void TMainForm::FormShow() {
+    debugMode_ = false;
+    const QString first = arguments_.value(0);
+    if (first == QLatin1String("/debug")) {
+        debugMode_ = true;
+        return;  // no file, no update check in this run
+    }
+    if (!first.isEmpty()) LoadFile(first, false);
+    startupTimer_->start();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::FormClose() {
+    WindowSettings window;
+    // Only the keys of this window's state change; the stored position stays when maximised.
+    const Qt::WindowStates state = windowState();
+    const bool maximised =
+        state.testFlag(Qt::WindowMaximized) || state.testFlag(Qt::WindowFullScreen);
+    if (!maximised) {
+        // A minimised window stores the place and size it will come back to.
+        const bool minimised = state.testFlag(Qt::WindowMinimized);
+        const QRect normal = minimised ? normalGeometry() : geometry();
+        window.Left = minimised ? pos().x() : x();
+        window.Top = minimised ? pos().y() : y();
+        window.Width = normal.width();
+        window.Height = normal.height();
+    }
+    grid_->StoreSettings(window);
+    window.ErweiteterFilter = actErweiteterFilter_->isChecked();
+    ConfigFile::WriteShutdown(SettingsDir(), settings_, window, maximised);
+    rawRecordLines_.clear();
+    rawTraceLines_.clear();
+}
+
+void TMainForm::UpdateCommandStates() {
+    const bool rows = grid_->ShownRowCount() > 0;
+    for (QAction* action : {actDrucken_, actSchattenwurf_, actStandzeiten_})
+        action->setEnabled(CommandAvailable(action) && rows);
+    actBetriebsprotokoll_->setEnabled(CommandAvailable(actBetriebsprotokoll_) &&
+                                      betriebsprotokollTcp_);
+}
+
+void TMainForm::SetBetriebsprotokollEnabled(bool enabled) {
+    betriebsprotokollTcp_ = enabled;
+    UpdateCommandStates();
+}
+
+QString TMainForm::HeaderLine() const {
+    return labelID_->text();
+}
+
+QDate TMainForm::DatumVon() const {
+    return dateEditVon_->date();
+}
+
+QDate TMainForm::DatumBis() const {
+    return dateEditBis_->date();
+}
+
+void TMainForm::SetDatumVon(const QDate& date) {
+    dateEditVon_->setDate(date);
+}
+
+void TMainForm::SetDatumBis(const QDate& date) {
+    dateEditBis_->setDate(date);
+}
+
+void TMainForm::RebuildHeaderLine() {
+    headerForm_ = HeaderForm::Full;
+    labelID_->setText(FullHeaderLine(identity_, texts_));
+}
+
+void TMainForm::ShowHeaderLine(const QString& text) {
+    headerForm_ = HeaderForm::Full;
+    labelID_->setText(text);
+}
+
+void TMainForm::ShowShortHeaderLine() {
+    headerForm_ = HeaderForm::Short;
+    labelID_->setText(ShortHeaderLine(texts_));
+}
+
+void TMainForm::SetRawMode(bool on) {
+    rawMode_ = on;
+    labelRAWmode_->setVisible(on);
+    actTestdatenLaden_->setVisible(on);
+}
+
+void TMainForm::mousePressEvent(QMouseEvent* event) {
+    QMainWindow::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (!mods.testFlag(Qt::ControlModifier) || !mods.testFlag(Qt::AltModifier)) return;
+    // Only the free background counts, not a label or any other control.
+    QWidget* hit = childAt(event->position().toPoint());
+    if (hit && !hit->property(BackgroundProperty).toBool()) return;
+    SetRawMode(!rawMode_);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == imageLogo_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        ImageLogoClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::ImageLogoClick() {
+    const QString url =
+        texts_.Text(TranslationTable::Section::Other, QStringLiteral("ImageLogo.Url"));
+    if (!url.isEmpty()) QDesktopServices::openUrl(QUrl(url));
+}
+
+void TMainForm::SwitchLanguage(const QString& language) {
+    if (TranslationTable::LanguageIndex(language) < 0) return;
+    settings_.Sprache = language;
+    texts_.SetLanguage(language);
+    localizer_->Switch(language);
+    grid_->SetLanguage(language);
+    ApplyTexts();
+
+    const QString placeholder = texts_.Lookup(QStringLiteral("strID_4"));
+    for (QString* text : {&identity_.ModuleName, &identity_.Location, &identity_.FirmwareVersion,
+                          &identity_.ProgramVersion, &identity_.ProtocolVersion})
+        if (IsPlaceholder(*text)) *text = placeholder;
+    RebuildHeaderLine();
+
+    if (!memData_.IsEmpty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        grid_->DetachTable();
+        const TranslationTable& texts = texts_;
+        memData_.RewriteEventTexts([&texts](int code) { return FormatEventText(code, texts); },
+                                   QStringLiteral("  "));
+        grid_->AttachTable();
+        grid_->MakeFirstRowCurrent();
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void TMainForm::BeginJob() {
+    grid_->DetachTable();
+}
+
+void TMainForm::EndJob() {
+    grid_->AttachTable();
+    grid_->MakeFirstRowCurrent();
+    UpdateCommandStates();
+}
+
+void TMainForm::BitBtnProAuslesenClick() {
+    if (DatumBis() < DatumVon()) {
+        MessageDialog::ShowKeys(this, texts_, QMessageBox::Warning, QStringLiteral("strCaption_1"),
+                                QStringLiteral("strMsg_1"));
+        return;
+    }
+    if (settings_.KomAktiv != QLatin1String("tcp")) {
+        if (MessageDialog::ShowKeys(this, texts_, QMessageBox::Question,
+                                    QStringLiteral("strCaption_2"), QStringLiteral("strMsg_2"),
+                                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
+    ShowShortHeaderLine();
+    BeginJob();
+    memData_.Clear();
+    {
+        TDatenAuslesenProgressForm progress(this);
+        progress.exec();
+    }
+    EndJob();
+    if (rawMode_) {
+        TRAWmodeForm raw(rawTraceLines_, rawRecordLines_, this);
+        raw.exec();
+    }
+}
+
+std::unique_ptr<QFileDialog> TMainForm::NewFileDialog(const QString& name, bool save) {
+    auto dialog = std::make_unique<QFileDialog>(this);
+    dialog->setObjectName(name);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    const auto other = [this, &name](const char* property) {
+        return texts_.Text(TranslationTable::Section::Other,
+                           name + u'.' + QString::fromLatin1(property));
+    };
+    dialog->setWindowTitle(other("Title"));
+    // Filters are kept as "description|pattern|description|pattern"; the descriptions carry
+    // their patterns in brackets, which is what Qt's dialog reads.
+    const QStringList parts = other("Filter").split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) filters << parts[i];
+    dialog->setNameFilters(filters);
+    const auto label = [this, &dialog](QFileDialog::DialogLabel which, const char* english) {
+        const QString key = QString::fromLatin1(english);
+        if (texts_.Contains(TranslationTable::Section::DialogCaption, key))
+            dialog->setLabelText(which, texts_.Text(TranslationTable::Section::DialogCaption, key));
+    };
+    label(QFileDialog::LookIn, save ? "Save in:" : "Look in:");
+    label(QFileDialog::FileName, "File name:");
+    label(QFileDialog::FileType, save ? "Save as type:" : "Files of type:");
+    label(QFileDialog::Accept, save ? "Save" : "Open");
+    label(QFileDialog::Reject, "Cancel");
+    return dialog;
+}
+
+QString TMainForm::AskFileName(const QString& dialogName, bool save, bool several,
+                               const QString& suffix) {
+    auto dialog = NewFileDialog(dialogName, save);
+    dialog->setFileMode(save ? QFileDialog::AnyFile
+                             : (several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
+    if (!suffix.isEmpty()) dialog->setDefaultSuffix(suffix);
+    if (dialog->exec() != QDialog::Accepted) return {};
+    // Several files may be chosen; only the first one is used.
+    return dialog->selectedFiles().value(0);
+}
+
+void TMainForm::OeffnenClick() {
+    const QString path =
+        AskFileName(QStringLiteral("OpenDialog"), false, true, QStringLiteral("ov4"));
+    if (!path.isEmpty()) LoadFile(path, true);
+}
+
+void TMainForm::LoadFile(const QString& path, bool clearFilter) {
+    loadFileName_ = path;
+    BeginJob();
+    memData_.Clear();
+    if (clearFilter) grid_->ClearFilter();
+    {
+        TOeffnenProgressForm progress(this);
+        progress.exec();
+    }
+    EndJob();
+}
+
+void TMainForm::SpeichernClick() {
+    if (memData_.IsEmpty()) return;
+    const QString path =
+        AskFileName(QStringLiteral("SaveDialog"), true, false, QStringLiteral("ov4"));
+    if (!path.isEmpty()) SaveFile(path);
+}
+
+void TMainForm::SaveFile(const QString& path) {
+    if (memData_.IsEmpty()) return;
+    saveFileName_ = path;
+    grid_->DetachTable();
+    {
+        TSpeichernProgressForm progress(this);
+        progress.exec();
+    }
+    grid_->AttachTable();
+    UpdateCommandStates();
+}
+
+void TMainForm::TestdatenLadenClick() {
+    if (!rawMode_) return;
+    const QString path = AskFileName(QStringLiteral("TestdatenDialog"), false, false, QString());
+    if (!path.isEmpty()) TestdatenImporter::Run(this, path);
 }

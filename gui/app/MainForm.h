@@ -1,19 +1,150 @@
 #pragma once
+// The main window: header line, log grid, readout range and button, menus and tool bar. It owns
+// the log table MemData, the ModuleIdentity, the AppSettings and the run-time flags for the
+// whole run; every other window is a modal dialog opened from here.
+#include <QDate>
 #include <QMainWindow>
 #include <QStringList>
+#include <memory>
 
+#include "app/AppSettings.h"
 #include "app/LogTable.h"
+#include "app/ModuleIdentity.h"
+#include "app/TranslationTable.h"
 
-class QTableView;
+class DialogLocalizer;
+class LogGrid;
+class QAction;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
 
-// The main window: header line, log grid, date range and readout, menus.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
+    // arguments: the command line without the program name; only the first is looked at.
     explicit TMainForm(const QStringList& arguments, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // What the windows opened from here read and fill.
+    LogTable& MemData() { return memData_; }
+    ModuleIdentity& Identity() { return identity_; }
+    AppSettings& Settings() { return settings_; }
+    const TranslationTable& Texts() const { return texts_; }
+    QString Language() const { return settings_.Sprache; }
+    bool DebugMode() const { return debugMode_; }
+    bool RawMode() const { return rawMode_; }
+    QStringList& RawRecordLines() { return rawRecordLines_; }
+    QStringList& RawTraceLines() { return rawTraceLines_; }
+    QString LoadFileName() const { return loadFileName_; }
+    QString SaveFileName() const { return saveFileName_; }
+    LogGrid* Grid() const { return grid_; }
+    QString HeaderLine() const;
+    QDate DatumVon() const;
+    QDate DatumBis() const;
+    void SetDatumVon(const QDate& date);
+    void SetDatumBis(const QDate& date);
+
+    // Header line in its full form from the ModuleIdentity, and the short form of a readout.
+    void RebuildHeaderLine();
+    void ShowShortHeaderLine();
+    // A header line built elsewhere (the identification of a readout).
+    void ShowHeaderLine(const QString& text);
+    // "Betriebsprotokoll" is usable only while TCP/IP is the active transport.
+    void SetBetriebsprotokollEnabled(bool enabled);
+    void SwitchLanguage(const QString& language);
+    void SetRawMode(bool on);
+
+    // The commands (menu, tool bar, button); also used by the tests.
+    void BitBtnProAuslesenClick();
+    void OeffnenClick();
+    void SpeichernClick();
+    void TestdatenLadenClick();
+    // Loads a file as "Öffnen" does after its dialog; the start-up path keeps the grid filter.
+    void LoadFile(const QString& path, bool clearFilter);
+    void SaveFile(const QString& path);
+    // The folder where Config.ini lives (the settings folder).
+    static QString SettingsDir();
+
+Q_SIGNALS:
+    // The start-up timer fired (the update check hooks in here).
+    void StartupTimerFired();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateCentralArea();
+    void ApplyTexts();
+    void ApplyWindowSettings(const WindowSettings& window);
+    void UpdateCommandStates();
+    void ImageLogoClick();
+    QAction* NewAction(const char* name, bool available = true);
+    bool CommandAvailable(const QAction* action) const;
+    std::unique_ptr<class QFileDialog> NewFileDialog(const QString& name, bool save);
+    QString AskFileName(const QString& dialogName, bool save, bool several, const QString& suffix);
+    void BeginJob();
+    void EndJob();
+
     QStringList arguments_;
     LogTable memData_;
-    QTableView* grid_ = nullptr;
+    ModuleIdentity identity_;
+    AppSettings settings_;
+    TranslationTable texts_{QStringLiteral("TMainForm")};
+    std::unique_ptr<DialogLocalizer> localizer_;
+    bool debugMode_ = false;
+    bool rawMode_ = false;
+    bool shown_ = false;
+    bool betriebsprotokollTcp_ = true;
+    QStringList rawRecordLines_;
+    QStringList rawTraceLines_;
+    QString loadFileName_;
+    QString saveFileName_;
+    enum class HeaderForm { Caption, Short, Full } headerForm_ = HeaderForm::Caption;
+
+    LogGrid* grid_ = nullptr;
+    QLabel* labelID_ = nullptr;
+    QLabel* labelRAWmode_ = nullptr;
+    QDateEdit* dateEditVon_ = nullptr;
+    QDateEdit* dateEditBis_ = nullptr;
+    QPushButton* bitBtnProAuslesen_ = nullptr;
+    QLabel* imageLogo_ = nullptr;
+    QTimer* startupTimer_ = nullptr;
+    QMenu* menuDatei_ = nullptr;
+    QMenu* menuAnsicht_ = nullptr;
+    QMenu* menuProtokolle_ = nullptr;
+    QMenu* menuStatistik_ = nullptr;
+    QMenu* menuEinstellungen_ = nullptr;
+    QMenu* menuSprachen_ = nullptr;
+    QMenu* menuMarkierungen_ = nullptr;
+    QMenu* menuWerkzeuge_ = nullptr;
+    QMenu* menuInfo_ = nullptr;
+
+    QAction* actTestdatenLaden_ = nullptr;
+    QAction* actBeenden_ = nullptr;
+    QAction* actOeffnen_ = nullptr;
+    QAction* actSpeichern_ = nullptr;
+    QAction* actDrucken_ = nullptr;
+    QAction* actBetriebsprotokoll_ = nullptr;
+    QAction* actSchattenwurf_ = nullptr;
+    QAction* actStandzeiten_ = nullptr;
+    QAction* actKommunikation_ = nullptr;
+    QAction* actDeutsch_ = nullptr;
+    QAction* actEnglish_ = nullptr;
+    QAction* actDansk_ = nullptr;
+    QAction* actErweiteterFilter_ = nullptr;
+    QAction* actZusammenfuegen_ = nullptr;
+    QAction* actUpdates_ = nullptr;
+    QAction* actInfo_ = nullptr;
 };

@@ -1,0 +1,43 @@
+#include "app/GearAnimation.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMovie>
+
+#include "app/ProgramDir.h"
+
+GearAnimation::GearAnimation(QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("Animate"));
+    setFixedSize(64, 64);
+    setAlignment(Qt::AlignCenter);
+    const QString path = FindFile();
+    if (path.isEmpty()) return;
+    auto* movie = new QMovie(path, QByteArray(), this);
+    if (!movie->isValid()) {
+        delete movie;
+        return;
+    }
+    movie_ = movie;
+    setMovie(movie_);
+}
+
+QString GearAnimation::FindFile() {
+    const QString relative = QStringLiteral("Images/zahnrad.gif");
+    for (const QString& dir : {ProgramDir(), ProgramFileDir()}) {
+        const QString path = QDir(dir).filePath(relative);
+        if (QFileInfo(path).isFile()) return path;
+    }
+    return {};
+}
+
+bool GearAnimation::IsPlaying() const {
+    return movie_ && movie_->state() == QMovie::Running;
+}
+
+void GearAnimation::Start() {
+    if (movie_) movie_->start();
+}
+
+void GearAnimation::Stop() {
+    if (movie_) movie_->stop();
+}

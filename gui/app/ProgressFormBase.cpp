@@ -1,0 +1,151 @@
+#include "app/ProgressFormBase.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/EventCatalogue.h"
+#include "app/Formats.h"
+#include "app/GearAnimation.h"
+#include "app/TranslationApplier.h"
+
+ProgressFormBase::ProgressFormBase(const QString& windowName, const QString& language,
+                                   const Layout& layout, QWidget* parent)
+    : QDialog(parent), texts_(windowName) {
+    started_.start();
+    setObjectName(windowName);
+    setModal(true);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    setSizeGripEnabled(false);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout();
+    animate_ = new GearAnimation(this);
+    top->addWidget(animate_, 0, Qt::AlignTop);
+    auto* grid = new QGridLayout();
+    int row = 0;
+    auto addPair = [&](const char* name, const QString& initial) {
+        auto* caption = new QLabel(this);
+        caption->setObjectName(QString::fromLatin1(name) + u'_');
+        auto* value = new QLabel(initial, this);
+        value->setObjectName(QString::fromLatin1(name));
+        value->setMinimumWidth(110);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(value, row, 1);
+        ++row;
+        return value;
+    };
+    if (layout.time) labelZeit_ = addPair("LabelZeit", QStringLiteral("00:00:00"));
+    labelDaten_ = addPair("LabelDaten", QStringLiteral("0"));
+    labelDatum_ = addPair("LabelDatum", QString());
+    top->addLayout(grid, 1);
+    outer->addLayout(top);
+    if (layout.progressBar) {
+        progressBar_ = new QProgressBar(this);
+        progressBar_->setObjectName(QStringLiteral("ProgressBar"));
+        progressBar_->setRange(0, 1000);
+        progressBar_->setValue(0);
+        progressBar_->setTextVisible(false);
+        outer->addWidget(progressBar_);
+    }
+    cancel_ = new QPushButton(this);
+    cancel_->setObjectName(QString::fromLatin1(layout.cancelName));
+    cancel_->setAutoDefault(false);
+    connect(cancel_, &QPushButton::clicked, this, &ProgressFormBase::CancelClick);
+    outer->addWidget(cancel_, 0, Qt::AlignHCenter);
+
+    texts_.SetLanguage(language);
+    TranslationApplier::Apply(this, texts_);
+    setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
+
+    if (layout.time) {
+        timerSek_ = new QTimer(this);
+        timerSek_->setObjectName(QStringLiteral("TimerSek"));
+        timerSek_->setInterval(1000);
+        connect(timerSek_, &QTimer::timeout, this, &ProgressFormBase::RefreshTime);
+        timerSek_->start();
+    }
+    animate_->Start();
+}
+
+QString ProgressFormBase::ElapsedText(qint64 seconds) {
+    return FormatCounter(seconds);
+}
+
+void ProgressFormBase::RefreshTime() {
+    if (labelZeit_) labelZeit_->setText(ElapsedText(started_.elapsed() / 1000));
+}
+
+QString ProgressFormBase::CountText() const {
+    return labelDaten_->text();
+}
+
+QString ProgressFormBase::DateText() const {
+    return labelDatum_->text();
+}
+
+QString ProgressFormBase::TimeText() const {
+    return labelZeit_ ? labelZeit_->text() : QString();
+}
+
+int ProgressFormBase::ProgressValue() const {
+    return progressBar_ ? progressBar_->value() : 0;
+}
+
+int ProgressFormBase::ProgressMaximum() const {
+    return progressBar_ ? progressBar_->maximum() : 0;
+}
+
+bool ProgressFormBase::AnimationPlaying() const {
+    return animate_->IsPlaying();
+}
+
+void ProgressFormBase::SetCount(qint64 count) {
+    labelDaten_->setText(Formats::FormatInteger(count));
+}
+
+void ProgressFormBase::SetDate(const QString& text) {
+    labelDatum_->setText(text);
+}
+
+void ProgressFormBase::SetProgressMaximum(int maximum) {
+    if (progressBar_) progressBar_->setMaximum(qMax(1, maximum));
+}
+
+void ProgressFormBase::SetProgressValue(int value) {
+    if (progressBar_) progressBar_->setValue(qMin(value, progressBar_->maximum()));
+}
+
+void ProgressFormBase::StopTimerAndAnimation() {
+    if (timerSek_) timerSek_->stop();
+    animate_->Stop();
+}
+
+bool ProgressFormBase::CloseOnce() {
+    if (closing_) return false;
+    closing_ = true;
+    StopTimerAndAnimation();
+    OnClosing();
+    QDialog::done(QDialog::Accepted);
+    return true;
+}
+
+void ProgressFormBase::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    CloseOnce();
+}
+
+void ProgressFormBase::reject() {
+    // Escape and the close box end the job like the button, without its extra steps.
+    CloseOnce();
+}
+
+void ProgressFormBase::CancelClick() {
+    CloseOnce();
+}

@@ -1,0 +1,72 @@
+#include "app/TranslationApplier.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QWidget>
+
+#include "app/TranslationTable.h"
+
+namespace TranslationApplier {
+
+bool SetCaption(QObject* object, const QString& text) {
+    if (auto* menu = qobject_cast<QMenu*>(object)) {
+        menu->setTitle(text);
+        return true;
+    }
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        action->setText(text);
+        return true;
+    }
+    if (auto* label = qobject_cast<QLabel*>(object)) {
+        label->setText(text);
+        return true;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+        button->setText(text);
+        return true;
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(object)) {
+        group->setTitle(text);
+        return true;
+    }
+    if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->isWindow()) {
+        widget->setWindowTitle(text);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+void SetHint(QObject* object, const QString& text) {
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        action->setToolTip(text);
+        action->setStatusTip(text);
+    } else if (auto* widget = qobject_cast<QWidget*>(object)) {
+        widget->setToolTip(text);
+        widget->setStatusTip(text);
+    }
+}
+
+void ApplyTo(QObject* object, const TranslationTable& texts) {
+    const QString name = object->objectName();
+    if (!name.isEmpty()) {
+        if (texts.Contains(TranslationTable::Section::Caption, name))
+            SetCaption(object, texts.Text(TranslationTable::Section::Caption, name));
+        if (texts.Contains(TranslationTable::Section::Hint, name))
+            SetHint(object, texts.Text(TranslationTable::Section::Hint, name));
+    }
+}
+
+}  // namespace
+
+void Apply(QObject* root, const TranslationTable& texts) {
+    ApplyTo(root, texts);
+    const QList<QObject*> children = root->findChildren<QObject*>();
+    for (QObject* child : children) ApplyTo(child, texts);
+}
+
+}  // namespace TranslationApplier

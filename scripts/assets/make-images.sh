@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Draws the program's own images with ImageMagick: the logo and the print icon of the main
+# window (gui/resources/) and the turning gear of the progress windows
+# (beside-program/Images/zahnrad.gif). Run again after changing a drawing; the results are
+# committed, so a build does not need ImageMagick.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+# Gear: a toothed wheel of 12 teeth, drawn as a polygon, rotated through one tooth pitch in
+# 10 frames so that the loop is seamless.
+gear_polygon() {
+    local angle="$1"
+    python3 - "$angle" <<'PY'
+import math, sys
+a0 = math.radians(float(sys.argv[1]))
+cx = cy = 32.0
+teeth, r_out, r_in = 12, 29.0, 22.0
+pts = []
+for i in range(teeth):
+    base = a0 + i * 2 * math.pi / teeth
+    step = 2 * math.pi / teeth
+    for frac, r in ((0.0, r_in), (0.15, r_out), (0.45, r_out), (0.6, r_in)):
+        a = base + frac * step
+        pts.append(f"{cx + r * math.cos(a):.2f},{cy + r * math.sin(a):.2f}")
+print(" ".join(pts))
+PY
+}
+frames=()
+for i in $(seq 0 9); do
+    angle=$(python3 -c "print($i * 3.0)")
+    convert -size 64x64 xc:none -fill '#5f7f8f' -stroke '#3b5563' -strokewidth 1.5 \
+        -draw "polygon $(gear_polygon "$angle")" \
+        -fill none -stroke '#3b5563' -strokewidth 2 -draw "circle 32,32 32,24" \
+        "$tmp/frame$i.png"
+    frames+=("$tmp/frame$i.png")
+done
+mkdir -p "$root/beside-program/Images"
+convert -dispose background -delay 8 -loop 0 "${frames[@]}" "$root/beside-program/Images/zahnrad.gif"
+
+mkdir -p "$root/gui/resources"
+# Logo: a small wind turbine beside the program name.
+convert -size 200x56 xc:none \
+    -stroke '#2f4a57' -strokewidth 3 -draw "line 28,52 28,22" \
+    -fill '#2f4a57' -stroke none -draw "circle 28,20 28,17" \
+    -stroke '#2f4a57' -strokewidth 3 -draw "line 28,20 28,2" -draw "line 28,20 44,29" \
+    -draw "line 28,20 12,29" \
+    -stroke none -fill '#2f4a57' -font DejaVu-Sans-Bold -pointsize 24 \
+    -annotate +56+36 'Orvane 4' \
+    "$root/gui/resources/logo.png"
+# Print icon for the tool bar.
+convert -size 32x32 xc:none \
+    -fill white -stroke '#3b5563' -strokewidth 1.5 -draw "rectangle 9,3 23,13" \
+    -fill '#8fa7b3' -draw "roundrectangle 3,12 29,24 3,3" \
+    -fill white -draw "rectangle 9,19 23,29" \
+    -stroke '#3b5563' -strokewidth 1 -draw "line 12,23 20,23" -draw "line 12,26 20,26" \
+    "$root/gui/resources/drucken.png"
