@@ -1,12 +1,290 @@
+// readout and oplog: the module dialogue from the command line.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+
 #include "Commands.h"
 #include "ExitCode.h"
+#include "JsonOutput.h"
+#include "app/AnsiCodec.h"
+#include "app/Formats.h"
+#include "app/LogTable.h"
+#include "app/ModuleIdentity.h"
+#include "logfile/LogFileWriter.h"
+#include "module/EventLogReadout.h"
+#include "module/OperatingEventCatalogue.h"
+#include "module/OperatingLogReadout.h"
+
+namespace {
+
+struct LinkChoice {
+    ReadoutOptions options;
+    QString error;
+};
+
+const char* ResultName(ReadoutResult result) {
+    switch (result) {
+        case ReadoutResult::Finished:
+            return "finished";
+        case ReadoutResult::ConnectionLost:
+            return "connection-lost";
+        case ReadoutResult::UnknownProtocol:
+            return "unknown-protocol";
+        case ReadoutResult::Cancelled:
+            break;
+    }
+    return "cancelled";
+}
+
+int ExitCodeOf(ReadoutResult result) {
+    switch (result) {
+        case ReadoutResult::Finished:
+            return ExitSuccess;
+        case ReadoutResult::ConnectionLost:
+            return ExitConnectionLost;
+        case ReadoutResult::UnknownProtocol:
+            return ExitUnknownProtocol;
+        case ReadoutResult::Cancelled:
+            break;
+    }
+    return ExitCancelled;
+}
+
+class ModuleCommand {
+public:
+    explicit ModuleCommand(CliContext& ctx) : ctx_(ctx), texts_(QStringLiteral("ModuleCli")) {
+        texts_.SetLanguage(ctx.language);
+        progressTexts_ = TranslationTable(QStringLiteral("TDatenAuslesenProgressForm"));
+        progressTexts_.SetLanguage(ctx.language);
+    }
+
+    QString Text(const char* key, const QStringList& values = {}) const {
+        QString text = texts_.Lookup(QString::fromLatin1(key));
+        for (const QString& v : values) text = text.arg(v);
+        return text;
+    }
+
+    int Usage(const QString& message) const {
+        ctx_.Error(message);
+        return ExitUsage;
+    }
+
+    // Options shared by both commands; returns an exit code, or -1 to go on.
+    int ParseCommon(const QStringList& allowed, bool serialAllowed, ReadoutOptions& o) {
+        const QStringList unknown = ctx_.args.UnknownOptions(allowed);
+        if (!unknown.isEmpty())
+            return Usage(ctx_.Message(QStringLiteral("strUnknownOption"),
+                                      {QStringLiteral("--") + unknown[0]}));
+        if (!ctx_.args.Positionals().isEmpty())
+            return Usage(
+                ctx_.Message(QStringLiteral("strUnknownOption"), {ctx_.args.Positionals()[0]}));
+        const bool tcp = ctx_.args.Has(QStringLiteral("tcp"));
+        const bool com = serialAllowed && ctx_.args.Has(QStringLiteral("com"));
+        if (tcp == com) return Usage(serialAllowed ? Text("strNeedLink") : Text("strOplogTcpOnly"));
+        std::optional<int> timeout;
+        if (const auto t = ctx_.args.Value(QStringLiteral("timeout"))) {
+            timeout = Formats::ParseInt32(QStringView(*t));
+            if (!timeout || *timeout < 1 || *timeout > 86400)
+                return Usage(Text("strBadTimeout", {*t}));
+        }
+        if (tcp) {
+            const QString address = *ctx_.args.Value(QStringLiteral("tcp"));
+            const qsizetype colon = address.lastIndexOf(u':');
+            QString host = address.left(colon);
+            if (host == QLatin1String("localhost")) host = QStringLiteral("127.0.0.1");
+            const auto port = Formats::ParseInt32(QStringView(address).mid(colon + 1));
+            if (colon <= 0 || !port || *port < 1 || *port > 65535 || host.split(u'.').size() != 4)
+                return Usage(Text("strBadAddress", {address}));
+            o.Settings.KomAktiv = QStringLiteral("tcp");
+            o.Settings.IP = host;
+            o.Settings.Port = QString::number(*port);
+            o.Settings.TimeOutTCP = timeout.value_or(60);
+        } else {
+            o.Settings.KomAktiv = QStringLiteral("com");
+            o.Settings.ComPort = *ctx_.args.Value(QStringLiteral("com"));
+            o.Settings.TimeOutCOM = timeout.value_or(20);
+        }
+        for (const char* name : {"from", "to"}) {
+            const QString key = QString::fromLatin1(name);
+            const QString text = ctx_.args.Value(key).value_or(QString());
+            const auto date = Formats::ParseDate(QStringView(text));
+            if (!date) return Usage(Text("strBadDate", {QStringLiteral("--") + key, text}));
+            (key == QLatin1String("from") ? o.From : o.To) = *date;
+        }
+        if (o.From > o.To) return Usage(Text("strDateOrder"));
+        o.Language = ctx_.language;
+        o.ExternalCancel = &CliCancelFlag();
+        return -1;
+    }
+
+    // Opens an output file for a whole-file write; reports a failure.
+    bool Save(const QString& path, const QByteArray& bytes) const {
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+            return true;
+        ctx_.Error(Text("strCannotCreate", {path}));
+        return false;
+    }
+
+    void ReportProgress(int count, const QString& date) {
+        if (progressTimer_.isValid() && progressTimer_.elapsed() < 500) return;
+        progressTimer_.start();
+        ctx_.Error(Text("strProgress", {QString::number(count), date}));
+    }
+
+    void ReportResult(ReadoutResult result) const {
+        if (result == ReadoutResult::UnknownProtocol)
+            ctx_.Error(progressTexts_.Lookup(QStringLiteral("strMsg_2")));
+        if (result == ReadoutResult::UnknownProtocol || result == ReadoutResult::ConnectionLost)
+            ctx_.Error(progressTexts_.Lookup(QStringLiteral("strMsg_1")));
+        if (result == ReadoutResult::Cancelled) ctx_.Error(Text("strCancelled"));
+    }
+
+    CliContext& ctx_;
+    TranslationTable texts_;
+    TranslationTable progressTexts_;
+    QElapsedTimer progressTimer_;
+};
+
+QByteArray Lines(const QStringList& lines, bool ansi) {
+    QByteArray out;
+    for (const QString& line : lines) {
+        out += ansi ? AnsiCodec::Encode(line) : line.toUtf8();
+        out += ansi ? "\r\n" : "\n";
+    }
+    return out;
+}
+
+}  // namespace
 
 int RunReadout(CliContext& ctx) {
-    ctx.Error(ctx.Message(QStringLiteral("strNotAvailable")));
-    return ExitUsage;
+    ModuleCommand cmd(ctx);
+    ReadoutOptions options;
+    const QStringList allowed = {QStringLiteral("tcp"),     QStringLiteral("com"),
+                                 QStringLiteral("from"),    QStringLiteral("to"),
+                                 QStringLiteral("timeout"), QStringLiteral("out"),
+                                 QStringLiteral("jsonl"),   QStringLiteral("trace"),
+                                 QStringLiteral("raw"),     QStringLiteral("lang")};
+    if (const int code = cmd.ParseCommon(allowed, true, options); code >= 0) return code;
+    const auto out = ctx.args.Value(QStringLiteral("out"));
+    const auto jsonl = ctx.args.Value(QStringLiteral("jsonl"));
+    const auto trace = ctx.args.Value(QStringLiteral("trace"));
+    const auto raw = ctx.args.Value(QStringLiteral("raw"));
+    options.RawMode = trace.has_value() || raw.has_value();
+
+    LogTable table;
+    ModuleIdentity identity;
+    identity.SetUnknown(ctx.mainTexts);
+    EventLogReadout readout(options, table, identity);
+    QObject::connect(&readout, &EventLogReadout::Progress,
+                     [&cmd](int count, const QString& date) { cmd.ReportProgress(count, date); });
+    QObject::connect(&readout, &EventLogReadout::LinkInitFailed,
+                     [&ctx](const QString& message) { ctx.Error(message); });
+    const ReadoutResult result = readout.Run();
+    cmd.ReportResult(result);
+
+    // Rows read before a failure or a cancel are written too.
+    int exitCode = ExitCodeOf(result);
+    if (out) {
+        const SaveResult saved = SaveLogFile(*out, table, identity, ctx.mainTexts);
+        if (saved.outcome != SaveOutcome::Complete) {
+            ctx.Error(cmd.Text("strCannotCreate", {*out}));
+            if (exitCode == ExitSuccess) exitCode = ExitCannotOpen;
+        }
+    }
+    if (jsonl) {
+        QByteArray bytes;
+        bytes.reserve(table.RowCount() * 400);
+        for (qsizetype row = 0; row < table.RowCount(); ++row) {
+            JsonOutput::AppendRowObject(bytes, table, row);
+            bytes += '\n';
+        }
+        if (!cmd.Save(*jsonl, bytes) && exitCode == ExitSuccess) exitCode = ExitCannotOpen;
+    }
+    if (trace && !cmd.Save(*trace, Lines(readout.RawTraceLines(), true)) && exitCode == ExitSuccess)
+        exitCode = ExitCannotOpen;
+    if (raw && !cmd.Save(*raw, Lines(readout.RawRecordLines(), true)) && exitCode == ExitSuccess)
+        exitCode = ExitCannotOpen;
+
+    QByteArray json = "{";
+    JsonOutput::AppendIdentityMembers(json, identity);
+    json += ",\"Records\":" + QByteArray::number(table.RowCount());
+    json += ",\"Result\":\"";
+    json += ResultName(result);
+    json += "\"}\n";
+    ctx.Out(json);
+    return exitCode;
 }
 
 int RunOplog(CliContext& ctx) {
-    ctx.Error(ctx.Message(QStringLiteral("strNotAvailable")));
-    return ExitUsage;
+    ModuleCommand cmd(ctx);
+    ReadoutOptions options;
+    const QStringList allowed = {QStringLiteral("tcp"),   QStringLiteral("from"),
+                                 QStringLiteral("to"),    QStringLiteral("timeout"),
+                                 QStringLiteral("jsonl"), QStringLiteral("csv"),
+                                 QStringLiteral("lang")};
+    if (const int code = cmd.ParseCommon(allowed, false, options); code >= 0) return code;
+    const auto jsonl = ctx.args.Value(QStringLiteral("jsonl"));
+    const auto csv = ctx.args.Value(QStringLiteral("csv"));
+
+    QList<TBetriebsprotokoll> entries;
+    OperatingLogModuleDetails details;
+    OperatingLogReadout readout(options, entries, details);
+    QObject::connect(&readout, &OperatingLogReadout::Progress,
+                     [&cmd](int count, const QString& date) { cmd.ReportProgress(count, date); });
+    QObject::connect(&readout, &OperatingLogReadout::LinkInitFailed,
+                     [&ctx](const QString& message) { ctx.Error(message); });
+    const ReadoutResult result = readout.Run();
+    cmd.ReportResult(result);
+    int exitCode = ExitCodeOf(result);
+
+    TranslationTable catalogue(QString::fromLatin1(OperatingEventCatalogue::TableName));
+    catalogue.SetLanguage(ctx.language);
+    if (jsonl) {
+        QByteArray bytes;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const TBetriebsprotokoll& e = entries[i];
+            bytes += "{\"Eintrag\":" + QByteArray::number(i + 1) + ",\"Datum\":";
+            JsonOutput::AppendString(bytes, e.Datum);
+            bytes += ",\"Uhrzeit\":";
+            JsonOutput::AppendString(bytes, e.Uhrzeit);
+            bytes += ",\"Code\":";
+            if (const auto code = Formats::ParseInt32(QStringView(e.Ereignis)))
+                bytes += QByteArray::number(*code);
+            else
+                JsonOutput::AppendString(bytes, e.Ereignis);
+            bytes += ",\"Ereignis\":";
+            JsonOutput::AppendString(bytes,
+                                     OperatingEventCatalogue::TextOrCode(e.Ereignis, catalogue));
+            bytes += "}\n";
+        }
+        if (!cmd.Save(*jsonl, bytes) && exitCode == ExitSuccess) exitCode = ExitCannotOpen;
+    }
+    if (csv) {
+        QStringList lines;
+        lines.append(cmd.Text("strSpalte_0") + u';' + cmd.Text("strSpalte_1") + u';' +
+                     cmd.Text("strSpalte_2") + u';' + cmd.Text("strSpalte_3"));
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const TBetriebsprotokoll& e = entries[i];
+            lines.append(QString::number(i + 1) + u';' + e.Datum + u';' + e.Uhrzeit + u';' +
+                         OperatingEventCatalogue::TextOrCode(e.Ereignis, catalogue));
+        }
+        if (!cmd.Save(*csv, Lines(lines, true)) && exitCode == ExitSuccess)
+            exitCode = ExitCannotOpen;
+    }
+
+    QByteArray json = "{\"ModuleName\":";
+    JsonOutput::AppendString(json, details.ModuleName);
+    json += ",\"Location\":";
+    JsonOutput::AppendString(json, details.Location);
+    json += ",\"FirmwareVersion\":";
+    JsonOutput::AppendString(json, details.FirmwareVersion);
+    json += ",\"ProgramVersion\":";
+    JsonOutput::AppendString(json, details.ProgramVersion);
+    json += ",\"Entries\":" + QByteArray::number(entries.size());
+    json += ",\"Result\":\"";
+    json += ResultName(result);
+    json += "\"}\n";
+    ctx.Out(json);
+    return exitCode;
 }

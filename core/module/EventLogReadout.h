@@ -65,5 +65,5 @@ private:
     int recordLength_ = 0;
     ReadoutResult result_ = ReadoutResult::Finished;
     // 0 running, 1 stop without abort command, 2 abort (send "102#$182" on TCP)
-    std::atomic<int> stop_{0};
+    mutable std::atomic<int> stop_{0};
 };

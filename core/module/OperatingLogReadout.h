@@ -54,5 +54,5 @@ private:
     ReadoutOptions options_;
     QList<TBetriebsprotokoll>& entries_;
     OperatingLogModuleDetails& details_;
-    std::atomic<int> stop_{0};
+    mutable std::atomic<int> stop_{0};
 };

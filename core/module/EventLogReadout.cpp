@@ -1,0 +1,296 @@
+#include "module/EventLogReadout.h"
+
+#include <QDir>
+
+#include "app/Formats.h"
+#include "app/ProgramDir.h"
+#include "app/TranslationTable.h"
+#include "module/Delay.h"
+#include "module/ModuleFraming.h"
+#include "module/ModuleIdentification.h"
+#include "module/ModuleTrace.h"
+#include "module/RecordConversion.h"
+#include "module/SerialLink.h"
+#include "module/TcpDialogue.h"
+#include "module/TcpLink.h"
+
+namespace {
+enum StopKind { Running = 0, StopQuietly = 1, StopWithAbort = 2 };
+const QByteArray Ack = "101#$181";
+const QByteArray Nak = "100#$180";
+const QByteArray AbortCommand = "102#$182";
+}  // namespace
+
+// One run of the readout; lives on the stack of Run().
+class EventLogReadout::Worker {
+public:
+    explicit Worker(EventLogReadout& owner)
+        : o_(owner),
+          mainTexts_(QStringLiteral("TMainForm")),
+          trace_(owner.options_.RawMode, &owner.rawTraceLines_, owner.options_.DebugMode,
+                 owner.options_.DebugMode ? DebugFilePath(owner.options_) : QString()),
+          texts_(mainTexts_) {
+        mainTexts_.SetLanguage(owner.options_.Language);
+        stop_ = [this] { return o_.IsStopRequested(); };
+    }
+
+    ReadoutResult Run() {
+        if (o_.IsStopRequested()) return ReadoutResult::Cancelled;
+        const AppSettings& s = o_.options_.Settings;
+        if (s.KomAktiv == QLatin1String("tcp")) return RunTcp();
+        if (s.KomAktiv == QLatin1String("com")) return RunSerial();
+        return ReadoutResult::Finished;
+    }
+
+private:
+    static QString DebugFilePath(const ReadoutOptions& options) {
+        if (!options.DebugFilePath.isEmpty()) return options.DebugFilePath;
+        return QDir(ProgramDir()).filePath(QStringLiteral("DebugFile.txt"));
+    }
+
+    // How a step that ended early ends the readout: a stop request wins over a failure.
+    ReadoutResult Ended(ReadoutResult failure) {
+        if (!o_.IsStopRequested()) return failure;
+        if (tcp_ && o_.stop_.load() == StopWithAbort && tcp_->IsConnected())
+            tcp_->WriteLine(AbortCommand);  // not traced; failure ignored
+        if (tcp_) tcp_->Disconnect();
+        if (serial_) serial_->Close();
+        return ReadoutResult::Cancelled;
+    }
+
+    void AppendRow(LogRecord& record) { o_.table_.Append(record); }
+
+    ReadoutResult RunTcp() {
+        const AppSettings& s = o_.options_.Settings;
+        TcpLink link;
+        tcp_ = &link;
+        link.SetStopRequest(stop_);
+        const int timeoutMs = std::max(1, s.TimeOutTCP) * 1000;
+        if (!link.Configure(s.IP, s.Port, timeoutMs, timeoutMs))
+            Q_EMIT o_.LinkInitFailed(QStringLiteral("error init tcp/ip"));
+        if (!link.Connect()) return Ended(ReadoutResult::ConnectionLost);
+
+        TcpDialogue dialogue(link, &trace_, stop_);
+        QStringList fields;
+        const auto identified = dialogue.Identify(fields);
+        if (identified != TcpDialogue::Outcome::Ok) return Ended(ReadoutResult::ConnectionLost);
+        const TcpIdentification id = InterpretTcpIdentity(fields, texts_);
+        Q_EMIT o_.HeaderLineChanged(id.HeaderLine);
+        o_.identity_ = id.Identity;
+        if (!id.Protocol.Known) return Ended(ReadoutResult::UnknownProtocol);
+        o_.recordLength_ = id.Protocol.RecordLength;
+        return ReadLogTcp(link, dialogue, id.Protocol);
+    }
+
+    ReadoutResult ReadLogTcp(TcpLink& link, TcpDialogue& dialogue, const ProtocolInfo& protocol) {
+        const int level = protocol.Level;
+        const int L = protocol.RecordLength;
+        QByteArray request = level >= 5 ? "4#" : "2#";
+        request += Yymmdd(o_.options_.From) + '#' + Yymmdd(o_.options_.To) + '#';
+        if (o_.IsStopRequested()) return Ended(ReadoutResult::Cancelled);
+        if (!dialogue.Send(AppendChecksumBytes(request)))
+            return Ended(ReadoutResult::ConnectionLost);
+
+        EventTextCache texts(texts_);
+        const bool raw = o_.options_.RawMode;
+        int failures = 0;
+        int counter = 0;
+        QByteArray progressDate;
+        QByteArray line;
+        std::vector<QByteArrayView> f;
+        LogRecord record;
+        while (failures < 5) {
+            if (o_.IsStopRequested()) return Ended(ReadoutResult::Cancelled);
+            if (dialogue.ReadValidReply(line, f) != TcpDialogue::Outcome::Ok)
+                return Ended(ReadoutResult::ConnectionLost);
+            const auto code =
+                Formats::ParseInt32(std::string_view(f[0].data(), size_t(f[0].size())));
+            if (code == 1) {
+                failures = 0;
+                const qsizetype records = (qsizetype(f.size()) - 2) / L;
+                for (qsizetype k = 0; k < records; ++k) {
+                    const QByteArrayView* r = f.data() + 1 + k * L;
+                    if (raw) o_.rawRecordLines_.append(RawTcpRecordLine(counter + 1, r, L, level));
+                    record.Position = ++counter;
+                    if (ConvertTcpRecord(r, L, level, texts, record) && record.Datum)
+                        progressDate = DateTextFromYymmdd(r[0]);
+                    AppendRow(record);
+                }
+                if (o_.IsStopRequested()) return Ended(ReadoutResult::Cancelled);
+                if (!dialogue.Send(Ack)) return Ended(ReadoutResult::ConnectionLost);
+                Q_EMIT o_.Progress(int(o_.table_.RowCount()), QString::fromLatin1(progressDate));
+            } else if (code == 3) {
+                return ReadoutResult::Finished;
+            } else {
+                ++failures;
+                // A failure to send is noticed by the next read.
+                dialogue.Send(Nak);
+            }
+        }
+        dialogue.Send(AbortCommand);
+        link.Disconnect();
+        return Ended(ReadoutResult::ConnectionLost);
+    }
+
+    ReadoutResult RunSerial() {
+        const AppSettings& s = o_.options_.Settings;
+        SerialLink link;
+        serial_ = &link;
+        link.SetStopRequest(stop_);
+        const int timeoutMs = std::max(1, s.TimeOutCOM) * 1000;
+        if (!link.Configure(s.ComPort, timeoutMs))
+            Q_EMIT o_.LinkInitFailed(QStringLiteral("error init com port"));
+        if (!IdentifySerial(link)) return Ended(ReadoutResult::ConnectionLost);
+        EventTextCache texts(texts_);
+        int counter = 0;
+        for (QDate day = o_.options_.From; day <= o_.options_.To;) {
+            if (o_.IsStopRequested()) return Ended(ReadoutResult::Cancelled);
+            const auto outcome = ReadDaySerial(link, day, texts, counter);
+            if (outcome == DayOutcome::Lost) return Ended(ReadoutResult::ConnectionLost);
+            if (outcome == DayOutcome::Done) day = day.addDays(1);
+        }
+        return ReadoutResult::Finished;
+    }
+
+    bool IdentifySerial(SerialLink& link) {
+        while (true) {
+            if (o_.IsStopRequested()) return false;
+            if (!link.Open()) return false;
+            if (!link.Write(QByteArray("IDCS141\n\r"))) return false;
+            trace_.Trace(QStringLiteral("IDCS141"), TraceDirection::Out);
+            if (!Delay(30, stop_)) return false;
+            QByteArray reply;
+            if (link.ReadUntilSemicolon(reply) != SerialLink::ReadStatus::Reply) return false;
+            trace_.TraceBytes(reply, TraceDirection::In);
+            const QString text = QString::fromLatin1(reply);
+            const TIDRec id = ParseIdentity(text, texts_);
+            if (SerialIdentityChecksumOk(text)) {
+                Q_EMIT o_.HeaderLineChanged(SerialHeaderLine(id, texts_));
+                o_.identity_.ModuleName = id.ModuleName;
+                o_.identity_.Location = id.Location;
+                o_.identity_.FirmwareVersion = id.FirmwareVersion;
+                o_.identity_.ProgramVersion = QString::fromLatin1(ProgramOwnVersion);
+                return true;
+            }
+            link.Close();
+            if (!Delay(1000, stop_)) return false;
+        }
+    }
+
+    enum class DayOutcome { Done, Again, Lost };
+
+    DayOutcome ReadDaySerial(SerialLink& link, const QDate& day, EventTextCache& texts,
+                             int& counter) {
+        const QString payload = QStringLiteral("DATEN") + QString::fromLatin1(Yymmdd(day));
+        const QByteArray frame = SerialCommandFrame(payload);
+        if (!link.Write(frame)) return DayOutcome::Lost;
+        trace_.TraceBytes(QByteArrayView(frame).chopped(2), TraceDirection::Out);
+        const QString dayText = Formats::FormatDate(day);
+        if (!Delay(1, stop_)) return DayOutcome::Lost;
+        Q_EMIT o_.Progress(counter, dayText);
+        QByteArray reply;
+        if (link.ReadUntilSemicolon(reply) != SerialLink::ReadStatus::Reply)
+            return DayOutcome::Lost;
+        if (!Delay(1, stop_)) return DayOutcome::Lost;
+        trace_.TraceBytes(reply, TraceDirection::In);
+
+        std::vector<QByteArrayView> pieces;
+        SplitLines(reply, pieces);
+        if (pieces.front() == QByteArrayView("CS0")) return DayOutcome::Done;
+
+        const qsizetype cs = reply.indexOf("CS");
+        const QByteArray received = cs >= 0 && reply.size() - 3 > cs + 2
+                                        ? reply.mid(cs + 2, reply.size() - 3 - cs - 2)
+                                        : QByteArray();
+        QByteArray computed;
+        bool framed = cs >= 0 && pieces.size() >= 2;
+        if (framed) {
+            QByteArrayView& last = pieces[pieces.size() - 2];
+            const qsizetype lastCs = last.indexOf(QByteArrayView("CS"));
+            if (lastCs >= 0) last = last.first(lastCs);
+            qint64 sum = 0;
+            for (size_t i = 0; i + 1 < pieces.size(); ++i)
+                sum += ChecksumValue(pieces[i]) + (i > 0 ? 13 + 10 : 0);
+            computed = QByteArray::number(sum);
+        }
+        if (!framed || received != computed) {
+            trace_.Trace(QStringLiteral("Checksumme falsch - empfangen : ") +
+                             QString::fromLatin1(received) + QStringLiteral("  berechnet : ") +
+                             QString::fromLatin1(computed),
+                         TraceDirection::Note);
+            return DayOutcome::Again;
+        }
+        LogRecord record;
+        for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+            if (o_.options_.RawMode)
+                o_.rawRecordLines_.append(QString::number(counter + 1) + QStringLiteral(": ") +
+                                          QString::fromLatin1(pieces[i]));
+            const TDatenRec rec = ParseSerialRecordLine(pieces[i]);
+            record.Position = ++counter;
+            ConvertSerialRecord(rec, texts, record);
+            AppendRow(record);
+        }
+        Q_EMIT o_.Progress(counter, dayText);
+        return DayOutcome::Done;
+    }
+
+    static void SplitLines(QByteArrayView text, std::vector<QByteArrayView>& pieces) {
+        pieces.clear();
+        qsizetype start = 0;
+        while (true) {
+            const qsizetype at = text.indexOf(QByteArrayView("\r\n"), start);
+            if (at < 0) {
+                pieces.push_back(text.sliced(start));
+                return;
+            }
+            pieces.push_back(text.sliced(start, at - start));
+            start = at + 2;
+        }
+    }
+
+    EventLogReadout& o_;
+    TranslationTable mainTexts_;
+    ModuleTrace trace_;
+    const TranslationTable& texts_;
+    std::function<bool()> stop_;
+    TcpLink* tcp_ = nullptr;
+    SerialLink* serial_ = nullptr;
+};
+
+EventLogReadout::EventLogReadout(const ReadoutOptions& options, LogTable& table,
+                                 ModuleIdentity& identity, QObject* parent)
+    : QObject(parent), options_(options), table_(table), identity_(identity) {}
+
+EventLogReadout::~EventLogReadout() = default;
+
+void EventLogReadout::Abort() {
+    int expected = StopKind::Running;
+    stop_.compare_exchange_strong(expected, StopKind::StopWithAbort);
+}
+
+void EventLogReadout::Stop() {
+    int expected = StopKind::Running;
+    stop_.compare_exchange_strong(expected, StopKind::StopQuietly);
+}
+
+bool EventLogReadout::IsStopRequested() const {
+    if (stop_.load() != StopKind::Running) return true;
+    if (options_.ExternalCancel && options_.ExternalCancel->IsRequested()) {
+        int expected = StopKind::Running;
+        stop_.compare_exchange_strong(expected, StopKind::StopWithAbort);
+        return true;
+    }
+    return false;
+}
+
+ReadoutResult EventLogReadout::Run() {
+    rawRecordLines_.clear();
+    rawTraceLines_.clear();
+    recordLength_ = 0;
+    {
+        Worker worker(*this);
+        result_ = worker.Run();
+    }
+    Q_EMIT Finished(result_);
+    return result_;
+}

@@ -1,0 +1,59 @@
+#include "module/TcpDialogue.h"
+
+#include "app/Formats.h"
+#include "module/Delay.h"
+#include "module/ModuleFraming.h"
+#include "module/ModuleTrace.h"
+#include "module/TcpLink.h"
+
+TcpDialogue::TcpDialogue(TcpLink& link, ModuleTrace* trace, std::function<bool()> stopRequested)
+    : link_(link), trace_(trace), stopRequested_(std::move(stopRequested)) {}
+
+bool TcpDialogue::Send(QByteArrayView command) {
+    if (!link_.WriteLine(command)) return false;
+    if (trace_) trace_->TraceBytes(command, TraceDirection::Out);
+    return true;
+}
+
+void TcpDialogue::TraceIn(QByteArrayView line) {
+    if (trace_) trace_->TraceBytes(line, TraceDirection::In);
+}
+
+TcpDialogue::Outcome TcpDialogue::Identify(QStringList& fields) {
+    static const QByteArray request = "1#$84";
+    for (int attempt = 1; attempt <= IdentifyAttempts; ++attempt) {
+        if (Stopped()) return Outcome::Stopped;
+        if (link_.IsConnected()) {
+            if (!Send(request)) return Stopped() ? Outcome::Stopped : Outcome::Lost;
+            QByteArray line;
+            const auto status = link_.ReadLine(line);
+            if (status == TcpLink::ReadStatus::Stopped) return Outcome::Stopped;
+            if (status == TcpLink::ReadStatus::Failed) return Outcome::Lost;
+            TraceIn(line);
+            std::vector<QByteArrayView> views;
+            if (CheckReply(line, views) && Formats::ParseInt32(std::string_view(
+                                               views[0].data(), size_t(views[0].size()))) == 1) {
+                fields.clear();
+                for (QByteArrayView v : views) fields.append(QString::fromLatin1(v));
+                return Outcome::Ok;
+            }
+        } else {
+            link_.Disconnect();
+            if (!Delay(1000, stopRequested_)) return Outcome::Stopped;
+            if (!link_.Connect()) return Stopped() ? Outcome::Stopped : Outcome::Lost;
+        }
+    }
+    return Outcome::Lost;
+}
+
+TcpDialogue::Outcome TcpDialogue::ReadValidReply(QByteArray& line,
+                                                 std::vector<QByteArrayView>& fields) {
+    for (int i = 0; i < MaxBadLines; ++i) {
+        const auto status = link_.ReadLine(line);
+        if (status == TcpLink::ReadStatus::Stopped) return Outcome::Stopped;
+        if (status == TcpLink::ReadStatus::Failed) return Outcome::Lost;
+        TraceIn(line);  // a time-out traces the empty line
+        if (CheckReply(line, fields)) return Outcome::Ok;
+    }
+    return Outcome::Lost;
+}

@@ -1,0 +1,132 @@
+#include "module/TcpLink.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include "app/Formats.h"
+
+TcpLink::TcpLink() = default;
+
+TcpLink::~TcpLink() {
+    Disconnect();
+}
+
+bool TcpLink::Configure(const QString& host, const QString& port, int connectTimeoutMs,
+                        int readTimeoutMs) {
+    configured_ = false;
+    connectTimeoutMs_ = connectTimeoutMs;
+    readTimeoutMs_ = readTimeoutMs;
+    // Addresses are kept with every part padded to three digits ("192.168.001.010"): read
+    // each part as a decimal number, not as octal.
+    const QStringList parts = host.trimmed().split(u'.');
+    if (parts.size() != 4) return false;
+    QStringList cleaned;
+    for (const QString& part : parts) {
+        const auto value = Formats::ParseInteger(QStringView(part));
+        if (!value || *value < 0 || *value > 255 || part.trimmed().startsWith(u'-')) return false;
+        cleaned.append(QString::number(*value));
+    }
+    const auto portValue = Formats::ParseInteger(QStringView(port));
+    if (!portValue || *portValue < 1 || *portValue > 65535) return false;
+    host_ = cleaned.join(u'.');
+    port_ = quint16(*portValue);
+    configured_ = true;
+    return true;
+}
+
+void TcpLink::SetStopRequest(std::function<bool()> stopRequested) {
+    stopRequested_ = std::move(stopRequested);
+}
+
+bool TcpLink::Connect() {
+    Disconnect();
+    if (!configured_) return false;
+    socket_ = std::make_unique<QTcpSocket>();
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    socket_->connectToHost(QHostAddress(host_), port_);
+    QElapsedTimer timer;
+    timer.start();
+    while (socket_->state() != QAbstractSocket::ConnectedState) {
+        if (Stopped()) return false;
+        const qint64 left = connectTimeoutMs_ - timer.elapsed();
+        if (left <= 0) return false;
+        if (!socket_->waitForConnected(int(std::min<qint64>(left, SliceMs))) &&
+            socket_->state() == QAbstractSocket::UnconnectedState)
+            return false;
+    }
+    return true;
+}
+
+bool TcpLink::IsConnected() const {
+    return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+void TcpLink::Disconnect() {
+    buffer_.clear();
+    readPos_ = scanPos_ = 0;
+    if (!socket_) return;
+    socket_->abort();
+    socket_.reset();
+}
+
+bool TcpLink::WriteLine(QByteArrayView bytes) {
+    if (!IsConnected()) return false;
+    QByteArray out;
+    out.reserve(bytes.size() + 2);
+    out.append(bytes.data(), bytes.size());
+    out.append("\r\n", 2);
+    if (socket_->write(out) != out.size()) return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (socket_->bytesToWrite() > 0) {
+        const qint64 left = readTimeoutMs_ - timer.elapsed();
+        if (left <= 0 || !IsConnected()) return false;
+        socket_->waitForBytesWritten(int(std::min<qint64>(left, SliceMs)));
+    }
+    return true;
+}
+
+TcpLink::ReadStatus TcpLink::ReadLine(QByteArray& line) {
+    line.clear();
+    if (!socket_) return ReadStatus::Failed;
+    QElapsedTimer timer;
+    timer.start();
+    while (true) {
+        // A complete line in the buffer?
+        const qsizetype lf = buffer_.indexOf('\n', scanPos_);
+        if (lf >= 0) {
+            qsizetype end = lf;
+            if (end > readPos_ && buffer_[end - 1] == '\r') --end;
+            if (end - readPos_ > MaxLineLength) return ReadStatus::Failed;
+            line = buffer_.mid(readPos_, end - readPos_);
+            readPos_ = scanPos_ = lf + 1;
+            if (readPos_ == buffer_.size()) {
+                buffer_.clear();
+                readPos_ = scanPos_ = 0;
+            }
+            return ReadStatus::Line;
+        }
+        scanPos_ = buffer_.size();
+        // Without a line end so far; one CR may still belong to the line end.
+        if (buffer_.size() - readPos_ > MaxLineLength + 1) return ReadStatus::Failed;
+        if (Stopped()) return ReadStatus::Stopped;
+        if (socket_->bytesAvailable() == 0) {
+            if (socket_->state() != QAbstractSocket::ConnectedState) return ReadStatus::Failed;
+            const qint64 left = readTimeoutMs_ - timer.elapsed();
+            if (left <= 0) return ReadStatus::Timeout;
+            if (!socket_->waitForReadyRead(int(std::min<qint64>(left, SliceMs)))) {
+                if (socket_->state() != QAbstractSocket::ConnectedState &&
+                    socket_->bytesAvailable() == 0)
+                    return ReadStatus::Failed;
+                continue;
+            }
+        }
+        if (readPos_ > 0 && readPos_ >= buffer_.size() / 2) {
+            buffer_.remove(0, readPos_);
+            scanPos_ -= readPos_;
+            readPos_ = 0;
+        }
+        buffer_.append(socket_->readAll());
+    }
+}
