@@ -22,11 +22,13 @@ struct TEreignis {
     int Markierung = 0;  // always 0: shadow events are not paired
 
     QString JahreszaehlerText() const;  // the counter text of the row, hours:minutes:seconds
+    bool operator==(const TEreignis&) const = default;
 };
 
 struct TSchattenwurfSumme {
     qint64 Tatsaechlich = 0;  // seconds
     qint64 MaxMoeglich = 0;   // seconds; nothing feeds it
+    bool operator==(const TSchattenwurfSumme&) const = default;
 };
 
 // The events of one receptor in the order of the rows, and its figures.
@@ -34,6 +36,7 @@ struct SchattenwurfListe {
     int IO = 0;
     std::vector<TEreignis> Ereignisse;
     TSchattenwurfSumme Summe;
+    bool operator==(const SchattenwurfListe&) const = default;
 };
 
 struct SchattenwurfErgebnis {
@@ -44,6 +47,7 @@ struct SchattenwurfErgebnis {
     StatisticsStage Stage = StatisticsStage::Period;
 
     size_t MemoryBytes() const;
+    bool operator==(const SchattenwurfErgebnis&) const = default;
 };
 
 class SchattenwurfStatistik {

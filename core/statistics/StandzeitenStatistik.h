@@ -21,6 +21,7 @@ struct TStandzeitEreignis {
     int Uhrzeit = 0;       // seconds of the day; 0 for an assumed event
     int Ereigniscode = 0;  // -1 to -9 for an assumed event
     int Markierung = Collected;
+    bool operator==(const TStandzeitEreignis&) const = default;
 };
 
 // Durations in whole seconds.
@@ -34,6 +35,7 @@ struct TStandzeitSumme {
     qint64 Sektorabschaltung = 0;
     qint64 Vogelschutz = 0;
     int Unsicher = 0;  // unpaired and assumed events
+    bool operator==(const TStandzeitSumme&) const = default;
 };
 
 // The events of one turbine (assumed ones first, then in the order of the rows) and its figures.
@@ -41,6 +43,7 @@ struct StandzeitenListe {
     int WEA = 0;
     std::vector<TStandzeitEreignis> Ereignisse;
     TStandzeitSumme Summe;
+    bool operator==(const StandzeitenListe&) const = default;
 };
 
 struct StandzeitenErgebnis {
@@ -51,6 +54,7 @@ struct StandzeitenErgebnis {
     StatisticsStage Stage = StatisticsStage::Period;
 
     size_t MemoryBytes() const;
+    bool operator==(const StandzeitenErgebnis&) const = default;
 };
 
 class StandzeitenStatistik {

@@ -170,7 +170,9 @@ TEST(SchattenwurfStatistik, StopsBetweenRowsAndReceptors) {
         EXPECT_EQ(result.Period, QStringLiteral("03.06.2019"));
         EXPECT_EQ(result.Listen.size(), c.stage == StatisticsStage::Period ? 0u : 3u);
         EXPECT_EQ(lastPosition, c.lastPosition);
-        if (c.stage == StatisticsStage::Done) EXPECT_EQ(result.Listen[1].Summe.Tatsaechlich, 90);
+        if (c.stage == StatisticsStage::Done) {
+            EXPECT_EQ(result.Listen[1].Summe.Tatsaechlich, 90);
+        }
     }
     CancelFlag stopped;
     stopped.Request();

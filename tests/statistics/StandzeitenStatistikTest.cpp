@@ -251,6 +251,8 @@ TEST(StandzeitenStatistik, StopsBetweenRowsAndWalkedEvents) {
         EXPECT_EQ(result.Stage, c.stage);
         EXPECT_EQ(result.Listen.size(), c.listsKept ? 2u : 0u);
         EXPECT_EQ(lastPosition, c.stage == StatisticsStage::Done ? 6 : c.stopAt);
-        if (c.stage == StatisticsStage::Done) EXPECT_EQ(result.Listen[0].Summe.Gesamt, H);
+        if (c.stage == StatisticsStage::Done) {
+            EXPECT_EQ(result.Listen[0].Summe.Gesamt, H);
+        }
     }
 }
