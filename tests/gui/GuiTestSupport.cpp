@@ -1,0 +1,91 @@
+#include "GuiTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include "app/AnsiCodec.h"
+#include "app/ProgramDir.h"
+#include "support/TestSupport.h"
+
+namespace GuiTest {
+
+MessageWatcher::MessageWatcher(QMessageBox::StandardButton answer) : answer_(answer) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+}
+
+MessageWatcher::~MessageWatcher() {
+    timer_.stop();
+}
+
+void MessageWatcher::Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (box->property("seen").toBool()) return;
+        box->setProperty("seen", true);
+        messages_.push_back({box->icon(), box->windowTitle(), box->text()});
+        QAbstractButton* button = box->button(answer_);
+        if (!button) button = box->buttons().value(0);
+        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+        return;
+    }
+    if (onModal_) onModal_(modal);
+}
+
+QString ConfigPath() {
+    return QDir(ProgramDir()).filePath(QStringLiteral("Config.ini"));
+}
+
+void WriteConfig(const QByteArray& text) {
+    QFile::remove(ConfigPath());
+    if (!text.isEmpty()) TestSupport::WriteFile(ConfigPath(), text);
+}
+
+QString ReadConfig() {
+    return AnsiCodec::Decode(TestSupport::ReadFile(ConfigPath()));
+}
+
+Simulator::Simulator(const QStringList& args) {
+    process_.setProgram(TestSupport::BinaryPath(QStringLiteral("swm-sim")));
+    process_.setArguments(QStringList{QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")} +
+                          args);
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start();
+    if (!process_.waitForStarted(10000)) return;
+    while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
+    }
+    const QByteArray line = process_.readLine().trimmed();
+    if (line.startsWith("PORT ")) port_ = line.mid(5).toInt();
+}
+
+Simulator::~Simulator() {
+    process_.kill();
+    process_.waitForFinished(5000);
+}
+
+QByteArray Simulator::Log() {
+    log_ += process_.readAllStandardError();
+    return log_;
+}
+
+QByteArray Simulator::ConfigLines() const {
+    return "[Kommunikation]\r\nIP=127.0.0.1\r\nPort=" + QByteArray::number(port_) +
+           "\r\nKomAktiv=tcp\r\n";
+}
+
+}  // namespace GuiTest
+
+#include <QDeadlineTimer>
+
+namespace GuiTest {
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+}  // namespace GuiTest

@@ -1,0 +1,63 @@
+#pragma once
+// Helpers of the main-window tests: answering modal message boxes, a settings file per test,
+// and the simulated module as a separate process on an ephemeral loopback port.
+#include <QMessageBox>
+#include <QProcess>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+namespace GuiTest {
+
+struct SeenMessage {
+    QMessageBox::Icon icon;
+    QString caption;
+    QString text;
+};
+
+// While alive, answers every message box that opens (with `answer`) and records it. `onModal`
+// is called for any other modal window (a progress window), e.g. to press its cancel button.
+class MessageWatcher {
+public:
+    explicit MessageWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok);
+    ~MessageWatcher();
+    const std::vector<SeenMessage>& Messages() const { return messages_; }
+    void OnOtherModal(std::function<void(QWidget*)> onModal) { onModal_ = std::move(onModal); }
+
+private:
+    void Poll();
+    QMessageBox::StandardButton answer_;
+    std::vector<SeenMessage> messages_;
+    std::function<void(QWidget*)> onModal_;
+    QTimer timer_;
+};
+
+// Config.ini in the settings folder: replaced by `text` (Windows-1252), or removed when empty.
+void WriteConfig(const QByteArray& text);
+QString ConfigPath();
+QString ReadConfig();
+
+class Simulator {
+public:
+    explicit Simulator(const QStringList& args);
+    ~Simulator();
+    bool Started() const { return port_ > 0; }
+    int Port() const { return port_; }
+    // Config.ini lines pointing the program at this simulator.
+    QByteArray ConfigLines() const;
+    // Everything it logged so far (with --verbose: every command it received).
+    QByteArray Log();
+
+private:
+    QProcess process_;
+    int port_ = 0;
+    QByteArray log_;
+};
+
+}  // namespace GuiTest
+
+namespace GuiTest {
+// Handles events until `done` holds or `ms` have passed; returns `done()`.
+bool WaitUntil(const std::function<bool()>& done, int ms = 20000);
+}  // namespace GuiTest

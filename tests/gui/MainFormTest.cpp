@@ -1,0 +1,356 @@
+// The main window: start-up and shutdown with Config.ini, the command line, language switching
+// and RAW mode.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "GuiTestSupport.h"
+#include "app/EventCatalogue.h"
+#include "app/IniFile.h"
+#include "app/LogGrid.h"
+#include "app/MainForm.h"
+#include "app/TranslationTable.h"
+#include "logfile/LogFileWriter.h"
+
+using GuiTest::MessageWatcher;
+using GuiTest::WaitUntil;
+using GuiTest::WriteConfig;
+
+namespace {
+
+const QString GermanCaption = QString::fromUtf8(
+    "Schattenwurfmodul: unbekannt    Standort: unbekannt    Version: unbekannt    "
+    "OV Version: unbekannt    Protokoll: unbekannt");
+
+IniFile StoredConfig() {
+    return IniFile(GuiTest::ConfigPath());
+}
+
+LogRecord Row(int position, std::optional<int> code) {
+    LogRecord r;
+    r.Position = position;
+    r.Datum = QDate(2021, 6, 4);
+    r.Uhrzeit = 3600 * 14 + 30 * 60 + position;
+    r.IO = 1;
+    r.WEA = 2;
+    r.HiddenEreignis = code;
+    TranslationTable german(QStringLiteral("TMainForm"));
+    if (code) r.Ereignis = FormatEventText(*code, german);
+    return r;
+}
+
+// Settles a freshly shown window: its deferred start-up step has run.
+void ShowAndSettle(TMainForm& form) {
+    form.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(MainFormStartup, FirstStartWithoutConfigUsesDefaultsAndCloseWritesEveryKey) {
+    WriteConfig({});
+    {
+        TMainForm form({});
+        EXPECT_EQ(form.size(), QSize(1000, 700));
+        EXPECT_EQ(form.pos(), QPoint(0, 0));
+        EXPECT_EQ(form.Language(), QStringLiteral("de"));
+        EXPECT_EQ(form.HeaderLine(), GermanCaption);
+        EXPECT_FALSE(form.Grid()->IsGroupByBoxVisible());
+        EXPECT_EQ(form.Settings().KomAktiv, QStringLiteral("tcp"));
+        EXPECT_EQ(form.Settings().TimeOutTCP, 60);
+        EXPECT_EQ(form.Settings().TimeOutCOM, 20);
+        EXPECT_EQ(form.DatumVon(), QDate::currentDate());
+        EXPECT_EQ(form.DatumBis(), QDate::currentDate());
+        EXPECT_FALSE(form.RawMode());
+        EXPECT_EQ(form.Identity().ModuleName, QStringLiteral("unbekannt"));
+        EXPECT_EQ(form.minimumSize(), QSize(750, 480));
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Orvane 4"));
+        form.close();
+    }
+    const IniFile ini = StoredConfig();
+    EXPECT_FALSE(ini.Value(QStringLiteral("Update"), QStringLiteral("UpdateInstalliert")));
+    const std::vector<std::pair<QString, QStringList>> expected = {
+        {QStringLiteral("Sprache"), {QStringLiteral("Sprache")}},
+        {QStringLiteral("UpdateServer"),
+         {QStringLiteral("ServerAdresse"), QStringLiteral("ServerPort")}},
+        {QStringLiteral("Window"),
+         {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
+          QStringLiteral("Height"), QStringLiteral("FullScreen")}},
+        {QStringLiteral("Kommunikation"),
+         {QStringLiteral("IP"), QStringLiteral("Port"), QStringLiteral("TimeOutTCP"),
+          QStringLiteral("TimeOutCOM"), QStringLiteral("ComPort"), QStringLiteral("KomAktiv")}},
+        {QStringLiteral("Filter"), {QStringLiteral("ErweiteterFilter")}},
+        {QStringLiteral("RowColors"), RowColorKeys()},
+    };
+    for (const auto& [section, keys] : expected)
+        for (const QString& key : keys)
+            EXPECT_TRUE(ini.Value(section, key))
+                << section.toStdString() << "/" << key.toStdString();
+    for (int n = 0; n < GridColumnCount; ++n) {
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Colums"), QString::number(n), -1), 0);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("ColumsWidth"), QString::number(n), -1), 80);
+    }
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Window"), QStringLiteral("Width"), -1), 1000);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Sprache"), QStringLiteral("Sprache"), {}),
+              QStringLiteral("de"));
+}
+
+TEST(MainFormStartup, StoredValuesComeBackAtCloseAsTheRulesSay) {
+    struct Case {
+        const char* name;
+        QByteArray config;
+        bool maximise;
+        std::vector<std::tuple<const char*, const char*, const char*>> stored;
+    };
+    const std::vector<Case> cases = {
+        {"tcp time-out raised",
+         "[Kommunikation]\r\nTimeOutTCP=5\r\n",
+         false,
+         {{"Kommunikation", "TimeOutTCP", "60"}}},
+        {"maximised keeps position",
+         "[Window]\r\nLeft=10\r\nTop=20\r\nWidth=900\r\nHeight=600\r\nFullScreen=0\r\n",
+         true,
+         {{"Window", "FullScreen", "1"},
+          {"Window", "Left", "10"},
+          {"Window", "Top", "20"},
+          {"Window", "Width", "900"},
+          {"Window", "Height", "600"}}},
+        {"normal window stores its size",
+         "[Window]\r\nWidth=900\r\nHeight=600\r\n",
+         false,
+         {{"Window", "Width", "900"}, {"Window", "Height", "600"}, {"Window", "FullScreen", "0"}}},
+        {"unknown language becomes German",
+         "[Sprache]\r\nSprache=fr\r\n",
+         false,
+         {{"Sprache", "Sprache", "de"}}},
+        {"Danish kept", "[Sprache]\r\nSprache=dk\r\n", false, {{"Sprache", "Sprache", "dk"}}},
+        {"group-by box and columns",
+         "[Filter]\r\nErweiteterFilter=1\r\n[Colums]\r\n3=1\r\n[ColumsWidth]\r\n3=120\r\n"
+         "[RowColors]\r\nSonnenaufgang=1\r\n",
+         false,
+         {{"Filter", "ErweiteterFilter", "1"},
+          {"Colums", "3", "1"},
+          {"Colums", "4", "0"},
+          {"ColumsWidth", "3", "120"},
+          {"RowColors", "Sonnenaufgang", "1"},
+          {"RowColors", "Sonnenuntergang", "0"}}},
+        {"serial link and address kept",
+         "[Kommunikation]\r\nKomAktiv=com\r\nComPort=COM3\r\nIP=10.0.0.1\r\nPort=2000\r\n",
+         false,
+         {{"Kommunikation", "KomAktiv", "com"},
+          {"Kommunikation", "ComPort", "COM3"},
+          {"Kommunikation", "IP", "10.0.0.1"},
+          {"Kommunikation", "Port", "2000"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteConfig(c.config);
+        {
+            TMainForm form({QStringLiteral("/debug")});
+            if (c.maximise) {
+                form.showMaximized();
+                QCoreApplication::processEvents();
+            }
+            form.close();
+        }
+        const IniFile ini = StoredConfig();
+        for (const auto& [section, key, value] : c.stored)
+            EXPECT_EQ(ini.ReadString(QString::fromLatin1(section), QString::fromLatin1(key), {}),
+                      QString::fromLatin1(value))
+                << section << "/" << key;
+    }
+}
+
+TEST(MainFormStartup, StoredSettingsReachTheWindow) {
+    WriteConfig(
+        "[Sprache]\r\nSprache=uk\r\n[Filter]\r\nErweiteterFilter=1\r\n"
+        "[Kommunikation]\r\nKomAktiv=com\r\nTimeOutCOM=7\r\n");
+    TMainForm form({});
+    EXPECT_EQ(form.Language(), QStringLiteral("uk"));
+    EXPECT_TRUE(form.Grid()->IsGroupByBoxVisible());
+    EXPECT_EQ(form.Settings().KomAktiv, QStringLiteral("com"));
+    EXPECT_EQ(form.Settings().TimeOutCOM, 7);
+    EXPECT_EQ(form.Identity().Location, QStringLiteral("unknown"));
+    EXPECT_TRUE(form.HeaderLine().startsWith(QStringLiteral("Shadow impact module: unknown")));
+    auto* filter = form.findChild<QAction*>(QStringLiteral("BarButtonErweiteterFilter"));
+    ASSERT_TRUE(filter);
+    EXPECT_TRUE(filter->isChecked());
+    EXPECT_EQ(filter->text(), QStringLiteral("Expanded filter"));
+    form.close();
+}
+
+TEST(MainFormCommandLine, DebugSwitchOpensNothingAndStartsNoTimerOtherArgumentsAreFiles) {
+    WriteConfig({});
+    struct Case {
+        QString argument;
+        bool debug;
+        int messages;  // "cannot open" boxes of the loading window
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("/debug"), true, 0},
+        {QStringLiteral("/DEBUG"), false, 1},
+        {QString(), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument.toStdString());
+        MessageWatcher watcher;
+        TMainForm form(c.argument.isEmpty() ? QStringList() : QStringList{c.argument});
+        auto* timer = form.findChild<QTimer*>(QStringLiteral("TimerStart"));
+        ASSERT_TRUE(timer);
+        ShowAndSettle(form);
+        ASSERT_TRUE(WaitUntil([&] {
+            return int(watcher.Messages().size()) >= c.messages && (c.debug || timer->isActive()) &&
+                   !QApplication::activeModalWidget();
+        }));
+        EXPECT_EQ(form.DebugMode(), c.debug);
+        EXPECT_EQ(timer->isActive(), !c.debug);
+        ASSERT_EQ(int(watcher.Messages().size()), c.messages);
+        if (c.messages) {
+            EXPECT_EQ(watcher.Messages()[0].text,
+                      QString::fromUtf8("Die Datei konnte nicht geöffnet werden."));
+            EXPECT_EQ(form.LoadFileName(), c.argument);
+        }
+        EXPECT_TRUE(form.MemData().IsEmpty());
+        form.close();
+    }
+}
+
+TEST(MainFormCommandLine, LogFileArgumentIsLoadedAtStart) {
+    WriteConfig({});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("start.ov4"));
+    LogTable table;
+    for (int i = 1; i <= 25; ++i) table.Append(Row(i, i % 3 == 0 ? 2 : 5));
+    ModuleIdentity identity{QStringLiteral("ZM 4711"),  QString::fromUtf8("Süderfeld"),
+                            QStringLiteral("3.0.0.17"), QStringLiteral("4.1.5.11"),
+                            QStringLiteral("1.5"),      5};
+    TranslationTable texts(QStringLiteral("TMainForm"));
+    ASSERT_EQ(SaveLogFile(path, table, identity, texts).outcome, SaveOutcome::Complete);
+
+    MessageWatcher watcher;
+    TMainForm form({path});
+    ShowAndSettle(form);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return form.MemData().RowCount() == 25 && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(watcher.Messages().empty());
+    EXPECT_EQ(form.LoadFileName(), path);
+    EXPECT_EQ(form.Identity().Location, QString::fromUtf8("Süderfeld"));
+    EXPECT_EQ(form.HeaderLine(),
+              QString::fromUtf8("Schattenwurfmodul: ZM 4711    Standort: Süderfeld    Version: "
+                                "3.0.0.17    OV Version: 4.1.5.11    Protokoll: 1.5"));
+    EXPECT_EQ(form.MemData().Record(2).Ereignis, QStringLiteral("  Schattenwurf"));
+    EXPECT_EQ(form.Grid()->ShownRowCount(), 25);
+    form.close();
+}
+
+TEST(MainFormLanguage, SwitchRewritesCaptionsHeaderPlaceholdersAndEveryRow) {
+    WriteConfig({});
+    TMainForm form({QStringLiteral("/debug")});
+    for (auto code : {std::optional<int>(5), std::optional<int>(2), std::optional<int>(99),
+                      std::optional<int>()})
+        form.MemData().Append(Row(int(form.MemData().RowCount()) + 1, code));
+    form.Identity().FirmwareVersion = QStringLiteral("3.0.0.17");
+    auto* datei = form.findChild<QMenu*>(QStringLiteral("BarSubItemDatei"));
+    auto* auslesen = form.findChild<QWidget*>(QStringLiteral("BitBtnProAuslesen"));
+    ASSERT_TRUE(datei && auslesen);
+
+    struct Step {
+        QString language;
+        QString menu;
+        QStringList events;
+        QString header;
+    };
+    const std::vector<Step> steps = {
+        {QStringLiteral("dk"),
+         QStringLiteral("&File"),
+         {QStringLiteral("  Start WTG"), QStringLiteral("  Skyggekast"), QStringLiteral("  99"),
+          QStringLiteral("  ")},
+         QStringLiteral("Skyggekastmodul: ukendt    Lokalisiering: ukendt    Version: 3.0.0.17    "
+                        "OV Version: ukendt    Protokol: ukendt")},
+        {QStringLiteral("uk"),
+         QStringLiteral("&File"),
+         {QStringLiteral("  Start WTG"), QStringLiteral("  Shadow impact"), QStringLiteral("  99"),
+          QStringLiteral("  ")},
+         QStringLiteral(
+             "Shadow impact module: unknown    Location: unknown    Version: 3.0.0.17    "
+             "OV Version: unknown    Protocol: unknown")},
+        {QStringLiteral("de"),
+         QStringLiteral("&Datei"),
+         {QStringLiteral("  Start WEA"), QStringLiteral("  Schattenwurf"), QStringLiteral("  99"),
+          QStringLiteral("  ")},
+         QStringLiteral(
+             "Schattenwurfmodul: unbekannt    Standort: unbekannt    Version: 3.0.0.17    "
+             "OV Version: unbekannt    Protokoll: unbekannt")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.language.toStdString());
+        form.SwitchLanguage(step.language);
+        EXPECT_EQ(form.Settings().Sprache, step.language);
+        EXPECT_EQ(datei->title(), step.menu);
+        EXPECT_EQ(form.HeaderLine(), step.header);
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(
+                form.MemData().Text(row, LogField::Ereignis).value_or(QStringLiteral("<null>")),
+                step.events[row])
+                << row;
+        EXPECT_EQ(form.MemData().Int(0, LogField::HiddenEreignis), 5);
+    }
+    // Only exact placeholders are replaced; a module that calls itself "unknown" too.
+    form.Identity().ModuleName = QStringLiteral("unknown");
+    form.Identity().Location = QStringLiteral("unknown place");
+    form.SwitchLanguage(QStringLiteral("de"));
+    EXPECT_EQ(form.Identity().ModuleName, QStringLiteral("unbekannt"));
+    EXPECT_EQ(form.Identity().Location, QStringLiteral("unknown place"));
+    form.close();
+    EXPECT_EQ(StoredConfig().ReadString(QStringLiteral("Sprache"), QStringLiteral("Sprache"), {}),
+              QStringLiteral("de"));
+}
+
+TEST(MainFormRawMode, CtrlAltClickOnFreeBackgroundTogglesRawModeOnly) {
+    WriteConfig({});
+    TMainForm form({QStringLiteral("/debug")});
+    ShowAndSettle(form);
+    auto* label = form.findChild<QLabel*>(QStringLiteral("LabelRAWmode"));
+    auto* header = form.findChild<QLabel*>(QStringLiteral("LabelID"));
+    auto* shape = form.findChild<QWidget*>(QStringLiteral("ShapeProtokoll"));
+    auto* testdaten = form.findChild<QAction*>(QStringLiteral("BarButtonTestdatenLaden"));
+    ASSERT_TRUE(label && header && shape && testdaten);
+    const QPoint free = shape->mapTo(&form, QPoint(shape->width() + 30, shape->height() / 2));
+    const QPoint onHeader = header->mapTo(&form, QPoint(5, header->height() / 2));
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+
+    struct Click {
+        const char* name;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        QPoint where;
+        bool rawAfter;
+    };
+    const std::vector<Click> clicks = {
+        {"ctrl+alt on background", Qt::LeftButton, ctrlAlt, free, true},
+        {"ctrl only", Qt::LeftButton, Qt::ControlModifier, free, true},
+        {"right button", Qt::RightButton, ctrlAlt, free, true},
+        {"on the header label", Qt::LeftButton, ctrlAlt, onHeader, true},
+        {"shift does not matter", Qt::LeftButton, ctrlAlt | Qt::ShiftModifier, free, false},
+        {"on again", Qt::LeftButton, ctrlAlt, free, true},
+        {"off again", Qt::LeftButton, ctrlAlt, free, false},
+    };
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.name);
+        QWidget* target = form.childAt(c.where);
+        QPoint local = c.where;
+        if (target) local = target->mapFrom(&form, c.where);
+        QTest::mouseClick(target ? target : &form, c.button, c.modifiers, local);
+        EXPECT_EQ(form.RawMode(), c.rawAfter);
+        EXPECT_EQ(label->isVisible(), c.rawAfter);
+        EXPECT_EQ(testdaten->isVisible(), c.rawAfter);
+    }
+    form.close();
+}

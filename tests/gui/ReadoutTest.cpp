@@ -1,0 +1,193 @@
+// The readout command of the main window with its checks, its progress window and the RAW
+// window, against the simulated module.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include "GuiTestSupport.h"
+#include "app/LogGrid.h"
+#include "app/MainForm.h"
+#include "module/TDatenAuslesenProgressForm.h"
+#include "module/TRAWmodeForm.h"
+#include "support/TestSupport.h"
+
+using GuiTest::MessageWatcher;
+using GuiTest::Simulator;
+using GuiTest::WriteConfig;
+
+namespace {
+
+const QDate First(2021, 6, 1);
+const QDate Last(2021, 6, 3);
+
+QStringList Texts(const std::vector<GuiTest::SeenMessage>& messages) {
+    QStringList out;
+    for (const auto& m : messages) out << m.text;
+    return out;
+}
+
+void FillSomeRows(TMainForm& form, int count) {
+    for (int i = 1; i <= count; ++i) {
+        LogRecord r;
+        r.Position = i;
+        r.HiddenEreignis = 5;
+        form.MemData().Append(r);
+    }
+}
+
+}  // namespace
+
+TEST(MainFormReadout, ChecksBeforeTheReadoutLeaveTheLogAlone) {
+    struct Case {
+        const char* name;
+        const char* transport;
+        QDate from, to;
+        QMessageBox::StandardButton answer;
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {"reversed range over tcp",
+         "tcp",
+         Last,
+         Last.addDays(-1),
+         QMessageBox::Ok,
+         {QStringLiteral("Datum 'Vom' muss kleiner sein als Datum 'Bis zum'.")}},
+        {"reversed range over com asks nothing",
+         "com",
+         Last,
+         First,
+         QMessageBox::Yes,
+         {QStringLiteral("Datum 'Vom' muss kleiner sein als Datum 'Bis zum'.")}},
+        {"serial link, module not ready",
+         "com",
+         First,
+         First,
+         QMessageBox::No,
+         {QStringLiteral("Ist das Modul bereit zum Senden?")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteConfig(QByteArray("[Kommunikation]\r\nKomAktiv=") + c.transport + "\r\n");
+        TMainForm form({QStringLiteral("/debug")});
+        FillSomeRows(form, 3);
+        const QString header = form.HeaderLine();
+        form.SetDatumVon(c.from);
+        form.SetDatumBis(c.to);
+        MessageWatcher watcher(c.answer);
+        form.BitBtnProAuslesenClick();
+        EXPECT_EQ(Texts(watcher.Messages()), c.messages);
+        EXPECT_EQ(form.MemData().RowCount(), 3);
+        EXPECT_EQ(form.HeaderLine(), header);
+        form.close();
+    }
+}
+
+TEST(MainFormReadout, ReadsTheSimulatorIntoTheTableAndShowsTheRawWindow) {
+    Simulator sim({QStringLiteral("--generate"), QStringLiteral("10"), QStringLiteral("--start"),
+                   QStringLiteral("01.06.2021"), QStringLiteral("--name"),
+                   QStringLiteral("ZM 0815")});
+    ASSERT_TRUE(sim.Started());
+    // The command line reads the same range; both must agree row for row.
+    const auto cli = TestSupport::Run(
+        TestSupport::BinaryPath(QStringLiteral("orvane4-cli")),
+        {QStringLiteral("readout"), QStringLiteral("--tcp"),
+         QStringLiteral("127.0.0.1:%1").arg(sim.Port()), QStringLiteral("--from"),
+         QStringLiteral("01.06.2021"), QStringLiteral("--to"), QStringLiteral("03.06.2021")});
+    ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
+    const int expected = QString::fromUtf8(cli.out)
+                             .section(QStringLiteral("\"Records\":"), 1)
+                             .section(u',', 0, 0)
+                             .section(u'}', 0, 0)
+                             .trimmed()
+                             .toInt();
+    ASSERT_GT(expected, 0);
+
+    WriteConfig(sim.ConfigLines());
+    TMainForm form({QStringLiteral("/debug")});
+    FillSomeRows(form, 2);
+    form.SetRawMode(true);
+    form.SetDatumVon(First);
+    form.SetDatumBis(Last);
+    MessageWatcher watcher;
+    QString rawTrace, rawRecords;
+    int rawWindows = 0;
+    watcher.OnOtherModal([&](QWidget* modal) {
+        if (auto* raw = qobject_cast<TRAWmodeForm*>(modal)) {
+            ++rawWindows;
+            rawTrace = raw->TraceText();
+            rawRecords = raw->RecordText();
+            raw->close();
+        }
+    });
+    form.BitBtnProAuslesenClick();
+    EXPECT_TRUE(watcher.Messages().empty());
+    EXPECT_EQ(form.MemData().RowCount(), expected);
+    EXPECT_EQ(form.MemData().Position(0), 1);
+    EXPECT_EQ(form.Grid()->ShownRowCount(), expected);
+    EXPECT_EQ(form.Identity().ModuleName, QStringLiteral("ZM 0815"));
+    EXPECT_TRUE(form.HeaderLine().startsWith(QStringLiteral("Schattenwurfmodul: ZM 0815    ")))
+        << form.HeaderLine().toStdString();
+    EXPECT_EQ(rawWindows, 1);
+    EXPECT_TRUE(rawTrace.contains(QStringLiteral("1#$84")));
+    EXPECT_EQ(rawRecords.split(u'\n', Qt::SkipEmptyParts).size(), form.RawRecordLines().size());
+    EXPECT_FALSE(form.RawRecordLines().isEmpty());
+    form.close();
+}
+
+TEST(MainFormReadout, FailuresAreReportedOnceAndCancelSendsTheAbortCommand) {
+    struct Case {
+        const char* name;
+        QStringList simArgs;
+        bool cancel;  // press "Abbrechen" once rows have arrived
+        QStringList messages;
+        bool rowsKept;
+    };
+    const QString lost = QStringLiteral("Die Verbindung zum Modul wurde unterbrochen.");
+    const std::vector<Case> cases = {
+        {"link closed in the middle of a block",
+         {QStringLiteral("--disconnect-after"), QStringLiteral("2")},
+         false,
+         {lost},
+         true},
+        {"unknown protocol",
+         {QStringLiteral("--protocol"), QStringLiteral("1.9")},
+         false,
+         {QStringLiteral("Unbekanntes Protokoll gefunden.\nBitte aktuallisieren Sie Orvane 4."),
+          lost},
+         false},
+        {"cancel while the module is silent",
+         {QStringLiteral("--silence-after"), QStringLiteral("2"), QStringLiteral("--verbose")},
+         true,
+         {},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Simulator sim(QStringList{QStringLiteral("--generate"), QStringLiteral("10"),
+                                  QStringLiteral("--start"), QStringLiteral("01.06.2021")} +
+                      c.simArgs);
+        ASSERT_TRUE(sim.Started());
+        WriteConfig(sim.ConfigLines());
+        TMainForm form({QStringLiteral("/debug")});
+        form.SetDatumVon(First);
+        form.SetDatumBis(Last);
+        MessageWatcher watcher;
+        int lostReports = -1;
+        watcher.OnOtherModal([&](QWidget* modal) {
+            auto* progress = qobject_cast<TDatenAuslesenProgressForm*>(modal);
+            if (!progress) return;
+            lostReports = progress->ConnectionLostReports();
+            if (c.cancel && progress->CountText() != QStringLiteral("0") && !progress->IsClosing())
+                progress->CancelButton()->click();
+        });
+        form.BitBtnProAuslesenClick();
+        EXPECT_EQ(Texts(watcher.Messages()), c.messages);
+        EXPECT_EQ(form.MemData().RowCount() > 0, c.rowsKept);
+        EXPECT_LE(lostReports, 1);
+        if (c.cancel) {
+            EXPECT_TRUE(GuiTest::WaitUntil([&] { return sim.Log().contains("102#$182"); }))
+                << sim.Log().toStdString();
+        }
+        form.close();
+    }
+}
