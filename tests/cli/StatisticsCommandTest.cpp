@@ -5,6 +5,7 @@
 
 #include "app/TranslationTable.h"
 #include "logfile/LogFileWriter.h"
+#include "logfile/LogScrambler.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -42,6 +43,26 @@ protected:
     TestSupport::ProcessResult Stats(const QStringList& args) const {
         return TestSupport::Run(TestSupport::BinaryPath(QStringLiteral("orvane4-cli")),
                                 QStringList{QStringLiteral("stats")} + args);
+    }
+
+    // A copy of the file whose checksum line does not match its lines.
+    QString WithWrongChecksum() const {
+        QList<QByteArray> lines = TestSupport::ReadFile(file).split('\n');
+        lines.removeLast();  // after the last CR LF
+        LogScrambler reader;
+        for (QByteArray& line : lines) {
+            line.chop(1);  // CR
+            reader.Unscramble(line.data(), size_t(line.size()), true);
+        }
+        lines.last() = QByteArray::number(reader.Checksum() + 1);
+        LogScrambler writer;
+        QByteArray bytes;
+        for (QByteArray& line : lines) {
+            writer.Scramble(line.data(), size_t(line.size()));
+            bytes += line + "\r\n";
+        }
+        const QString path = dir.filePath(QStringLiteral("wrong.ov4"));
+        return TestSupport::WriteFile(path, bytes) ? path : QString();
     }
 
     QTemporaryDir dir;
@@ -84,6 +105,12 @@ TEST_F(StatisticsCommandTest, WritesTheContractJson) {
         EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
         EXPECT_EQ(result.out, downtime);
     }
+    // A checksum that differs keeps the rows: the statistics are given, with exit code 3.
+    const QString wrong = WithWrongChecksum();
+    auto result = Stats({QStringLiteral("downtime"), wrong});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.out, downtime);
+    EXPECT_FALSE(result.err.isEmpty());
 }
 
 TEST_F(StatisticsCommandTest, RefusesWhatItCannotEvaluate) {
