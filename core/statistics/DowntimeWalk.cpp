@@ -31,7 +31,7 @@ constexpr std::array<Column, CauseCount> CauseColumn = {
     &TStandzeitSumme::Sektorabschaltung, &TStandzeitSumme::Vogelschutz,
 };
 
-enum class Role { GenericStart, CauseStart, GenericStop, CauseStop, EitherStop };
+enum class Role { None, GenericStart, CauseStart, GenericStop, CauseStop, EitherStop };
 
 struct CodeRole {
     Role role;
@@ -40,7 +40,7 @@ struct CodeRole {
     std::array<int, 2> stops;  // the stops a cause start waits for (0 = none)
 };
 
-// The role of a downtime code (only called for the 21 downtime codes).
+// The role of a downtime code; None for any other code.
 CodeRole RoleOf(int code) {
     switch (code) {
         case 5:
@@ -83,8 +83,9 @@ CodeRole RoleOf(int code) {
         case 36:
             return {Role::CauseStop, Sector, nullptr, {0, 0}};
         case 86:
-        default:
             return {Role::CauseStop, Bird, nullptr, {0, 0}};
+        default:
+            return {Role::None, Shadow, nullptr, {0, 0}};
     }
 }
 
@@ -130,6 +131,8 @@ public:
                 break;
             case Role::CauseStop:
                 CauseStop(e, role, moment);
+                break;
+            case Role::None:
                 break;
         }
     }
