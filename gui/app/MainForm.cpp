@@ -214,7 +214,9 @@ void TMainForm::CreateToolBar() {
     bar->setFloatable(false);
     bar->setIconSize(QSize(32, 32));
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bar->setStyleSheet(QStringLiteral("QToolBar { background-color: #ABC1CB; border: none; }"));
+    bar->setStyleSheet(
+        QStringLiteral("QToolBar { background-color: #ABC1CB; border: none; }"
+                       "QToolButton:disabled { color: #6f8793; }"));
     bar->toggleViewAction()->setVisible(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     bar->addAction(actBeenden_);
