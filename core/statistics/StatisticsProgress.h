@@ -1,7 +1,8 @@
 #pragma once
 // Progress of a statistics calculation as its window's bar shows it: a position that moves one
 // step per row or event towards a maximum that the calculation may change on the way. Reports go
-// to a callback, at most about a thousand per maximum, so that a window is not flooded.
+// to a callback, at most about a thousand per maximum, so that a window is not flooded. The
+// callback runs on the calculating thread; a window hands each report to its own thread.
 #include <QtGlobal>
 #include <functional>
 
