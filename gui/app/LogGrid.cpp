@@ -1,56 +1,392 @@
 #include "app/LogGrid.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
-#include <QTableView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/GridColumns.h"
+#include "app/GridFilterBar.h"
+#include "app/GridFilterPopup.h"
+#include "app/GridGroupByBox.h"
+#include "app/GridHeaderView.h"
+#include "app/GridMenuKeeper.h"
+#include "app/GridView.h"
+#include "app/LogGridModel.h"
 #include "app/LogTable.h"
+#include "app/ProgramDir.h"
+#include "app/TranslationTable.h"
 
-// Placeholder until the full grid lands: an empty view with the same interface.
+namespace {
+// Folder holding the localizer files: beside the settings, else beside the program file.
+QString LocalizerFolder(const QString& language) {
+    const QString name = GridLocalizer::FileName(language);
+    if (!name.isEmpty() && !QFileInfo::exists(QDir(ProgramDir()).filePath(name)))
+        return ProgramFileDir();
+    return ProgramDir();
+}
+}  // namespace
+
 LogGrid::LogGrid(LogTable* table, QWidget* parent)
-    : QWidget(parent), table_(table), view_(new QTableView(this)) {
+    : QWidget(parent),
+      table_(table),
+      model_(new LogGridModel(table, this)),
+      view_(new GridView(this)),
+      header_(new GridHeaderView(view_)),
+      groupByBox_(new GridGroupByBox(this)),
+      filterBar_(new GridFilterBar(this)) {
+    view_->setHeader(header_);
+    view_->setModel(model_);
+    header_->SetFilteredTest([this](int column) { return model_->IsColumnFiltered(column); });
+    for (int n = 0; n < GridColumns::Count; ++n) {
+        if (n < GridColumnCount) header_->resizeSection(n, widths_[size_t(n)]);
+        header_->setSectionHidden(n, true);  // nothing shown until a column entry is ticked
+    }
+    groupByBox_->setVisible(false);
+    filterBar_->setVisible(false);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view_);
+    layout->setSpacing(0);
+    layout->addWidget(groupByBox_);
+    layout->addWidget(view_, 1);
+    layout->addWidget(filterBar_);
+
+    connect(model_, &LogGridModel::modelAboutToBeReset, this, &LogGrid::SaveExpanded);
+    connect(model_, &LogGridModel::ShownRowsChanged, this, &LogGrid::OnShownRowsChanged);
+    connect(header_, &GridHeaderView::SortClicked, this, &LogGrid::OnSortClicked);
+    connect(header_, &GridHeaderView::FilterButtonClicked, this,
+            [this](int column) { ShowFilterPopup(column); });
+    connect(header_, &GridHeaderView::UngroupDropped, this, &LogGrid::UngroupColumn);
+    connect(header_, &GridHeaderView::ContextMenuRequested, this, &LogGrid::OnHeaderMenu);
+    connect(header_, &QHeaderView::sectionResized, this, [this](int n, int, int size) {
+        if (n < GridColumnCount && size > 0 && !header_->isSectionHidden(n))
+            widths_[size_t(n)] = size;
+    });
+    connect(groupByBox_, &GridGroupByBox::GroupRequested, this, &LogGrid::GroupByColumn);
+    connect(groupByBox_, &GridGroupByBox::UngroupRequested, this, &LogGrid::UngroupColumn);
+    connect(filterBar_, &GridFilterBar::ClearClicked, this, &LogGrid::ClearFilter);
+    connect(filterBar_, &GridFilterBar::EnabledToggled, model_, &LogGridModel::SetFilterEnabled);
+    SetLanguage(language_);
 }
 
 LogGrid::~LogGrid() = default;
 
 void LogGrid::SetLanguage(const QString& language) {
     language_ = language;
+    localizer_.SetLanguage(language, LocalizerFolder(language));
+    model_->SetBlanksText(localizer_.Get(GridLocalizer::FilterBlanks));
+    model_->SetLanguage(language);
+    UpdateTexts();
+    UpdateFilterBar();
+    UpdateGroupByBox();
+    view_->viewport()->update();
 }
-void LogGrid::DetachTable() {}
+
+void LogGrid::UpdateTexts() {
+    TranslationTable texts(QStringLiteral("LogGrid"));
+    texts.SetLanguage(language_);
+    view_->SetEmptyHint(texts.Lookup(QStringLiteral("strHinweisKeineSpalten")));
+    groupByBox_->SetHint(localizer_.Get(GridLocalizer::GroupByBoxHint));
+    filterBar_->SetTexts(localizer_.Get(GridLocalizer::FilterBarClear),
+                         localizer_.Get(GridLocalizer::FilterBarEnable));
+    for (int n = 0; n < GridColumnCount; ++n) {
+        if (!viewActions_[size_t(n)]) continue;
+        viewActions_[size_t(n)]->setText(
+            texts.Text(TranslationTable::Section::Caption,
+                       QStringLiteral("MenuAnsicht_") + GridColumns::Name(n)));
+    }
+    for (int i = 0; i < RowMarkingCount; ++i)
+        if (markingActions_[size_t(i)])
+            markingActions_[size_t(i)]->setText(model_->Markings().Caption(i));
+}
+
+// ---- table ----------------------------------------------------------------------------------
+
+void LogGrid::DetachTable() {
+    model_->Detach();
+}
+
 void LogGrid::AttachTable() {
-    Q_EMIT ShownRowsChanged();
+    model_->Attach();
+    MakeFirstRowCurrent();
 }
-void LogGrid::MakeFirstRowCurrent() {}
-void LogGrid::ClearFilter() {}
+
+void LogGrid::MakeFirstRowCurrent() {
+    if (model_->ShownRows().empty()) return;
+    const QModelIndex first = model_->IndexOfShownRow(0);
+    if (first.parent().isValid()) {
+        for (QModelIndex p = first.parent(); p.isValid(); p = p.parent()) view_->expand(p);
+    }
+    view_->setCurrentIndex(first);
+    view_->scrollTo(first);
+}
+
+void LogGrid::ClearFilter() {
+    model_->ClearFilter();
+}
+
 QString LogGrid::FilterText() const {
-    return {};
+    return model_->FilterText();
 }
 
 std::vector<qsizetype> LogGrid::ShownRows() const {
-    std::vector<qsizetype> rows(size_t(table_->RowCount()));
-    for (qsizetype i = 0; i < table_->RowCount(); ++i) rows[size_t(i)] = i;
-    return rows;
+    const auto& rows = model_->ShownRows();
+    return std::vector<qsizetype>(rows.begin(), rows.end());
 }
 
 qsizetype LogGrid::ShownRowCount() const {
-    return table_->RowCount();
+    return qsizetype(model_->ShownRows().size());
 }
+
+void LogGrid::OnShownRowsChanged() {
+    view_->setRootIsDecorated(!model_->GroupColumns().empty());
+    RestoreExpanded();
+    header_->SetSortShown(model_->SortColumn(), model_->SortOrder());
+    UpdateFilterBar();
+    UpdateGroupByBox();
+    Q_EMIT ShownRowsChanged();
+}
+
+void LogGrid::UpdateFilterBar() {
+    const bool any = model_->HasFilter();
+    filterBar_->setVisible(any);
+    if (!any) return;
+    // Switched off, the bar still shows which filter would apply.
+    filterBar_->SetFilter(model_->FilterExpression(), model_->IsFilterEnabled());
+}
+
+void LogGrid::UpdateGroupByBox() {
+    QStringList captions;
+    for (int column : model_->GroupColumns()) captions << model_->Caption(column).trimmed();
+    groupByBox_->SetGroups(model_->GroupColumns(), captions);
+}
+
+// ---- settings -------------------------------------------------------------------------------
+
 void LogGrid::ApplySettings(const WindowSettings& settings) {
-    settings_ = settings;
+    for (int n = 0; n < GridColumnCount; ++n) {
+        widths_[size_t(n)] =
+            settings.ColumsWidth[size_t(n)] > 0 ? settings.ColumsWidth[size_t(n)] : 80;
+        SetColumnVisible(n, settings.Colums[size_t(n)]);
+        header_->resizeSection(n, widths_[size_t(n)]);
+    }
+    const auto& all = RowMarkingsInTestOrder();
+    for (int i = 0; i < RowMarkingCount; ++i) {
+        auto it = settings.RowColors.find(QString::fromUtf8(all[size_t(i)].key));
+        SetMarkingEnabled(i, it != settings.RowColors.end() && it->second);
+    }
+    SetGroupByBoxVisible(settings.ErweiteterFilter);
 }
+
 void LogGrid::StoreSettings(WindowSettings& settings) const {
-    settings.Colums = settings_.Colums;
-    settings.ColumsWidth = settings_.ColumsWidth;
-    settings.RowColors = settings_.RowColors;
+    for (int n = 0; n < GridColumnCount; ++n) {
+        settings.Colums[size_t(n)] = IsColumnVisible(n);
+        settings.ColumsWidth[size_t(n)] = ColumnWidth(n);
+    }
+    const auto& all = RowMarkingsInTestOrder();
+    for (int i = 0; i < RowMarkingCount; ++i)
+        settings.RowColors[QString::fromUtf8(all[size_t(i)].key)] = IsMarkingEnabled(i);
+    settings.ErweiteterFilter = groupByBoxVisible_;
 }
-void LogGrid::PopulateViewMenu(QMenu*) {}
-void LogGrid::PopulateMarkingMenu(QMenu*) {}
+
+void LogGrid::SetColumnVisible(int n, bool visible) {
+    if (n < 0 || n >= GridColumnCount) return;
+    if (visible != !header_->isSectionHidden(n)) {
+        const int width = widths_[size_t(n)];  // showing restores the old size first
+        header_->setSectionHidden(n, !visible);
+        widths_[size_t(n)] = width;
+        if (visible) header_->resizeSection(n, width);
+        view_->viewport()->update();
+    }
+    if (QAction* action = viewActions_[size_t(n)]) {
+        const QSignalBlocker block(action);
+        action->setChecked(visible);
+    }
+}
+
+bool LogGrid::IsColumnVisible(int n) const {
+    return n >= 0 && n < GridColumnCount && !header_->isSectionHidden(n);
+}
+
+void LogGrid::SetColumnWidth(int n, int width) {
+    if (n < 0 || n >= GridColumnCount || width <= 0) return;
+    widths_[size_t(n)] = width;
+    if (IsColumnVisible(n)) header_->resizeSection(n, width);
+}
+
+int LogGrid::ColumnWidth(int n) const {
+    return widths_[size_t(n)];
+}
+
+void LogGrid::SetMarkingEnabled(int index, bool on) {
+    if (index < 0 || index >= RowMarkingCount) return;
+    model_->Markings().SetEnabled(index, on);
+    model_->MarkingsChanged();
+    view_->viewport()->update();
+    if (QAction* action = markingActions_[size_t(index)]) {
+        const QSignalBlocker block(action);
+        action->setChecked(on);
+    }
+}
+
+bool LogGrid::IsMarkingEnabled(int index) const {
+    return model_->Markings().IsEnabled(index);
+}
+
+// ---- menus ----------------------------------------------------------------------------------
+
+void LogGrid::PopulateViewMenu(QMenu* menu) {
+    GridMenuKeeper::Install(menu);
+    for (int n = 0; n < GridColumnCount; ++n) {
+        auto* action = menu->addAction(QString());
+        action->setCheckable(true);
+        action->setChecked(IsColumnVisible(n));
+        action->setObjectName(QStringLiteral("MenuAnsicht_") + GridColumns::Name(n));
+        connect(action, &QAction::toggled, this, [this, n](bool on) { SetColumnVisible(n, on); });
+        viewActions_[size_t(n)] = action;
+    }
+    UpdateTexts();
+}
+
+void LogGrid::PopulateMarkingMenu(QMenu* menu) {
+    GridMenuKeeper::Install(menu);
+    for (int index : RowMarkingMenuOrder()) {
+        auto* action = menu->addAction(QString());
+        action->setCheckable(true);
+        action->setChecked(IsMarkingEnabled(index));
+        action->setObjectName(QString::fromUtf8(RowMarkingsInTestOrder()[size_t(index)].key));
+        connect(action, &QAction::toggled, this,
+                [this, index](bool on) { SetMarkingEnabled(index, on); });
+        markingActions_[size_t(index)] = action;
+    }
+    UpdateTexts();
+}
+
 void LogGrid::SetGroupByBoxVisible(bool visible) {
     groupByBoxVisible_ = visible;
+    groupByBox_->setVisible(visible);
 }
+
 bool LogGrid::IsGroupByBoxVisible() const {
     return groupByBoxVisible_;
+}
+
+// ---- sort, group, filter --------------------------------------------------------------------
+
+void LogGrid::SortByColumn(int column, Qt::SortOrder order) {
+    model_->Sort(column, order);
+}
+
+void LogGrid::OnSortClicked(int column) {
+    if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
+        model_->Sort(-1, Qt::AscendingOrder);
+        return;
+    }
+    const bool ascending =
+        model_->SortColumn() != column || model_->SortOrder() == Qt::DescendingOrder;
+    model_->Sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void LogGrid::GroupByColumn(int column, int level) {
+    model_->GroupBy(column, level);
+}
+
+void LogGrid::UngroupColumn(int column) {
+    model_->Ungroup(column);
+}
+
+void LogGrid::ClearGrouping() {
+    model_->ClearGrouping();
+}
+
+void LogGrid::ExpandAllGroups() {
+    view_->expandAll();
+}
+
+void LogGrid::CollapseAllGroups() {
+    view_->collapseAll();
+    expandedGroups_.clear();
+}
+
+void LogGrid::SaveExpanded() {
+    expandedGroups_.clear();
+    if (model_->GroupColumns().empty()) return;
+    std::vector<QModelIndex> pending;
+    for (int row = 0; row < model_->rowCount(); ++row) pending.push_back(model_->index(row, 0));
+    while (!pending.empty()) {
+        QModelIndex index = pending.back();
+        pending.pop_back();
+        if (!model_->IsGroupIndex(index) || !view_->isExpanded(index)) continue;
+        expandedGroups_.push_back(model_->GroupPath(index));
+        for (int row = 0; row < model_->rowCount(index); ++row)
+            pending.push_back(model_->index(row, 0, index));
+    }
+}
+
+void LogGrid::RestoreExpanded() {
+    for (const auto& path : expandedGroups_) {
+        const QModelIndex index = model_->GroupIndexOfPath(path);
+        if (index.isValid()) view_->expand(index);
+    }
+}
+
+GridFilterPopup* LogGrid::ShowFilterPopup(int column) {
+    if (column < 0 || column >= GridColumns::Count || model_->IsDetached()) return nullptr;
+    GridFilterPopup::Texts texts{localizer_.Get(GridLocalizer::FilterAll),
+                                 localizer_.Get(GridLocalizer::FilterOk),
+                                 localizer_.Get(GridLocalizer::FilterCancel)};
+    auto* popup = new GridFilterPopup(
+        column, model_->FilterValues(column), model_->ColumnFilterKeys(column),
+        [this, column](qint64 key) { return model_->ValueText(column, key); }, texts, this);
+    connect(popup, &GridFilterPopup::Accepted, model_, &LogGridModel::SetColumnFilter);
+    const QRect section(header_->sectionViewportPosition(column), 0, header_->sectionSize(column),
+                        header_->height());
+    QPoint pos = header_->viewport()->mapToGlobal(section.bottomLeft());
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        pos.setX(std::min(pos.x(), area.right() - popup->width()));
+        pos.setX(std::max(pos.x(), area.left()));
+    }
+    popup->move(pos);
+    popup->show();
+    return popup;
+}
+
+void LogGrid::OnHeaderMenu(int column, const QPoint& globalPos) {
+    QMenu menu(this);
+    if (column >= 0) {
+        menu.addAction(localizer_.Get(GridLocalizer::SortAscending), this,
+                       [this, column] { SortByColumn(column, Qt::AscendingOrder); });
+        menu.addAction(localizer_.Get(GridLocalizer::SortDescending), this,
+                       [this, column] { SortByColumn(column, Qt::DescendingOrder); });
+    }
+    QAction* clearSort = menu.addAction(localizer_.Get(GridLocalizer::ClearSorting), this,
+                                        [this] { SortByColumn(-1, Qt::AscendingOrder); });
+    clearSort->setEnabled(model_->SortColumn() >= 0);
+    menu.addSeparator();
+    if (column >= 0) {
+        const auto& groups = model_->GroupColumns();
+        const bool grouped = std::find(groups.begin(), groups.end(), column) != groups.end();
+        if (grouped)
+            menu.addAction(localizer_.Get(GridLocalizer::RemoveFromGrouping), this,
+                           [this, column] { UngroupColumn(column); });
+        else
+            menu.addAction(localizer_.Get(GridLocalizer::GroupByThisColumn), this,
+                           [this, column] { GroupByColumn(column); });
+        menu.addAction(localizer_.Get(GridLocalizer::ShowFilter), this,
+                       [this, column] { ShowFilterPopup(column); });
+    }
+    if (!model_->GroupColumns().empty()) {
+        menu.addAction(localizer_.Get(GridLocalizer::ClearGrouping), this, &LogGrid::ClearGrouping);
+        menu.addAction(localizer_.Get(GridLocalizer::FullExpand), this, &LogGrid::ExpandAllGroups);
+        menu.addAction(localizer_.Get(GridLocalizer::FullCollapse), this,
+                       &LogGrid::CollapseAllGroups);
+    }
+    menu.exec(globalPos);
 }

@@ -4,13 +4,23 @@
 // and the statistics work on.
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "app/GridLocalizer.h"
+#include "app/RowMarking.h"
 
 class LogTable;
+class QAction;
 class QMenu;
 class QTableView;
+class GridFilterBar;
+class GridFilterPopup;
+class GridGroupByBox;
+class GridHeaderView;
+class GridView;
+class LogGridModel;
 
 class LogGrid : public QWidget {
     Q_OBJECT
@@ -44,14 +54,57 @@ public:
     void SetGroupByBoxVisible(bool visible);
     bool IsGroupByBoxVisible() const;
 
+    // Finer control, used by the menus, the header and the tests.
+    void SetColumnVisible(int n, bool visible);
+    bool IsColumnVisible(int n) const;
+    void SetColumnWidth(int n, int width);
+    int ColumnWidth(int n) const;
+    // index in test order (see RowMarkingsInTestOrder()).
+    void SetMarkingEnabled(int index, bool on);
+    bool IsMarkingEnabled(int index) const;
+    void SortByColumn(int column, Qt::SortOrder order);
+    void GroupByColumn(int column, int level = -1);
+    void UngroupColumn(int column);
+    void ClearGrouping();
+    void ExpandAllGroups();
+    void CollapseAllGroups();
+    // Opens the filter drop-down of a column below its header.
+    GridFilterPopup* ShowFilterPopup(int column);
+
+    LogGridModel* Model() const { return model_; }
+    GridView* View() const { return view_; }
+    GridHeaderView* Header() const { return header_; }
+    GridFilterBar* FilterBar() const { return filterBar_; }
+    GridGroupByBox* GroupByBox() const { return groupByBox_; }
+    const GridLocalizer& Localizer() const { return localizer_; }
+    QAction* ViewAction(int n) const { return viewActions_[size_t(n)]; }
+    QAction* MarkingAction(int index) const { return markingActions_[size_t(index)]; }
+
 Q_SIGNALS:
     // The set or order of shown rows changed (filter, sort, grouping, new data).
     void ShownRowsChanged();
 
 private:
+    void OnShownRowsChanged();
+    void OnSortClicked(int column);
+    void OnHeaderMenu(int column, const QPoint& globalPos);
+    void UpdateTexts();
+    void UpdateFilterBar();
+    void UpdateGroupByBox();
+    void SaveExpanded();
+    void RestoreExpanded();
+
     LogTable* table_;
-    QTableView* view_;
+    LogGridModel* model_;
+    GridView* view_;
+    GridHeaderView* header_;
+    GridGroupByBox* groupByBox_;
+    GridFilterBar* filterBar_;
+    GridLocalizer localizer_;
     QString language_ = QStringLiteral("de");
-    WindowSettings settings_;
+    std::array<int, GridColumnCount> widths_ = WindowSettings::MakeWidths();
+    std::array<QAction*, GridColumnCount> viewActions_{};
+    std::array<QAction*, RowMarkingCount> markingActions_{};
+    std::vector<std::vector<qint64>> expandedGroups_;
     bool groupByBoxVisible_ = false;
 };

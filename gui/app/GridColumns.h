@@ -1,0 +1,44 @@
+#pragma once
+// The grid's columns: the sixteen visible ones in Config.ini numbering (n = 0..15) and the two
+// hidden ones (RecId, HiddenEreignis). Each cell value has a 64-bit key: integers, days, seconds
+// and counter seconds as they are, numbers as their bit pattern, pooled texts as their pool id.
+// Keys drive filtering, sorting and grouping without building texts.
+#include <QString>
+#include <cstdint>
+#include <limits>
+
+#include "app/LogField.h"
+
+class LogTable;
+
+namespace GridColumns {
+
+inline constexpr int Shown = 16;
+inline constexpr int RecId = 16;
+inline constexpr int HiddenEreignis = 17;
+inline constexpr int Count = 18;
+inline constexpr int Ereignis = 15;
+
+inline constexpr qint64 NullKey = std::numeric_limits<qint64>::min();
+
+// The field behind a column (RecId has none and gives the row number from 1).
+LogField Field(int column);
+// Name used as caption key and in the settings ("Position", "Datum", ... "RecId").
+QString Name(int column);
+// Columns whose keys are pool ids (StatusWEA, Ereignis).
+bool IsPooledText(int column);
+// Columns whose keys are plain integers (shown without quotes in the filter text).
+bool IsInteger(int column);
+
+qint64 Key(const LogTable& table, qsizetype row, int column);
+// Display text of a key as the grid shows it (units included when withUnit), "" for Null.
+QString KeyText(const LogTable& table, int column, qint64 key, const QString& language,
+                bool withUnit);
+// Display text of a cell.
+QString CellText(const LogTable& table, qsizetype row, int column, const QString& language);
+
+// Order key for sorting: Null first (0), then the values in their natural order. Pooled texts
+// need the rank of their text among the pool's texts (textRank[id]).
+uint64_t OrderKey(int column, qint64 key, const uint32_t* textRank);
+
+}  // namespace GridColumns

@@ -1,0 +1,183 @@
+#include "app/GridHeaderView.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+const char* const GridHeaderView::MimeType = "application/x-orvane4-grid-column";
+
+namespace {
+constexpr int ButtonWidth = 14;
+}
+
+GridHeaderView::GridHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    setSectionsMovable(false);
+    setSectionsClickable(false);
+    setSortIndicatorShown(false);
+    setHighlightSections(false);
+    setDefaultAlignment(Qt::AlignCenter);
+    setAcceptDrops(true);
+    setStretchLastSection(false);
+    setMinimumSectionSize(24);
+}
+
+void GridHeaderView::SetSortShown(int column, Qt::SortOrder order) {
+    sortColumn_ = column;
+    sortOrder_ = order;
+    viewport()->update();
+}
+
+QRect GridHeaderView::FilterButtonRect(int logical) const {
+    const int x = sectionViewportPosition(logical);
+    const int w = sectionSize(logical);
+    return QRect(x + w - ButtonWidth - 2, 2, ButtonWidth, height() - 4);
+}
+
+void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logical) const {
+    painter->save();
+    QHeaderView::paintSection(painter, rect, logical);
+    painter->restore();
+    if (rect.width() < ButtonWidth * 2) return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const bool filtered = isFiltered_ && isFiltered_(logical);
+    // Filter button: a small funnel, blue while the column is filtered.
+    QRect button(rect.right() - ButtonWidth - 1, rect.top() + 2, ButtonWidth, rect.height() - 4);
+    const QPointF c = QRectF(button).center();
+    QPainterPath funnel;
+    funnel.moveTo(c.x() - 5, c.y() - 4);
+    funnel.lineTo(c.x() + 5, c.y() - 4);
+    funnel.lineTo(c.x() + 1, c.y() + 1);
+    funnel.lineTo(c.x() + 1, c.y() + 5);
+    funnel.lineTo(c.x() - 1, c.y() + 4);
+    funnel.lineTo(c.x() - 1, c.y() + 1);
+    funnel.closeSubpath();
+    painter->setPen(filtered ? QColor(0x1F5FBF) : QColor(0x909090));
+    painter->setBrush(filtered ? QColor(0x3C82F0) : QColor(Qt::transparent));
+    painter->drawPath(funnel);
+    if (logical == sortColumn_) {
+        const qreal x = button.left() - 7;
+        const qreal y = c.y();
+        QPainterPath arrow;
+        if (sortOrder_ == Qt::AscendingOrder) {
+            arrow.moveTo(x - 4, y + 2);
+            arrow.lineTo(x + 4, y + 2);
+            arrow.lineTo(x, y - 3);
+        } else {
+            arrow.moveTo(x - 4, y - 2);
+            arrow.lineTo(x + 4, y - 2);
+            arrow.lineTo(x, y + 3);
+        }
+        arrow.closeSubpath();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0x505050));
+        painter->drawPath(arrow);
+    }
+    painter->restore();
+}
+
+bool GridHeaderView::OnResizeHandle(const QPoint& pos) const {
+    const int logical = logicalIndexAt(pos);
+    if (logical < 0) return true;
+    const int left = sectionViewportPosition(logical);
+    const int right = left + sectionSize(logical);
+    const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this) + 1;
+    if (pos.x() >= right - grip) return true;
+    if (pos.x() <= left + grip) {
+        // The left border belongs to the previous visible section.
+        return visualIndex(logical) > 0;
+    }
+    return false;
+}
+
+void GridHeaderView::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    passThrough_ = event->button() != Qt::LeftButton || OnResizeHandle(pos);
+    if (passThrough_) {
+        QHeaderView::mousePressEvent(event);
+        return;
+    }
+    pressed_ = logicalIndexAt(pos);
+    pressPos_ = pos;
+    if (pressed_ >= 0 && FilterButtonRect(pressed_).contains(pos)) {
+        const int column = pressed_;
+        pressed_ = -1;
+        Q_EMIT FilterButtonClicked(column);
+    }
+}
+
+void GridHeaderView::mouseMoveEvent(QMouseEvent* event) {
+    if (passThrough_ || pressed_ < 0) {
+        QHeaderView::mouseMoveEvent(event);
+        return;
+    }
+    if ((event->position().toPoint() - pressPos_).manhattanLength() <
+        QApplication::startDragDistance())
+        return;
+    const int column = pressed_;
+    pressed_ = -1;
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(MimeType), QByteArray::number(column) + " header");
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    const QRect r(sectionViewportPosition(column), 0, sectionSize(column), height());
+    drag->setPixmap(viewport()->grab(r));
+    drag->setHotSpot(pressPos_ - r.topLeft());
+    drag->exec(Qt::MoveAction);
+}
+
+void GridHeaderView::mouseReleaseEvent(QMouseEvent* event) {
+    if (passThrough_) {
+        QHeaderView::mouseReleaseEvent(event);
+        passThrough_ = false;
+        return;
+    }
+    if (pressed_ >= 0 && logicalIndexAt(event->position().toPoint()) == pressed_)
+        Q_EMIT SortClicked(pressed_);
+    pressed_ = -1;
+}
+
+void GridHeaderView::contextMenuEvent(QContextMenuEvent* event) {
+    Q_EMIT ContextMenuRequested(logicalIndexAt(event->pos()), event->globalPos());
+}
+
+namespace {
+// Column of a drag that comes from the group-by box, or -1.
+int GroupBoxColumn(const QMimeData* mime) {
+    const QList<QByteArray> parts =
+        mime->data(QString::fromLatin1(GridHeaderView::MimeType)).split(' ');
+    if (parts.size() != 2 || parts[1] != "groupbox") return -1;
+    bool ok = false;
+    int column = parts[0].toInt(&ok);
+    return ok ? column : -1;
+}
+}  // namespace
+
+void GridHeaderView::dragEnterEvent(QDragEnterEvent* event) {
+    if (GroupBoxColumn(event->mimeData()) >= 0)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void GridHeaderView::dragMoveEvent(QDragMoveEvent* event) {
+    if (GroupBoxColumn(event->mimeData()) >= 0)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void GridHeaderView::dropEvent(QDropEvent* event) {
+    if (HandleDrop(event->mimeData())) event->acceptProposedAction();
+}
+
+bool GridHeaderView::HandleDrop(const QMimeData* mime) {
+    const int column = GroupBoxColumn(mime);
+    if (column < 0) return false;
+    Q_EMIT UngroupDropped(column);
+    return true;
+}

@@ -1,0 +1,289 @@
+// The grid widget under offscreen: menus, header drop-down, filter bar, group-by box, settings.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QToolButton>
+
+#include "GridTestTable.h"
+#include "app/GridFilterBar.h"
+#include "app/GridFilterListModel.h"
+#include "app/GridFilterPopup.h"
+#include "app/GridGroupByBox.h"
+#include "app/GridHeaderView.h"
+#include "app/GridItemDelegate.h"
+#include "app/GridView.h"
+#include "app/LogGrid.h"
+#include "app/LogGridModel.h"
+#include "app/ProgramDir.h"
+
+namespace {
+
+constexpr int ColWEA = 4;
+constexpr int ColEreignis = 15;
+
+class LogGridWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GridTest::Fill(table, {{5, 1}, {3, 2}, {5, 2}, {31, 1}});
+        grid.resize(900, 400);
+        grid.AttachTable();
+    }
+    LogTable table;
+    LogGrid grid{&table};
+};
+
+// Clicks an entry of an open menu.
+void ClickEntry(QMenu& menu, QAction* action) {
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
+}
+
+TEST_F(LogGridWidgetTest, FirstStartShowsNoColumnAndPointsToTheViewMenu) {
+    grid.ApplySettings(WindowSettings{});
+    for (int n = 0; n < GridColumnCount; ++n) EXPECT_FALSE(grid.IsColumnVisible(n));
+    EXPECT_FALSE(grid.View()->AnyColumnShown());
+    EXPECT_FALSE(grid.IsGroupByBoxVisible());
+    WindowSettings stored;
+    stored.Colums.fill(true);
+    grid.StoreSettings(stored);
+    for (bool shown : stored.Colums) EXPECT_FALSE(shown);
+    EXPECT_EQ(stored.RowColors.size(), 39u);
+}
+
+TEST_F(LogGridWidgetTest, SettingsRoundTrip) {
+    WindowSettings in;
+    in.Colums[1] = in.Colums[15] = true;
+    in.ColumsWidth[1] = 120;
+    in.ColumsWidth[7] = 55;  // hidden column keeps its width
+    in.RowColors[QStringLiteral("StopWEA")] = true;
+    in.RowColors[QString::fromUtf8("Zul\u00e4ssigeTagesbelastungErreicht")] = true;
+    in.ErweiteterFilter = true;
+    grid.ApplySettings(in);
+    EXPECT_TRUE(grid.IsColumnVisible(1));
+    EXPECT_EQ(grid.Header()->sectionSize(1), 120);
+    EXPECT_TRUE(grid.IsGroupByBoxVisible());
+    grid.SetColumnWidth(15, 300);  // as if dragged
+    WindowSettings out;
+    grid.StoreSettings(out);
+    EXPECT_EQ(out.Colums, in.Colums);
+    EXPECT_EQ(out.ColumsWidth[1], 120);
+    EXPECT_EQ(out.ColumsWidth[7], 55);
+    EXPECT_EQ(out.ColumsWidth[15], 300);
+    EXPECT_TRUE(out.RowColors[QStringLiteral("StopWEA")]);
+    EXPECT_TRUE(out.RowColors[QString::fromUtf8("Zul\u00e4ssigeTagesbelastungErreicht")]);
+    EXPECT_FALSE(out.RowColors[QStringLiteral("StartWEA")]);
+    EXPECT_TRUE(out.ErweiteterFilter);
+}
+
+TEST_F(LogGridWidgetTest, ViewMenuTogglesColumnsAndStaysOpen) {
+    QMenu menu;
+    grid.PopulateViewMenu(&menu);
+    ASSERT_EQ(menu.actions().size(), 16);
+    EXPECT_EQ(menu.actions()[5]->text(), QString::fromUtf8("Tagesz\u00e4hler"));
+    EXPECT_EQ(menu.actions()[15]->text(), QStringLiteral("Ereignis"));
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    ClickEntry(menu, menu.actions()[4]);
+    EXPECT_TRUE(grid.IsColumnVisible(4));
+    EXPECT_TRUE(menu.actions()[4]->isChecked());
+    EXPECT_TRUE(menu.isVisible());
+    ClickEntry(menu, menu.actions()[4]);
+    EXPECT_FALSE(grid.IsColumnVisible(4));
+    grid.SetColumnVisible(2, true);  // settings keep the entry in step
+    EXPECT_TRUE(menu.actions()[2]->isChecked());
+    grid.SetLanguage(QStringLiteral("uk"));
+    EXPECT_EQ(menu.actions()[5]->text(), QStringLiteral("Daycounter"));
+    EXPECT_EQ(grid.Model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("PI"));
+    grid.SetLanguage(QStringLiteral("dk"));
+    EXPECT_EQ(menu.actions()[15]->text(), QString::fromUtf8("H\u00e6ndelse"));
+}
+
+TEST_F(LogGridWidgetTest, MarkingMenuInMenuOrderTranslatesAndColoursAtOnce) {
+    QMenu menu;
+    grid.PopulateMarkingMenu(&menu);
+    ASSERT_EQ(menu.actions().size(), 39);
+    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Start WEA"));
+    EXPECT_EQ(menu.actions()[37]->text(), QStringLiteral("Start WEA Vogelschutz"));
+    EXPECT_EQ(menu.actions()[38]->text(), QStringLiteral("Stop WEA Vogelschutz"));
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    ClickEntry(menu, menu.actions()[0]);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(grid.IsMarkingEnabled(RowMarkingIndex(QStringLiteral("StartWEA"))));
+    const QModelIndex start = grid.Model()->index(0, ColWEA);
+    const QModelIndex stop = grid.Model()->index(1, ColWEA);
+    EXPECT_EQ(start.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0xD6FFD6));
+    EXPECT_FALSE(stop.data(Qt::BackgroundRole).isValid());
+    // English: the same rows stay marked once the event texts are English.
+    grid.DetachTable();
+    TranslationTable texts(QStringLiteral("TMainForm"));
+    texts.SetLanguage(QStringLiteral("uk"));
+    table.RewriteEventTexts([&](int code) { return FormatEventText(code, texts); },
+                            QStringLiteral("  "));
+    grid.SetLanguage(QStringLiteral("uk"));
+    grid.AttachTable();
+    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Start WTG"));
+    EXPECT_EQ(grid.Model()->index(0, ColWEA).data(Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(0xD6FFD6));
+}
+
+// Exposes the cell options the delegate hands to the style.
+class ProbeDelegate : public GridItemDelegate {
+public:
+    using GridItemDelegate::GridItemDelegate;
+    QStyleOptionViewItem Option(const QModelIndex& index, bool selected) const {
+        QStyleOptionViewItem option;
+        option.state = QStyle::State_Enabled | QStyle::State_HasFocus;
+        if (selected) option.state |= QStyle::State_Selected;
+        initStyleOption(&option, index);
+        return option;
+    }
+};
+
+TEST_F(LogGridWidgetTest, SelectedRowShowsSelectionOnlyWithFocusAndNoFocusRectangle) {
+    grid.SetMarkingEnabled(RowMarkingIndex(QStringLiteral("StartWEA")), true);
+    grid.SetColumnVisible(ColWEA, true);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ProbeDelegate probe(grid.View());
+    const QModelIndex start = grid.Model()->index(0, ColWEA);
+    grid.View()->clearFocus();
+    QStyleOptionViewItem unfocused = probe.Option(start, true);
+    EXPECT_FALSE(unfocused.state & QStyle::State_Selected);
+    EXPECT_FALSE(unfocused.state & QStyle::State_HasFocus);
+    EXPECT_EQ(unfocused.backgroundBrush.color(), QColor(0xD6FFD6));
+    grid.activateWindow();
+    grid.View()->setFocus();
+    if (!grid.View()->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
+    QStyleOptionViewItem focused = probe.Option(start, true);
+    EXPECT_TRUE(focused.state & QStyle::State_Selected);
+    EXPECT_EQ(focused.backgroundBrush.style(), Qt::NoBrush);  // selection colours, no marking
+    EXPECT_EQ(probe.Option(start, false).backgroundBrush.color(), QColor(0xD6FFD6));
+}
+
+TEST_F(LogGridWidgetTest, HeaderFilterDropDownFiltersAndFilterBarClears) {
+    grid.SetColumnVisible(ColWEA, true);
+    grid.SetColumnVisible(ColEreignis, true);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    GridHeaderView* header = grid.Header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      header->FilterButtonRect(ColEreignis).center());
+    auto* popup = grid.findChild<GridFilterPopup*>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Column(), ColEreignis);
+    GridFilterListModel* list = popup->ListModel();
+    ASSERT_EQ(list->rowCount(), 4);  // (All) and three events
+    EXPECT_EQ(list->index(0).data().toString(), grid.Localizer().Get(GridLocalizer::FilterAll));
+    EXPECT_EQ(list->index(1).data().toString(), QStringLiteral("  Sonnenaufgang"));
+    // Clicking a row toggles its check.
+    QTest::mouseClick(popup->List()->viewport(), Qt::LeftButton, {},
+                      popup->List()->visualRect(list->index(2)).center());
+    EXPECT_EQ(list->index(2).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(list->index(0).data(Qt::CheckStateRole).toInt(), int(Qt::PartiallyChecked));
+    popup->Accept();
+    EXPECT_EQ(grid.ShownRows(), (std::vector<qsizetype>{0, 2}));
+    EXPECT_EQ(grid.FilterText(), QStringLiteral("[Ereignis] = '  Start WEA'"));
+    EXPECT_TRUE(grid.FilterBar()->isVisible());
+    EXPECT_EQ(grid.FilterBar()->Text(), grid.FilterText());
+
+    // The WEA drop-down offers only turbines with a start; the event's own list is unaffected.
+    GridFilterPopup* weaPopup = grid.ShowFilterPopup(ColWEA);
+    ASSERT_EQ(weaPopup->ListModel()->rowCount(), 3);
+    weaPopup->ListModel()->Toggle(2);  // WEA 2
+    weaPopup->Accept();
+    EXPECT_EQ(grid.ShownRows(), (std::vector<qsizetype>{2}));
+    EXPECT_EQ(grid.FilterText(), QStringLiteral("[Ereignis] = '  Start WEA' AND [WEA] = 2"));
+    GridFilterPopup* again = grid.ShowFilterPopup(ColEreignis);
+    EXPECT_EQ(again->ListModel()->CheckedKeys().size(), 1u);
+    again->close();
+
+    grid.FilterBar()->EnabledBox()->click();  // switched off: all rows, text kept
+    EXPECT_EQ(grid.ShownRowCount(), 4);
+    EXPECT_TRUE(grid.FilterText().isEmpty());
+    EXPECT_TRUE(grid.FilterBar()->isVisible());
+    grid.FilterBar()->EnabledBox()->click();
+    EXPECT_EQ(grid.ShownRowCount(), 1);
+    grid.FilterBar()->ClearButton()->click();
+    EXPECT_EQ(grid.ShownRowCount(), 4);
+    EXPECT_FALSE(grid.FilterBar()->isVisible());
+}
+
+TEST_F(LogGridWidgetTest, HeaderClickSortsAndDropsGroupAndUngroup) {
+    grid.SetColumnVisible(ColWEA, true);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    GridHeaderView* header = grid.Header();
+    const QPoint caption(header->sectionViewportPosition(ColWEA) + 10, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, caption);
+    EXPECT_EQ(grid.ShownRows(), (std::vector<qsizetype>{0, 3, 1, 2}));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, caption);
+    EXPECT_EQ(grid.ShownRows(), (std::vector<qsizetype>{1, 2, 0, 3}));
+
+    grid.SetGroupByBoxVisible(true);
+    QMimeData header4;
+    header4.setData(QString::fromLatin1(GridHeaderView::MimeType), "4 header");
+    ASSERT_TRUE(grid.GroupByBox()->HandleDrop(&header4, QPoint(20, 10)));
+    EXPECT_EQ(grid.Model()->GroupColumns(), (std::vector<int>{ColWEA}));
+    EXPECT_EQ(grid.Model()->rowCount(), 2);
+    EXPECT_TRUE(grid.View()->rootIsDecorated());
+
+    QMimeData back;
+    back.setData(QString::fromLatin1(GridHeaderView::MimeType), "4 groupbox");
+    EXPECT_FALSE(header->HandleDrop(&header4));  // a header dropped on the headers: nothing
+    EXPECT_EQ(grid.Model()->GroupColumns().size(), 1u);
+    ASSERT_TRUE(header->HandleDrop(&back));
+    EXPECT_TRUE(grid.Model()->GroupColumns().empty());
+    EXPECT_EQ(grid.Model()->rowCount(), 4);
+}
+
+TEST(GridLocalizer, FilesTranslateEveryTextAndEnglishIsBuiltIn) {
+    const QString folder = QStringLiteral(ORVANE4_SOURCE_DIR "/beside-program");
+    struct Case {
+        const char* file;
+        int locale;
+        const char* all;
+    };
+    for (const Case& c :
+         {Case{"DevExpress_DE.ini", 1031, "(Alle)"}, Case{"DevExpress_DK.ini", 1030, "(Alle)"}}) {
+        GridLocalizer localizer;
+        ASSERT_TRUE(localizer.Load(folder + QLatin1Char('/') + QLatin1String(c.file), c.locale));
+        EXPECT_EQ(localizer.Get(GridLocalizer::FilterAll), QLatin1String(c.all));
+        GridLocalizer english;
+        for (int t = 0; t < GridLocalizer::TextCount; ++t) {
+            if (t == GridLocalizer::FilterOk || t == GridLocalizer::ShowFilter) continue;
+            EXPECT_NE(localizer.Get(GridLocalizer::Text(t)), english.Get(GridLocalizer::Text(t)))
+                << c.file << " " << GridLocalizer::Key(GridLocalizer::Text(t)).toStdString();
+        }
+    }
+    GridLocalizer missing;
+    EXPECT_FALSE(missing.Load(folder + QStringLiteral("/none.ini"), 1031));
+    EXPECT_EQ(missing.Get(GridLocalizer::FilterAll), QStringLiteral("(All)"));
+    GridLocalizer wrongSection;
+    EXPECT_FALSE(wrongSection.Load(folder + QStringLiteral("/DevExpress_DE.ini"), 1030));
+}
+
+TEST_F(LogGridWidgetTest, LanguageLoadsLocalizerFromProgramFolder) {
+    const QString source = QStringLiteral(ORVANE4_SOURCE_DIR "/beside-program/DevExpress_DE.ini");
+    const QString target = QDir(ProgramDir()).filePath(QStringLiteral("DevExpress_DE.ini"));
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::copy(source, target));
+    grid.SetLanguage(QStringLiteral("de"));
+    EXPECT_EQ(grid.Localizer().Locale(), 1031);
+    GridFilterPopup* popup = grid.ShowFilterPopup(ColWEA);
+    EXPECT_EQ(popup->ListModel()->index(0).data().toString(), QStringLiteral("(Alle)"));
+    popup->close();
+    grid.SetLanguage(QStringLiteral("uk"));
+    EXPECT_EQ(grid.Localizer().Locale(), 0);
+    EXPECT_EQ(grid.Localizer().Get(GridLocalizer::FilterAll), QStringLiteral("(All)"));
+    QFile::remove(target);
+}
+
+}  // namespace
