@@ -191,9 +191,9 @@ QByteArray SimModule::OnSerialCommand(const QByteArray& command) {
         if (!name.startsWith("ZM")) name.prepend("ZM ");
         QByteArray text =
             name + "  SO " + o_.Location.toLatin1() + "  SV: " + o_.Firmware.toLatin1() + "  ";
-        QByteArray sum = QByteArray::number(ChecksumValue(text));
-        if (identifyAnswers_ <= o_.IdentifyBadChecksum) sum = "9" + sum;
-        return text + "CS" + sum + "\r\n;";
+        qint64 sum = ChecksumValue(text);
+        if (identifyAnswers_ <= o_.IdentifyBadChecksum) sum += 1;  // the right one must not occur
+        return text + "CS" + QByteArray::number(sum) + "\r\n;";
     }
     if (payload.startsWith("DATEN")) {
         const auto day = ParseYymmdd(QByteArrayView(payload).sliced(5));

@@ -10,6 +10,7 @@
 #include "module/ModuleIdentification.h"
 #include "module/ModuleTrace.h"
 #include "module/RecordConversion.h"
+#include "module/SerialDayReply.h"
 #include "module/SerialLink.h"
 #include "module/TcpDialogue.h"
 #include "module/TcpLink.h"
@@ -194,58 +195,28 @@ private:
         if (!Delay(1, stop_)) return DayOutcome::Lost;
         trace_.TraceBytes(reply, TraceDirection::In);
 
-        std::vector<QByteArrayView> pieces;
-        SplitLines(reply, pieces);
-        if (pieces.front() == QByteArrayView("CS0")) return DayOutcome::Done;
-
-        const qsizetype cs = reply.indexOf("CS");
-        const QByteArray received = cs >= 0 && reply.size() - 3 > cs + 2
-                                        ? reply.mid(cs + 2, reply.size() - 3 - cs - 2)
-                                        : QByteArray();
-        QByteArray computed;
-        bool framed = cs >= 0 && pieces.size() >= 2;
-        if (framed) {
-            QByteArrayView& last = pieces[pieces.size() - 2];
-            const qsizetype lastCs = last.indexOf(QByteArrayView("CS"));
-            if (lastCs >= 0) last = last.first(lastCs);
-            qint64 sum = 0;
-            for (size_t i = 0; i + 1 < pieces.size(); ++i)
-                sum += ChecksumValue(pieces[i]) + (i > 0 ? 13 + 10 : 0);
-            computed = QByteArray::number(sum);
-        }
-        if (!framed || received != computed) {
+        const SerialDayReply parsed = ParseSerialDayReply(reply);
+        if (parsed.Empty) return DayOutcome::Done;
+        if (!parsed.ChecksumOk) {
             trace_.Trace(QStringLiteral("Checksumme falsch - empfangen : ") +
-                             QString::fromLatin1(received) + QStringLiteral("  berechnet : ") +
-                             QString::fromLatin1(computed),
+                             QString::fromLatin1(parsed.Received) +
+                             QStringLiteral("  berechnet : ") +
+                             QString::fromLatin1(parsed.Computed),
                          TraceDirection::Note);
             return DayOutcome::Again;
         }
         LogRecord record;
-        for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+        for (QByteArrayView line : parsed.Lines) {
             if (o_.options_.RawMode)
                 o_.rawRecordLines_.append(QString::number(counter + 1) + QStringLiteral(": ") +
-                                          QString::fromLatin1(pieces[i]));
-            const TDatenRec rec = ParseSerialRecordLine(pieces[i]);
+                                          QString::fromLatin1(line));
+            const TDatenRec rec = ParseSerialRecordLine(line);
             record.Position = ++counter;
             ConvertSerialRecord(rec, texts, record);
             AppendRow(record);
         }
         Q_EMIT o_.Progress(counter, dayText);
         return DayOutcome::Done;
-    }
-
-    static void SplitLines(QByteArrayView text, std::vector<QByteArrayView>& pieces) {
-        pieces.clear();
-        qsizetype start = 0;
-        while (true) {
-            const qsizetype at = text.indexOf(QByteArrayView("\r\n"), start);
-            if (at < 0) {
-                pieces.push_back(text.sliced(start));
-                return;
-            }
-            pieces.push_back(text.sliced(start, at - start));
-            start = at + 2;
-        }
     }
 
     EventLogReadout& o_;
