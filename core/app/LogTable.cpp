@@ -59,7 +59,7 @@ void LogTable::Clear() {
 
 qsizetype LogTable::Append(const LogRecord& r) {
     if ((count_ >> ChunkBits) >= qsizetype(chunks_.size()))
-        chunks_.push_back(std::make_unique<Row[]>(ChunkSize));
+        chunks_.push_back(std::make_unique_for_overwrite<Row[]>(ChunkSize));
     Row& row = At(count_);
     row.numbers[0] = Store(r.Niederschlag);
     row.numbers[1] = Store(r.Windgeschwindigkeit);

@@ -31,7 +31,7 @@ void AppendOptionalNumber(QByteArray& out, const std::optional<double>& value) {
 
 class ScrambledOutput {
 public:
-    explicit ScrambledOutput(QSaveFile& file) : file_(file) { buffer_.reserve(FlushSize + 4096); }
+    explicit ScrambledOutput(QSaveFile& file) : file_(file) { buffer_.reserve(qsizetype(1) << 16); }
 
     // Call before appending a line's plain text; EndLine scrambles it and adds CR LF.
     QByteArray& BeginLine() {

@@ -4,8 +4,9 @@
 #include <cstring>
 
 namespace {
-constexpr size_t BlockSize = size_t(1) << 20;
-}
+// Grows as long lines need it; starts small so that opening many small files stays cheap.
+constexpr size_t InitialSize = size_t(1) << 16;
+}  // namespace
 
 bool LogLineReader::Open(const QString& path) {
     file_.close();
@@ -14,20 +15,28 @@ bool LogLineReader::Open(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir()) return false;
     file_.setFileName(path);
-    if (!file_.open(QIODevice::ReadOnly)) return false;
-    buffer_.resize(BlockSize);
+    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    if (capacity_ == 0) {
+        buffer_ = std::make_unique_for_overwrite<char[]>(InitialSize);
+        capacity_ = InitialSize;
+    }
     return true;
 }
 
 bool LogLineReader::Fill() {
     if (eof_) return false;
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
-    if (buffer_.size() - end_ < BlockSize / 2) buffer_.resize(buffer_.size() * 2);
-    const qint64 n = file_.read(buffer_.data() + end_, qint64(buffer_.size() - end_));
+    if (capacity_ - end_ < capacity_ / 4) {
+        auto bigger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
+        std::memcpy(bigger.get(), buffer_.get(), end_);
+        buffer_ = std::move(bigger);
+        capacity_ *= 2;
+    }
+    const qint64 n = file_.read(buffer_.get() + end_, qint64(capacity_ - end_));
     if (n <= 0) {
         eof_ = true;
         failed_ = n < 0;
@@ -40,10 +49,10 @@ bool LogLineReader::Fill() {
 bool LogLineReader::Next(char*& data, size_t& size) {
     size_t scanned = begin_;
     for (;;) {
-        void* hit = std::memchr(buffer_.data() + scanned, '\n', end_ - scanned);
+        void* hit = std::memchr(buffer_.get() + scanned, '\n', end_ - scanned);
         if (hit) {
             char* lineEnd = static_cast<char*>(hit);
-            data = buffer_.data() + begin_;
+            data = buffer_.get() + begin_;
             size = size_t(lineEnd - data);
             begin_ += size + 1;
             if (size > 0 && data[size - 1] == '\r') --size;
@@ -54,7 +63,7 @@ bool LogLineReader::Next(char*& data, size_t& size) {
         scanned = begin_ + offset;
     }
     if (begin_ == end_) return false;
-    data = buffer_.data() + begin_;
+    data = buffer_.get() + begin_;
     size = end_ - begin_;
     begin_ = end_;
     if (size > 0 && data[size - 1] == '\r') --size;

@@ -4,7 +4,7 @@
 // can be unscrambled and split in place.
 #include <QFile>
 #include <QString>
-#include <vector>
+#include <memory>
 
 class LogLineReader {
 public:
@@ -20,7 +20,8 @@ private:
     bool Fill();
 
     QFile file_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    size_t capacity_ = 0;
     size_t begin_ = 0;
     size_t end_ = 0;
     bool eof_ = false;

@@ -70,7 +70,7 @@ CsvExportResult WriteLogCsv(const QString& path, const LogTable& table,
         return result;
     }
     QByteArray out;
-    out.reserve(FlushSize + 4096);
+    out.reserve(qsizetype(1) << 16);
     bool ok = true;
     auto flush = [&] {
         ok = ok && file.write(out) == out.size();

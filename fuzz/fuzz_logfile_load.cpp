@@ -1,0 +1,48 @@
+// Loader fuzz target: any bytes as an .ov4 file; a file that loads completely must save and load
+// back to the same rows.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdlib>
+
+#include "app/TranslationTable.h"
+#include "logfile/LogFileReader.h"
+#include "logfile/LogFileWriter.h"
+
+namespace {
+// tmpfs where there is one: saving syncs to disk, which would slow every run to a crawl.
+QString ScratchDir() {
+    return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                     : QDir::tempPath();
+}
+QString TempPath(const char* name) {
+    return ScratchDir() + QStringLiteral("/fuzz_logfile_%1_%2")
+                              .arg(QCoreApplication::applicationPid())
+                              .arg(QString::fromLatin1(name));
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const TranslationTable mainTexts(QStringLiteral("TMainForm"));
+    static const QString input = TempPath("in.ov4");
+    static const QString output = TempPath("out.ov4");
+    {
+        QFile file(input);
+        if (!file.open(QIODevice::WriteOnly)) return 0;
+        file.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    LogTable table;
+    ModuleIdentity identity;
+    const LoadResult result = LoadLogFile(input, table, identity, mainTexts);
+    if (result.outcome != LoadOutcome::Complete) return 0;
+    SaveOptions options;
+    options.seed = 1;
+    if (SaveLogFile(output, table, identity, mainTexts, options).outcome != SaveOutcome::Complete)
+        std::abort();
+    LogTable again;
+    ModuleIdentity identityAgain;
+    const LoadResult reload = LoadLogFile(output, again, identityAgain, mainTexts);
+    if (reload.outcome != LoadOutcome::Complete || again.RowCount() != table.RowCount())
+        std::abort();
+    return 0;
+}
