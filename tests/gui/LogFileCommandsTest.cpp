@@ -1,0 +1,117 @@
+// "Speichern", "Öffnen" and the hidden test-data import of the main window, after their dialogs.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "GuiTestSupport.h"
+#include "app/LogGrid.h"
+#include "app/MainForm.h"
+#include "app/TestdatenImporter.h"
+#include "logfile/TSpeichernProgressForm.h"
+#include "support/TestSupport.h"
+
+using GuiTest::MessageWatcher;
+using GuiTest::WriteConfig;
+
+namespace {
+
+const QByteArray TestData =
+    "ZM 7;Nordfeld;3.0.0.17;4.1.5.11;1.5\r\n"
+    "200604#143005#1#2#3600#7200#5#123#150#245#1500#RUN#5\r\n"
+    "200604#150000#1#2#3600#7200#5#123#150#245#1500#RUN#2#-250#4550\r\n";
+
+}  // namespace
+
+TEST(MainFormLogFiles, SavedLogLoadsBackIntoTheSameRowsAndHeader) {
+    WriteConfig({});
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("test.csv"));
+    ASSERT_TRUE(TestSupport::WriteFile(csv, TestData));
+    const QString ov4 = dir.filePath(QStringLiteral("saved.ov4"));
+
+    TMainForm form({QStringLiteral("/debug")});
+    MessageWatcher watcher;
+    TestdatenImporter::Run(&form, csv);
+    ASSERT_EQ(form.MemData().RowCount(), 2);
+    EXPECT_EQ(
+        form.HeaderLine(),
+        QStringLiteral("Schattenwurfmodul: ZM 7    Standort: Nordfeld    Version: 3.0.0.17    "
+                       "OV Version: 4.1.5.11    Protokoll: 1.5"));
+    std::vector<LogRecord> before;
+    for (qsizetype i = 0; i < form.MemData().RowCount(); ++i)
+        before.push_back(form.MemData().Record(i));
+    EXPECT_EQ(before[0].Ereignis, QStringLiteral("  Start WEA"));
+    EXPECT_EQ(before[1].Temperatur, -2.5);
+
+    form.SaveFile(ov4);
+    EXPECT_EQ(form.SaveFileName(), ov4);
+    EXPECT_TRUE(QFileInfo(ov4).isFile());
+
+    form.Identity() = ModuleIdentity{};
+    form.SwitchLanguage(QStringLiteral("uk"));
+    form.LoadFile(ov4, true);
+    EXPECT_TRUE(watcher.Messages().empty());
+    ASSERT_EQ(form.MemData().RowCount(), 2);
+    EXPECT_EQ(form.Grid()->ShownRowCount(), 2);
+    EXPECT_EQ(form.Identity().Location, QStringLiteral("Nordfeld"));
+    EXPECT_TRUE(form.HeaderLine().startsWith(QStringLiteral("Shadow impact module: ZM 7    ")));
+    for (int i = 0; i < 2; ++i) {
+        LogRecord after = form.MemData().Record(i);
+        EXPECT_EQ(after.Ereignis,
+                  i == 0 ? QStringLiteral("  Start WTG") : QStringLiteral("  Shadow impact"));
+        after.Ereignis = before[size_t(i)].Ereignis;
+        EXPECT_EQ(after, before[size_t(i)]) << i;
+    }
+    form.close();
+}
+
+TEST(MainFormLogFiles, FailuresLeaveAnEmptyTableOrTheGoodRowsWithOneMessage) {
+    WriteConfig({});
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray content;  // empty: the file does not exist
+        bool testData;       // through the hidden import, else through loading
+        int rows;
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {"missing log file",
+         {},
+         false,
+         0,
+         {QString::fromUtf8("Die Datei konnte nicht geöffnet werden.")}},
+        {"log file without count line", "x\r\nnot a count\r\n", false, 0, {}},
+        {"missing test data file gives no message", {}, true, 0, {}},
+        {"bad test data line keeps the rows before it",
+         TestData + "2006x4#143005#1#2#3600#7200#5#123#150#245#1500#RUN#5\r\n",
+         true,
+         2,
+         {QString::fromUtf8("Zeile 4: \"2006x4\" ist kein Datum (sechs Ziffern JJMMTT). Die "
+                            "Zeilen davor wurden übernommen.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path =
+            dir.filePath(QString::fromLatin1(c.name).replace(u' ', u'_') +
+                         (c.testData ? QStringLiteral(".csv") : QStringLiteral(".ov4")));
+        if (!c.content.isEmpty()) {
+            ASSERT_TRUE(TestSupport::WriteFile(path, c.content));
+        }
+        TMainForm form({QStringLiteral("/debug")});
+        form.MemData().Append(LogRecord{});
+        MessageWatcher watcher;
+        if (c.testData) {
+            form.SetRawMode(true);
+            TestdatenImporter::Run(&form, path);
+        } else {
+            form.LoadFile(path, true);
+        }
+        EXPECT_EQ(form.MemData().RowCount(), c.rows);
+        QStringList texts;
+        for (const auto& m : watcher.Messages()) texts << m.text;
+        EXPECT_EQ(texts, c.messages);
+        form.close();
+    }
+}
