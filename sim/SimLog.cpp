@@ -68,7 +68,12 @@ void SimLog::Generate(const SimOptions& options, int level) {
     g.Receptors = options.Receptors;
     g.Seed = options.Seed;
     g.ProtocolLevel = level;
-    if (g.Days > 0) LogGenerator::FillDays(table_, g);
+    if (options.GenerateRecords > 0) {
+        LogGenerator::FillRows(table_, options.GenerateRecords, g);
+        g.Days = int(options.Start.daysTo(*table_.Datum(table_.RowCount() - 1))) + 1;
+    } else if (g.Days > 0) {
+        LogGenerator::FillDays(table_, g);
+    }
     GenerateOplog(options, options.Start, g.Days);
 }
 

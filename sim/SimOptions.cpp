@@ -14,6 +14,7 @@ QString SimUsage() {
         "                         line on stdout is \"PTY <device>\"; LINK becomes a link to it\n"
         "The log:\n"
         "  --generate DAYS        generated log of DAYS days (default 30)\n"
+        "  --records N            generated log of exactly N records (instead of --generate)\n"
         "  --start DD.MM.YYYY     first day of the generated log (default 01.01.2021)\n"
         "  --seed N, --turbines N, --receptors N\n"
         "  --testdata FILE        serve the records of a test-data file (its header line gives\n"
@@ -102,6 +103,9 @@ bool ParseSimOptions(const QStringList& args, SimOptions& o, QString& error) {
                 o.PtyLink = args[++i];
         } else if (a == QLatin1String("--generate")) {
             if (!intValue(o.GenerateDays)) return false;
+        } else if (a == QLatin1String("--records")) {
+            if (!intValue(n)) return false;
+            o.GenerateRecords = n;
         } else if (a == QLatin1String("--start")) {
             if (!dateValue(o.Start)) return false;
         } else if (a == QLatin1String("--seed")) {

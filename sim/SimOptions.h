@@ -16,6 +16,7 @@ struct SimOptions {
     // The log
     QString TestDataFile;
     int GenerateDays = 30;
+    qsizetype GenerateRecords = 0;  // > 0: exactly this many records instead of whole days
     QDate Start = QDate(2021, 1, 1);
     quint64 Seed = 1;
     int Turbines = 4;
