@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -56,6 +57,8 @@ QDateEdit* NewDateEdit(const char* name, QWidget* parent) {
     auto* today = new QPushButton(calendar);
     today->setObjectName(QStringLiteral("ButtonHeute"));
     calendar->layout()->addWidget(today);
+    // The calendar's own size hint does not know the extra button.
+    calendar->setMinimumHeight(calendar->sizeHint().height() + today->sizeHint().height() + 6);
     QObject::connect(today, &QPushButton::clicked, edit, [edit, calendar] {
         edit->setDate(QDate::currentDate());
         calendar->setSelectedDate(QDate::currentDate());
@@ -589,6 +592,10 @@ QString TMainForm::AskFileName(const QString& dialogName, bool save, bool severa
     dialog->setFileMode(save ? QFileDialog::AnyFile
                              : (several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
     if (!suffix.isEmpty()) dialog->setDefaultSuffix(suffix);
+    // Start where the last log file was opened or saved.
+    const QString last = save && !saveFileName_.isEmpty() ? saveFileName_ : loadFileName_;
+    if (!last.isEmpty() && QFileInfo(last).dir().exists())
+        dialog->setDirectory(QFileInfo(last).dir());
     if (dialog->exec() != QDialog::Accepted) return {};
     // Several files may be chosen; only the first one is used.
     return dialog->selectedFiles().value(0);
