@@ -315,6 +315,8 @@ void LogGrid::CollapseAllGroups() {
 }
 
 void LogGrid::SaveExpanded() {
+    // An empty (e.g. detached) model has nothing open: keep what was open before it.
+    if (model_->rowCount() == 0) return;
     expandedGroups_.clear();
     if (model_->GroupColumns().empty()) return;
     std::vector<QModelIndex> pending;

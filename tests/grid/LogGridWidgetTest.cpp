@@ -244,6 +244,23 @@ TEST_F(LogGridWidgetTest, HeaderClickSortsAndDropsGroupAndUngroup) {
     EXPECT_EQ(grid.Model()->rowCount(), 4);
 }
 
+TEST_F(LogGridWidgetTest, OpenGroupsStayOpenOverFilterChangesAndReattach) {
+    grid.GroupByColumn(ColWEA);
+    LogGridModel* model = grid.Model();
+    grid.View()->collapseAll();
+    grid.View()->expand(model->index(1, 0));  // WEA 2
+    const auto isOpen = [&](int row) { return grid.View()->isExpanded(model->index(row, 0)); };
+    model->SetColumnFilter(ColEreignis, model->ColumnFilterKeys(ColEreignis));  // no-op filter
+    model->Sort(ColEreignis, Qt::AscendingOrder);
+    EXPECT_FALSE(isOpen(0));
+    EXPECT_TRUE(isOpen(1));
+    grid.DetachTable();
+    grid.AttachTable();  // opens the first row's group as well
+    EXPECT_TRUE(isOpen(0));
+    EXPECT_TRUE(isOpen(1));
+    EXPECT_EQ(grid.View()->currentIndex().parent(), model->index(0, 0));
+}
+
 TEST(GridLocalizer, FilesTranslateEveryTextAndEnglishIsBuiltIn) {
     const QString folder = QStringLiteral(ORVANE4_SOURCE_DIR "/beside-program");
     struct Case {
