@@ -11,12 +11,42 @@ EventTextCache::EventTextCache(const TranslationTable& mainTexts) : texts_(mainT
 }
 
 const QString& EventTextCache::Text(QByteArrayView received) {
+    // Fast path: 1 to 3 digits without a leading zero.
+    if (!received.isEmpty() && received.size() <= 3 &&
+        (received[0] != '0' || received.size() == 1)) {
+        int code = 0;
+        bool digits = true;
+        for (char c : received) {
+            digits = digits && c >= '0' && c <= '9';
+            code = code * 10 + (c - '0');
+        }
+        if (digits) {
+            QString& text = byCode_[code];
+            if (text.isNull()) {
+                const QString codeText = QString::number(code);
+                const QString found = texts_.Lookup(QStringLiteral("strEreignis_") + codeText);
+                text = QStringLiteral("  ") + (found.isEmpty() ? codeText : found);
+            }
+            return text;
+        }
+    }
     const QByteArray key = received.toByteArray();
     auto it = cache_.constFind(key);
     if (it != cache_.constEnd()) return *it;
     const QString code = QString::fromLatin1(key);
     const QString text = texts_.Lookup(QStringLiteral("strEreignis_") + code);
     return *cache_.insert(key, QStringLiteral("  ") + (text.isEmpty() ? code : text));
+}
+
+const QString& EventTextCache::StatusText(QByteArrayView received) {
+    for (const auto& [bytes, text] : statusCache_)
+        if (QByteArrayView(bytes) == received) return text;
+    if (statusCache_.size() < 16) {
+        statusCache_.emplace_back(received.toByteArray(), QString::fromLatin1(received));
+        return statusCache_.back().second;
+    }
+    statusScratch_ = QString::fromLatin1(received);
+    return statusScratch_;
 }
 
 namespace {
@@ -164,7 +194,7 @@ bool ConvertTcpRecord(const QByteArrayView* f, int recordLength, int level, Even
          ReadDecimals(f[7], 1, record.Windgeschwindigkeit) &&
          ReadDecimals(f[8], 1, record.Rotordrehzahl) && ReadNumber(f[9], record.Gondelposition) &&
          ReadNumber(f[10], record.Leistung);
-    if (ok) record.StatusWEA = Text(f[11]);
+    if (ok && !f[11].isEmpty()) record.StatusWEA = texts.StatusText(f[11]);
     ok = ok && ReadEvent(f[12], texts, record);
     if (ok && level >= 2 && recordLength >= 14) ok = ReadHundredths(f[13], record.Temperatur);
     if (ok && level >= 4 && recordLength >= 15) ok = ReadHundredths(f[14], record.Luftfeuchte);

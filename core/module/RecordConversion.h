@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
+#include <utility>
+#include <vector>
 
 #include "app/LogRecord.h"
 
@@ -18,10 +20,15 @@ public:
     explicit EventTextCache(const TranslationTable& mainTexts);
     const QString& Text(QByteArrayView received);
     const QString& ErrorText() const { return errorText_; }
+    // The turbine state as a shared text (a log holds few distinct states).
+    const QString& StatusText(QByteArrayView received);
 
 private:
     const TranslationTable& texts_;
     QHash<QByteArray, QString> cache_;
+    QString byCode_[1000];  // codes written without leading zeros, filled on first use
+    std::vector<std::pair<QByteArray, QString>> statusCache_;  // the most recent states
+    QString statusScratch_;
     QString errorText_;
 };
 
