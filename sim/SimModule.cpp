@@ -75,6 +75,7 @@ SimModule::TcpAnswer SimModule::OnTcpLine(const QByteArray& line) {
         lastCount_ = 0;
         blocksSent_ = 0;
         replyCodesLeft_ = o_.ReplyCode >= 0 ? o_.ReplyCodeCount : 0;
+        emptyBlocksLeft_ = o_.EmptyBlocks;
         silent_ = false;
         Log(QStringLiteral("-- %1 records in the range").arg(end_ - pos_));
         return NextReply();
@@ -104,6 +105,12 @@ SimModule::TcpAnswer SimModule::NextReply() {
     if (replyCodesLeft_ > 0) {
         --replyCodesLeft_;
         answer.bytes += Line(QByteArray::number(o_.ReplyCode) + '#');
+        return answer;
+    }
+    if (emptyBlocksLeft_ > 0 && transfer_ == Transfer::EventLog) {
+        --emptyBlocksLeft_;
+        lastCount_ = 0;
+        answer.bytes += Line("1#");
         return answer;
     }
     if (pos_ >= end_) {
@@ -155,6 +162,7 @@ QByteArray SimModule::EventLogBlock(bool& half) {
         const bool garbled = o_.BadFieldsEvery > 0 && (i + 1) % o_.BadFieldsEvery == 0;
         log_.AppendTcpRecord(payload, i, level_, L_, garbled);
     }
+    for (int k = 0; k < o_.ExtraFields; ++k) payload += "9#";
     lastCount_ = count;
     return Line(payload);
 }

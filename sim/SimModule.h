@@ -46,6 +46,7 @@ private:
     qsizetype pos_ = 0, end_ = 0, lastCount_ = 0;
     int blocksSent_ = 0;
     int replyCodesLeft_ = 0;
+    int emptyBlocksLeft_ = 0;
     bool silent_ = false;
     std::set<QDate> serialBadDaysLeft_;
     qint64 serialLines_ = 0;

@@ -34,6 +34,8 @@ QString SimUsage() {
         "  --half-line-after N        half a block after N blocks, then silence\n"
         "  --long-line-after N        an over-long line after N blocks\n"
         "  --bad-fields-every N       every n-th record has letters and signs in its numbers\n"
+        "  --extra-fields N           N fields after the last whole record of every block\n"
+        "  --empty-blocks N           the first N data blocks hold no record\n"
         "  --identify-code C          identification answered with code C\n"
         "  --identify-bad-checksum N  the first N identification answers have a wrong checksum\n"
         "  --identify-silent          identification is never answered\n"
@@ -154,6 +156,10 @@ bool ParseSimOptions(const QStringList& args, SimOptions& o, QString& error) {
             if (!intValue(o.LongLineAfter)) return false;
         } else if (a == QLatin1String("--bad-fields-every")) {
             if (!intValue(o.BadFieldsEvery)) return false;
+        } else if (a == QLatin1String("--extra-fields")) {
+            if (!intValue(o.ExtraFields)) return false;
+        } else if (a == QLatin1String("--empty-blocks")) {
+            if (!intValue(o.EmptyBlocks)) return false;
         } else if (a == QLatin1String("--identify-code")) {
             if (!intValue(o.IdentifyCode)) return false;
         } else if (a == QLatin1String("--identify-bad-checksum")) {

@@ -43,6 +43,8 @@ struct SimOptions {
     int LongLineAfter = -1;       // an over-long line instead of the next block
     int HalfLineAfter = -1;       // half a block, then silence
     int BadFieldsEvery = -1;      // every n-th record carries letters in its numbers
+    int ExtraFields = 0;          // fields after the last whole record of every block
+    int EmptyBlocks = 0;          // the first n data blocks hold no record
     int IdentifyCode = 1;         // code of the identification answer
     int IdentifyBadChecksum = 0;  // first n identification answers with a wrong checksum
     bool IdentifySilent = false;

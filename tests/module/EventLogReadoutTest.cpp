@@ -119,6 +119,8 @@ TEST(EventLogReadoutTest, FaultsOfTheModuleEndTheReadoutRight) {
         {{"--reply-code", "7", "--reply-code-count", "4"}, ReadoutResult::Finished, -1, false},
         {{"--reply-code", "0", "--reply-code-count", "5"}, ReadoutResult::ConnectionLost, 0, true},
         {{"--bad-checksum-every", "2"}, ReadoutResult::Finished, -1, false},
+        {{"--extra-fields", "15"}, ReadoutResult::Finished, -1, false},  // not a whole record
+        {{"--empty-blocks", "7"}, ReadoutResult::Finished, -1, false},   // acknowledged, no rows
         {{"--disconnect-after", "2"}, ReadoutResult::ConnectionLost, 2 * 40, false},
         {{"--long-line-after", "1"}, ReadoutResult::ConnectionLost, 40, false},
         {{"--half-line-after", "3"}, ReadoutResult::ConnectionLost, 3 * 40, false},
