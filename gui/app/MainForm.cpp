@@ -170,8 +170,7 @@ void TMainForm::CreateMenus() {
     actTestdatenLaden_->setVisible(false);
 
     menuAnsicht_ = newMenu(bar, "BarSubItemAnsicht");
-    grid_->PopulateViewMenu(menuAnsicht_);
-    KeepMenuOpen::Install(menuAnsicht_);
+    grid_->PopulateViewMenu(menuAnsicht_);  // the grid keeps its own menus open
 
     menuProtokolle_ = newMenu(bar, "BarSubItemProtokolle");
     menuProtokolle_->addAction(actOeffnen_);
@@ -193,7 +192,6 @@ void TMainForm::CreateMenus() {
     menuEinstellungen_->addMenu(menuSprachen_);
     menuMarkierungen_ = newMenu(menuEinstellungen_, "BarSubItemMarkierungen");
     grid_->PopulateMarkingMenu(menuMarkierungen_);
-    KeepMenuOpen::Install(menuMarkierungen_);
     menuEinstellungen_->addMenu(menuMarkierungen_);
     menuEinstellungen_->addAction(actErweiteterFilter_);
     KeepMenuOpen::Install(menuEinstellungen_);

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "GuiTestSupport.h"
 #include "app/EventCatalogue.h"
@@ -351,6 +352,46 @@ TEST(MainFormRawMode, CtrlAltClickOnFreeBackgroundTogglesRawModeOnly) {
         EXPECT_EQ(form.RawMode(), c.rawAfter);
         EXPECT_EQ(label->isVisible(), c.rawAfter);
         EXPECT_EQ(testdaten->isVisible(), c.rawAfter);
+    }
+    form.close();
+}
+
+TEST(MainFormMenus, CheckEntriesToggleOnceAndLeaveTheirMenuOpen) {
+    WriteConfig({});
+    TMainForm form({QStringLiteral("/debug")});
+    ShowAndSettle(form);
+    struct Case {
+        const char* menu;
+        std::function<bool()> state;  // what the entry switches
+    };
+    const std::vector<Case> cases = {
+        {"BarSubItemAnsicht", [&] { return form.Grid()->IsColumnVisible(0); }},
+        {"BarSubItemMarkierungen",
+         [&] {
+             int on = 0;
+             for (int i = 0; i < RowMarkingCount; ++i) on += form.Grid()->IsMarkingEnabled(i);
+             return on == 1;
+         }},
+        {"BarSubItemEinstellungen", [&] { return form.Grid()->IsGroupByBoxVisible(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        auto* menu = form.findChild<QMenu*>(QString::fromLatin1(c.menu));
+        ASSERT_TRUE(menu);
+        QAction* entry = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->isCheckable() && !entry) entry = a;
+        ASSERT_TRUE(entry);
+        menu->popup(QPoint(10, 10));
+        ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
+        for (bool expected : {true, false}) {
+            const QRect r = menu->actionGeometry(entry);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, r.center());
+            EXPECT_EQ(entry->isChecked(), expected);
+            EXPECT_EQ(c.state(), expected);
+            EXPECT_TRUE(menu->isVisible());
+        }
+        menu->close();
     }
     form.close();
 }
