@@ -135,10 +135,11 @@ TEST(MainFormReadout, ReadsTheSimulatorIntoTheTableAndShowsTheRawWindow) {
 }
 
 TEST(MainFormReadout, FailuresAreReportedOnceAndCancelSendsTheAbortCommand) {
+    enum class Stop { None, Button, CloseBox };  // once rows have arrived
     struct Case {
         const char* name;
         QStringList simArgs;
-        bool cancel;  // press "Abbrechen" once rows have arrived
+        Stop stop;
         QStringList messages;
         bool rowsKept;
     };
@@ -146,18 +147,23 @@ TEST(MainFormReadout, FailuresAreReportedOnceAndCancelSendsTheAbortCommand) {
     const std::vector<Case> cases = {
         {"link closed in the middle of a block",
          {QStringLiteral("--disconnect-after"), QStringLiteral("2")},
-         false,
+         Stop::None,
          {lost},
          true},
         {"unknown protocol",
          {QStringLiteral("--protocol"), QStringLiteral("1.9")},
-         false,
+         Stop::None,
          {QStringLiteral("Unbekanntes Protokoll gefunden.\nBitte aktuallisieren Sie Orvane 4."),
           lost},
          false},
         {"cancel while the module is silent",
          {QStringLiteral("--silence-after"), QStringLiteral("2"), QStringLiteral("--verbose")},
-         true,
+         Stop::Button,
+         {},
+         true},
+        {"close box while the module is silent",
+         {QStringLiteral("--silence-after"), QStringLiteral("2"), QStringLiteral("--verbose")},
+         Stop::CloseBox,
          {},
          true},
     };
@@ -177,17 +183,32 @@ TEST(MainFormReadout, FailuresAreReportedOnceAndCancelSendsTheAbortCommand) {
             auto* progress = qobject_cast<TDatenAuslesenProgressForm*>(modal);
             if (!progress) return;
             lostReports = progress->ConnectionLostReports();
-            if (c.cancel && progress->CountText() != QStringLiteral("0") && !progress->IsClosing())
+            if (c.stop == Stop::None || progress->CountText() == QStringLiteral("0") ||
+                progress->IsClosing())
+                return;
+            if (c.stop == Stop::Button)
                 progress->CancelButton()->click();
+            else
+                progress->close();
         });
         form.BitBtnProAuslesenClick();
         EXPECT_EQ(Texts(watcher.Messages()), c.messages);
         EXPECT_EQ(form.MemData().RowCount() > 0, c.rowsKept);
         EXPECT_LE(lostReports, 1);
-        if (c.cancel) {
-            EXPECT_TRUE(GuiTest::WaitUntil([&] { return sim.Log().contains("102#$182"); }))
+        if (c.stop != Stop::None) {
+            // The link is closed either way; only the button sends the abort command first.
+            EXPECT_TRUE(GuiTest::WaitUntil([&] { return sim.Log().contains("-- client gone"); }))
+                << sim.Log().toStdString();
+            EXPECT_EQ(sim.Log().contains("102#$182"), c.stop == Stop::Button)
                 << sim.Log().toStdString();
         }
         form.close();
     }
+}
+
+TEST(ProgressWindows, ElapsedTimeIsShownAsHoursMinutesSeconds) {
+    const std::vector<std::pair<qint64, const char*>> cases = {
+        {0, "00:00:00"}, {65, "00:01:05"}, {3725, "01:02:05"}, {100 * 3600, "100:00:00"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(ProgressFormBase::ElapsedText(seconds), QString::fromLatin1(text)) << seconds;
 }
