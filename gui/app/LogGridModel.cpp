@@ -121,6 +121,7 @@ QVariant LogGridModel::data(const QModelIndex& index, int role) const {
     if (parentNode >= 0) position += size_t(nodes_[size_t(parentNode)].firstRow);
     if (position >= rows_.size()) return {};
     qsizetype row = rows_[position];
+    if (row >= table_->RowCount()) return {};  // table emptied without detaching first
     switch (role) {
         case Qt::DisplayRole:
             return GridColumns::CellText(*table_, row, index.column(), language_);

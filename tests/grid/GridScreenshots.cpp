@@ -106,3 +106,31 @@ TEST(GridScreenshots, DISABLED_WriteDocsPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Waits for someone at the display (or xdotool) to drag the WEA header into the group-by box
+// and back: grid at 0,0, 900 x 400, WEA header at x 160..240.
+TEST(GridScreenshots, DISABLED_WaitForHeaderDragToGroupBox) {
+    LogTable table;
+    LogGeneratorOptions options;
+    options.Days = 5;
+    LogGenerator::FillDays(table, options);
+    LogGrid grid(&table);
+    WindowSettings settings;
+    for (int n : {1, 2, 4, 15}) settings.Colums[size_t(n)] = true;
+    settings.ErweiteterFilter = true;
+    grid.ApplySettings(settings);
+    grid.AttachTable();
+    grid.setWindowFlags(Qt::FramelessWindowHint);
+    grid.setGeometry(0, 0, 900, 400);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid.Model()->GroupColumns().empty(); }, 30000));
+    EXPECT_EQ(grid.Model()->GroupColumns(), (std::vector<int>{4}));
+    QTest::qWait(200);
+    grid.grab().save(Docs + QStringLiteral("grid-grouped-by-drag.png"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.Model()->GroupColumns().empty(); }, 30000));
+}
+
+}  // namespace
