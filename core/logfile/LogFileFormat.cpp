@@ -17,19 +17,15 @@ namespace LogFileFormat {
 
 void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
     fields.clear();
-    size_t start = 0;
-    for (;;) {
-        const void* hit = line.size() > start
-                              ? std::memchr(line.data() + start, ';', line.size() - start)
-                              : nullptr;
-        if (!hit) {
-            fields.push_back(line.substr(start));
-            return;
+    const char* start = line.data();
+    const char* end = start + line.size();
+    for (const char* p = start; p != end; ++p) {
+        if (*p == ';') {
+            fields.emplace_back(start, size_t(p - start));
+            start = p + 1;
         }
-        const size_t at = size_t(static_cast<const char*>(hit) - line.data());
-        fields.push_back(line.substr(start, at - start));
-        start = at + 1;
     }
+    fields.emplace_back(start, size_t(end - start));
 }
 
 size_t RemoveBlanks(char* data, size_t size) {

@@ -23,12 +23,52 @@ bool Take(std::string_view text, std::optional<T>& out, Parse parse) {
     return true;
 }
 
+// The common forms ("-12", "12,75": at most 15 digits) directly: the digits make an exact
+// integer and one division by an exact power of ten rounds correctly, so the value is the same
+// as the full parser's. Anything else goes to the full parser.
+std::optional<double> ParseNumberFast(std::string_view t) {
+    static constexpr double Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = 0;
+    const bool negative = !t.empty() && t[0] == '-';
+    if (negative) i = 1;
+    int64_t mantissa = 0;
+    int digits = 0, fraction = -1;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + (c - '0');
+            ++digits;
+            if (fraction >= 0) ++fraction;
+        } else if (c == ',' && fraction < 0) {
+            fraction = 0;
+        } else {
+            return Formats::ParseNumber(t);
+        }
+    }
+    if (digits == 0 || digits > 15 || fraction == 0) return Formats::ParseNumber(t);
+    const double value = double(mantissa) / Powers[fraction < 0 ? 0 : fraction];
+    return negative ? -value : value;
+}
+
+std::optional<int> ParseIntFast(std::string_view t) {
+    size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+    if (t.size() == i || t.size() - i > 9) return Formats::ParseInt32(t);
+    int value = 0;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c < '0' || c > '9') return Formats::ParseInt32(t);
+        value = value * 10 + (c - '0');
+    }
+    return t[0] == '-' ? -value : value;
+}
+
 bool TakeNumber(std::string_view text, std::optional<double>& out) {
-    return Take(text, out, [](std::string_view t) { return Formats::ParseNumber(t); });
+    return Take(text, out, ParseNumberFast);
 }
 
 bool TakeInt(std::string_view text, std::optional<int>& out) {
-    return Take(text, out, [](std::string_view t) { return Formats::ParseInt32(t); });
+    return Take(text, out, ParseIntFast);
 }
 
 // A counter in minutes (.ov2) or seconds.

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "LogFileTestFiles.h"
+#include "app/Formats.h"
 #include "app/TranslationTable.h"
 #include "logfile/LogFileReader.h"
 
@@ -176,6 +178,32 @@ TEST_F(LogFileReaderTest, UnopenableFilesAndErrorRows) {
     }
     EXPECT_EQ(table.Record(3).HiddenEreignis, 6);
     EXPECT_EQ(table.Position(3), 4);
+}
+
+TEST_F(LogFileReaderTest, NumbersReadAsTheProgramFormatsParseThem) {
+    const char* texts[] = {
+        "0,1", "12,3", "-0,5", "-0", "123456789012345", "1234567890123456", "0,30000000000000004",
+        "1e3", "7,",   ",5",   "-",  "1,2,3",           "2147483647",       "99999999999",
+        "+4",  "0009"};
+    QList<QByteArray> lines = {"f", QByteArray::number(int(std::size(texts))), "M;L;1;1;1.4"};
+    for (const char* t : texts)
+        lines << QByteArray("5;") + t + ";10:00:00;01.05.2021;" + t + ";2;" + t + ";2;3;0;1;2;3";
+    ASSERT_EQ(Load(QStringLiteral("n.ov4"), Build(lines)).outcome, LoadOutcome::Complete);
+    ASSERT_EQ(table.RowCount(), qsizetype(std::size(texts)));
+    for (qsizetype row = 0; row < table.RowCount(); ++row) {
+        const std::string_view text = texts[row];
+        const auto number = Formats::ParseNumber(text);
+        const auto integer = Formats::ParseInt32(text);
+        SCOPED_TRACE(texts[row]);
+        if (!number || !integer) {
+            EXPECT_EQ(table.Text(row, LogField::Ereignis), QStringLiteral("  Fehler im Protokoll"));
+            continue;
+        }
+        EXPECT_EQ(table.Number(row, LogField::Niederschlag), number);
+        EXPECT_EQ(std::signbit(*table.Number(row, LogField::Niederschlag)), std::signbit(*number));
+        EXPECT_EQ(table.Int(row, LogField::WEA), integer);
+        EXPECT_EQ(table.Int(row, LogField::HiddenTageszaehler), integer);
+    }
 }
 
 TEST_F(LogFileReaderTest, ReportsProgressAndCancelsToAnEmptyTable) {
