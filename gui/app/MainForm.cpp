@@ -17,7 +17,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -41,9 +40,13 @@ const QColor WindowColour(0xC2, 0xD2, 0xDA);
 const char* const AvailableProperty = "orvaneAvailable";
 const char* const BackgroundProperty = "orvaneBackground";
 
-bool IsPlaceholder(const QString& text) {
-    return text == QLatin1String("unbekannt") || text == QLatin1String("unknown") ||
-           text == QLatin1String("ukendt");
+// The "unknown" placeholder of the identity in any of the three languages (exact match).
+bool IsPlaceholder(const QString& text, const TranslationTable& texts) {
+    for (const QString& language : TranslationTable::LanguageCodes())
+        if (text ==
+            texts.Text(TranslationTable::Section::String, QStringLiteral("strID_4"), language))
+            return true;
+    return false;
 }
 
 // A date field with a drop-down calendar that carries a "today" button.
@@ -504,7 +507,7 @@ void TMainForm::SwitchLanguage(const QString& language) {
     const QString placeholder = texts_.Lookup(QStringLiteral("strID_4"));
     for (QString* text : {&identity_.ModuleName, &identity_.Location, &identity_.FirmwareVersion,
                           &identity_.ProgramVersion, &identity_.ProtocolVersion})
-        if (IsPlaceholder(*text)) *text = placeholder;
+        if (IsPlaceholder(*text, texts_)) *text = placeholder;
     RebuildHeaderLine();
 
     if (!memData_.IsEmpty()) {
