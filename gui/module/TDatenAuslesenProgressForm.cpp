@@ -35,7 +35,13 @@ TDatenAuslesenProgressForm::TDatenAuslesenProgressForm(TMainForm* mainForm)
         Qt::QueuedConnection);
     connect(
         readout_.get(), &EventLogReadout::LinkInitFailed, this,
-        [this](const QString& message) { QMessageBox::warning(this, QString(), message); },
+        [this](const QString& message) {
+            // The readout goes on and fails on connect; its end waits for this box.
+            showingInitMessage_ = true;
+            QMessageBox::warning(this, QString(), message);
+            showingInitMessage_ = false;
+            if (finishPending_) JobFinished();
+        },
         Qt::QueuedConnection);
 
     EventLogReadout* readout = readout_.get();
@@ -84,6 +90,8 @@ void TDatenAuslesenProgressForm::OnClosing() {
 
 void TDatenAuslesenProgressForm::JobFinished() {
     if (finished_) return;
+    finishPending_ = showingInitMessage_ && !IsClosing();
+    if (finishPending_) return;
     thread_->wait();  // Run() has returned; only the thread's own ending is left
     finished_ = true;
     result_ = readout_->Result();

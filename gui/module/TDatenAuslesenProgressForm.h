@@ -42,4 +42,6 @@ private:
     ReadoutResult result_ = ReadoutResult::Cancelled;
     int connectionLostReports_ = 0;
     bool finished_ = false;
+    bool showingInitMessage_ = false;
+    bool finishPending_ = false;
 };

@@ -82,6 +82,32 @@ TEST(MainFormReadout, ChecksBeforeTheReadoutLeaveTheLogAlone) {
     }
 }
 
+TEST(MainFormReadout, LinkThatCannotBeSetUpGivesItsPlainMessageThenTheLostConnection) {
+    const QString lost = QStringLiteral("Die Verbindung zum Modul wurde unterbrochen.");
+    struct Case {
+        QByteArray config;
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {"[Kommunikation]\r\nKomAktiv=tcp\r\nIP=\r\nPort=\r\n",
+         {QStringLiteral("error init tcp/ip"), lost}},
+        {"[Kommunikation]\r\nKomAktiv=com\r\nComPort=\r\n",
+         {QStringLiteral("Ist das Modul bereit zum Senden?"), QStringLiteral("error init com port"),
+          lost}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config.toStdString());
+        WriteConfig(c.config);
+        TMainForm form({QStringLiteral("/debug")});
+        FillSomeRows(form, 2);
+        MessageWatcher watcher(QMessageBox::Yes);
+        form.BitBtnProAuslesenClick();
+        EXPECT_EQ(Texts(watcher.Messages()), c.messages);
+        EXPECT_EQ(form.MemData().RowCount(), 0);
+        form.close();
+    }
+}
+
 TEST(MainFormReadout, ReadsTheSimulatorIntoTheTableAndShowsTheRawWindow) {
     Simulator sim({QStringLiteral("--generate"), QStringLiteral("10"), QStringLiteral("--start"),
                    QStringLiteral("01.06.2021"), QStringLiteral("--name"),
