@@ -296,7 +296,6 @@ void LogGridModel::Filter() {
     rows_.reserve(size_t(count));
     for (qsizetype row = 0; row < count; ++row)
         if (PassesFilters(row, predicates)) rows_.push_back(uint32_t(row));
-    rows_.shrink_to_fit();
 }
 
 void LogGridModel::SetColumnFilter(int column, const std::vector<qint64>& keys) {
@@ -475,10 +474,11 @@ namespace {
 
 // Stable LSD radix sort of packed (key << shift | position) words on the key bits only; the
 // words start in position order, so equal keys keep it.
-void RadixSortKeyBits(std::vector<uint64_t>& words, int shift, int keyBits) {
+void RadixSortKeyBits(std::vector<uint64_t>& words, std::vector<uint64_t>& buffer, int shift,
+                      int keyBits) {
     constexpr int DigitBits = 11;
     constexpr size_t Buckets = size_t(1) << DigitBits;
-    std::vector<uint64_t> buffer(words.size());
+    buffer.resize(words.size());
     std::vector<size_t> counts(Buckets);
     for (int done = 0; done < keyBits; done += DigitBits) {
         const int s = shift + done;
@@ -503,7 +503,9 @@ void LogGridModel::StableSortBy(int column, bool descending) {
     if (n < 2) return;
     std::vector<uint32_t> ranks;
     if (GridColumns::IsPooledText(column)) ranks = TextRanks();
-    std::vector<uint64_t> keys(n);
+    // Scratch vectors are kept between sorts: a million rows need no new pages each time.
+    std::vector<uint64_t>& keys = scratchKeys_;
+    keys.resize(n);
     uint64_t lo = ~uint64_t(0), hi = 0;
     for (size_t i = 0; i < n; ++i) {
         uint64_t k = GridColumns::OrderKey(column, GridColumns::Key(*table_, rows_[i], column),
@@ -516,10 +518,11 @@ void LogGridModel::StableSortBy(int column, bool descending) {
     if (lo == hi) return;
     const int keyBits = std::bit_width(hi - lo);
     const int rowBits = std::max(1, int(std::bit_width(uint64_t(n - 1))));
-    std::vector<uint32_t> sorted(n);
+    std::vector<uint32_t>& sorted = scratchRows_;
+    sorted.resize(n);
     if (keyBits + rowBits <= 64) {
         for (size_t i = 0; i < n; ++i) keys[i] = ((keys[i] - lo) << rowBits) | i;
-        RadixSortKeyBits(keys, rowBits, keyBits);
+        RadixSortKeyBits(keys, scratchBuffer_, rowBits, keyBits);
         const uint64_t mask = (uint64_t(1) << rowBits) - 1;
         for (size_t i = 0; i < n; ++i) sorted[i] = rows_[size_t(keys[i] & mask)];
     } else {

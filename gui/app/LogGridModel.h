@@ -139,6 +139,9 @@ private:
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     std::vector<int> groupColumns_;
     std::vector<uint32_t> rows_;
+    std::vector<uint32_t> scratchRows_;
+    std::vector<uint64_t> scratchKeys_;
+    std::vector<uint64_t> scratchBuffer_;
     std::vector<Node> nodes_;
     int topCount_ = 0;  // top-level group nodes (nodes_[0..topCount_))
     RowMarkingSet markings_;
