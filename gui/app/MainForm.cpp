@@ -401,13 +401,13 @@ void TMainForm::FormClose() {
     const bool maximised =
         state.testFlag(Qt::WindowMaximized) || state.testFlag(Qt::WindowFullScreen);
     if (!maximised) {
-        // A minimised window stores the place and size it will come back to.
-        const bool minimised = state.testFlag(Qt::WindowMinimized);
-        const QRect normal = minimised ? normalGeometry() : geometry();
-        window.Left = minimised ? pos().x() : x();
-        window.Top = minimised ? pos().y() : y();
-        window.Width = normal.width();
-        window.Height = normal.height();
+        // A minimised window stores the place and size it comes back to when restored.
+        const QSize size =
+            state.testFlag(Qt::WindowMinimized) ? normalGeometry().size() : this->size();
+        window.Left = x();
+        window.Top = y();
+        window.Width = size.width();
+        window.Height = size.height();
     }
     grid_->StoreSettings(window);
     window.ErweiteterFilter = actErweiteterFilter_->isChecked();

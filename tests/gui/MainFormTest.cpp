@@ -107,17 +107,17 @@ TEST(MainFormStartup, StoredValuesComeBackAtCloseAsTheRulesSay) {
     struct Case {
         const char* name;
         QByteArray config;
-        bool maximise;
+        Qt::WindowState show;
         std::vector<std::tuple<const char*, const char*, const char*>> stored;
     };
     const std::vector<Case> cases = {
         {"tcp time-out raised",
          "[Kommunikation]\r\nTimeOutTCP=5\r\n",
-         false,
+         Qt::WindowNoState,
          {{"Kommunikation", "TimeOutTCP", "60"}}},
         {"maximised keeps position",
          "[Window]\r\nLeft=10\r\nTop=20\r\nWidth=900\r\nHeight=600\r\nFullScreen=0\r\n",
-         true,
+         Qt::WindowMaximized,
          {{"Window", "FullScreen", "1"},
           {"Window", "Left", "10"},
           {"Window", "Top", "20"},
@@ -125,17 +125,28 @@ TEST(MainFormStartup, StoredValuesComeBackAtCloseAsTheRulesSay) {
           {"Window", "Height", "600"}}},
         {"normal window stores its size",
          "[Window]\r\nWidth=900\r\nHeight=600\r\n",
-         false,
+         Qt::WindowNoState,
          {{"Window", "Width", "900"}, {"Window", "Height", "600"}, {"Window", "FullScreen", "0"}}},
+        {"minimised window stores where it comes back",
+         "[Window]\r\nLeft=30\r\nTop=40\r\nWidth=900\r\nHeight=600\r\n",
+         Qt::WindowMinimized,
+         {{"Window", "FullScreen", "0"},
+          {"Window", "Left", "30"},
+          {"Window", "Top", "40"},
+          {"Window", "Width", "900"},
+          {"Window", "Height", "600"}}},
         {"unknown language becomes German",
          "[Sprache]\r\nSprache=fr\r\n",
-         false,
+         Qt::WindowNoState,
          {{"Sprache", "Sprache", "de"}}},
-        {"Danish kept", "[Sprache]\r\nSprache=dk\r\n", false, {{"Sprache", "Sprache", "dk"}}},
+        {"Danish kept",
+         "[Sprache]\r\nSprache=dk\r\n",
+         Qt::WindowNoState,
+         {{"Sprache", "Sprache", "dk"}}},
         {"group-by box and columns",
          "[Filter]\r\nErweiteterFilter=1\r\n[Colums]\r\n3=1\r\n[ColumsWidth]\r\n3=120\r\n"
          "[RowColors]\r\nSonnenaufgang=1\r\n",
-         false,
+         Qt::WindowNoState,
          {{"Filter", "ErweiteterFilter", "1"},
           {"Colums", "3", "1"},
           {"Colums", "4", "0"},
@@ -144,7 +155,7 @@ TEST(MainFormStartup, StoredValuesComeBackAtCloseAsTheRulesSay) {
           {"RowColors", "Sonnenuntergang", "0"}}},
         {"serial link and address kept",
          "[Kommunikation]\r\nKomAktiv=com\r\nComPort=COM3\r\nIP=10.0.0.1\r\nPort=2000\r\n",
-         false,
+         Qt::WindowNoState,
          {{"Kommunikation", "KomAktiv", "com"},
           {"Kommunikation", "ComPort", "COM3"},
           {"Kommunikation", "IP", "10.0.0.1"},
@@ -155,10 +166,9 @@ TEST(MainFormStartup, StoredValuesComeBackAtCloseAsTheRulesSay) {
         WriteConfig(c.config);
         {
             TMainForm form({QStringLiteral("/debug")});
-            if (c.maximise) {
-                form.showMaximized();
-                QCoreApplication::processEvents();
-            }
+            if (c.show == Qt::WindowMaximized) form.showMaximized();
+            if (c.show == Qt::WindowMinimized) form.showMinimized();
+            QCoreApplication::processEvents();
             form.close();
         }
         const IniFile ini = StoredConfig();
