@@ -1,6 +1,7 @@
 #include "app/GridFilterPopup.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@ GridFilterPopup::GridFilterPopup(int column, std::vector<qint64> keys,
     list_->setUniformItemSizes(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->installEventFilter(this);
     connect(list_, &QListView::clicked, this,
             [this](const QModelIndex& index) { model_->Toggle(index.row()); });
     auto* ok = new QPushButton(texts.ok, this);
@@ -49,4 +51,19 @@ GridFilterPopup::GridFilterPopup(int column, std::vector<qint64> keys,
 void GridFilterPopup::Accept() {
     Q_EMIT Accepted(column_, model_->CheckedKeys());
     close();
+}
+
+bool GridFilterPopup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != list_ || event->type() != QEvent::KeyPress)
+        return QFrame::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Space && list_->currentIndex().isValid()) {
+        model_->Toggle(list_->currentIndex().row());
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Accept();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
 }

@@ -26,6 +26,10 @@ public:
     // Applies the checks (as OK does).
     void Accept();
 
+protected:
+    // Space toggles the current entry, Enter applies.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 Q_SIGNALS:
     // keys empty: the column's filter is removed.
     void Accepted(int column, const std::vector<qint64>& keys);

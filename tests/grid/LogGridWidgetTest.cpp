@@ -203,14 +203,21 @@ TEST_F(LogGridWidgetTest, HeaderFilterDropDownFiltersAndFilterBarClears) {
     EXPECT_EQ(grid.FilterText(), QStringLiteral("[Ereignis] = '  Start WEA' AND [WEA] = 2"));
     GridFilterPopup* again = grid.ShowFilterPopup(ColEreignis);
     EXPECT_EQ(again->ListModel()->CheckedKeys().size(), 1u);
-    again->close();
+    // Keyboard: Space on "(All)" ticks everything, Enter applies: the event filter goes.
+    again->List()->setCurrentIndex(again->ListModel()->index(0));
+    QTest::keyClick(again->List(), Qt::Key_Space);
+    EXPECT_TRUE(again->ListModel()->CheckedKeys().empty());
+    QTest::keyClick(again->List(), Qt::Key_Return);
+    EXPECT_EQ(grid.FilterText(), QStringLiteral("[WEA] = 2"));
+    EXPECT_EQ(grid.ShownRows(), (std::vector<qsizetype>{1, 2}));
 
     grid.FilterBar()->EnabledBox()->click();  // switched off: all rows, text kept
     EXPECT_EQ(grid.ShownRowCount(), 4);
     EXPECT_TRUE(grid.FilterText().isEmpty());
     EXPECT_TRUE(grid.FilterBar()->isVisible());
+    EXPECT_EQ(grid.FilterBar()->Text(), QStringLiteral("[WEA] = 2"));
     grid.FilterBar()->EnabledBox()->click();
-    EXPECT_EQ(grid.ShownRowCount(), 1);
+    EXPECT_EQ(grid.ShownRowCount(), 2);
     grid.FilterBar()->ClearButton()->click();
     EXPECT_EQ(grid.ShownRowCount(), 4);
     EXPECT_FALSE(grid.FilterBar()->isVisible());
