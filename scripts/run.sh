@@ -36,8 +36,17 @@ if [ -z "$port" ]; then
 fi
 echo "swm-sim serves $days days ($start to $today) on 127.0.0.1:$port"
 
-printf '[Sprache]\r\nSprache=de\r\n[Kommunikation]\r\nIP=127.0.0.1\r\nPort=%s\r\nKomAktiv=tcp\r\n' \
-    "$port" >"$home/Config.ini"
+# A first start shows no grid column; the demo opens with the usual ones and a few markings.
+{
+    printf '[Sprache]\r\nSprache=de\r\n'
+    printf '[Kommunikation]\r\nIP=127.0.0.1\r\nPort=%s\r\nKomAktiv=tcp\r\n' "$port"
+    printf '[Colums]\r\n'
+    for n in 1 2 3 4 5 6 9 12 14 15; do printf '%s=1\r\n' "$n"; done
+    printf '[ColumsWidth]\r\n15=260\r\n'
+    printf '[RowColors]\r\n'
+    for key in Schattenwurf SchattenwurfEnde StopWeaSchattenwurf StartWeaSchattenwurf \
+        Sonnenaufgang Sonnenuntergang; do printf '%s=1\r\n' "$key"; done
+} >"$home/Config.ini"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     echo "Starting orvane4 (settings in $home). Press \"Auslesen\" to read today's log."
