@@ -23,6 +23,8 @@ GridHeaderView::GridHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, pa
     setAcceptDrops(true);
     setStretchLastSection(false);
     setMinimumSectionSize(24);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
 }
 
 void GridHeaderView::SetSortShown(int column, Qt::SortOrder order) {
@@ -38,13 +40,29 @@ QRect GridHeaderView::FilterButtonRect(int logical) const {
 }
 
 void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logical) const {
+    const bool filtered = isFiltered_ && isFiltered_(logical);
+    const bool sorted = logical == sortColumn_;
+    // Background as the style draws it; the caption keeps clear of the sort arrow and the
+    // filter button at the right.
     painter->save();
-    QHeaderView::paintSection(painter, rect, logical);
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.rect = rect;
+    option.section = logical;
+    if (isEnabled()) option.state |= QStyle::State_Enabled;
+    style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+    QStyleOptionHeader label = option;
+    const int reserve = (rect.width() >= ButtonWidth * 2 ? ButtonWidth + 2 : 0) + (sorted ? 10 : 0);
+    label.rect = rect.adjusted(3, 0, -reserve - 1, 0);
+    label.textAlignment = Qt::AlignCenter;
+    label.text = painter->fontMetrics().elidedText(
+        model() ? model()->headerData(logical, orientation()).toString() : QString(),
+        Qt::ElideRight, label.rect.width());
+    style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
     painter->restore();
     if (rect.width() < ButtonWidth * 2) return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const bool filtered = isFiltered_ && isFiltered_(logical);
     // Filter button: a small funnel, blue while the column is filtered.
     QRect button(rect.right() - ButtonWidth - 1, rect.top() + 2, ButtonWidth, rect.height() - 4);
     const QPointF c = QRectF(button).center();
@@ -56,10 +74,13 @@ void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logi
     funnel.lineTo(c.x() - 1, c.y() + 4);
     funnel.lineTo(c.x() - 1, c.y() + 1);
     funnel.closeSubpath();
-    painter->setPen(filtered ? QColor(0x1F5FBF) : QColor(0x909090));
-    painter->setBrush(filtered ? QColor(0x3C82F0) : QColor(Qt::transparent));
-    painter->drawPath(funnel);
-    if (logical == sortColumn_) {
+    // The button shows while the column is filtered or the mouse is over its header.
+    if (filtered || logical == hovered_) {
+        painter->setPen(filtered ? QColor(0x1F5FBF) : QColor(0x707070));
+        painter->setBrush(filtered ? QColor(0x3C82F0) : QColor(Qt::transparent));
+        painter->drawPath(funnel);
+    }
+    if (sorted) {
         const qreal x = button.left() - 7;
         const qreal y = c.y();
         QPainterPath arrow;
@@ -111,6 +132,11 @@ void GridHeaderView::mousePressEvent(QMouseEvent* event) {
 }
 
 void GridHeaderView::mouseMoveEvent(QMouseEvent* event) {
+    const int hovered = logicalIndexAt(event->position().toPoint());
+    if (hovered != hovered_) {
+        hovered_ = hovered;
+        viewport()->update();
+    }
     if (passThrough_ || pressed_ < 0) {
         QHeaderView::mouseMoveEvent(event);
         return;
@@ -139,6 +165,12 @@ void GridHeaderView::mouseReleaseEvent(QMouseEvent* event) {
     if (pressed_ >= 0 && logicalIndexAt(event->position().toPoint()) == pressed_)
         Q_EMIT SortClicked(pressed_);
     pressed_ = -1;
+}
+
+void GridHeaderView::leaveEvent(QEvent* event) {
+    hovered_ = -1;
+    viewport()->update();
+    QHeaderView::leaveEvent(event);
 }
 
 void GridHeaderView::contextMenuEvent(QContextMenuEvent* event) {
