@@ -10,6 +10,7 @@
 #include "app/TranslationTable.h"
 #include "logfile/LogFileFormat.h"
 #include "logfile/LogScrambler.h"
+#include "logfile/NumberTextCache.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ void AppendInt(QByteArray& out, qint64 value) {
 
 void AppendOptionalInt(QByteArray& out, const std::optional<int>& value) {
     if (value) AppendInt(out, *value);
-}
-
-void AppendOptionalNumber(QByteArray& out, const std::optional<double>& value) {
-    if (value) Formats::AppendNumber(out, *value);
 }
 
 class ScrambledOutput {
@@ -124,6 +121,10 @@ SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleI
     // Turbine states encoded once per pooled text.
     std::vector<QByteArray> statusBytes(table.Texts().Count());
     std::vector<bool> statusDone(table.Texts().Count());
+    NumberTextCache numbers;
+    auto appendNumber = [&numbers](QByteArray& out, const std::optional<double>& value) {
+        if (value) numbers.Append(out, *value);
+    };
     const qint64 step = LogFileProgressStep(rowCount);
     LogFileProgress progress;
     progress.announced = rowCount;
@@ -153,11 +154,11 @@ SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleI
         line += ';';
         AppendOptionalInt(line, table.Int(row, LogField::IO));
         line += ';';
-        AppendOptionalNumber(line, table.Number(row, LogField::Niederschlag));
+        appendNumber(line, table.Number(row, LogField::Niederschlag));
         line += ';';
-        AppendOptionalNumber(line, table.Number(row, LogField::Windgeschwindigkeit));
+        appendNumber(line, table.Number(row, LogField::Windgeschwindigkeit));
         line += ';';
-        AppendOptionalNumber(line, table.Number(row, LogField::Leistung));
+        appendNumber(line, table.Number(row, LogField::Leistung));
         line += ';';
         if (const uint32_t id = table.TextId(row, LogField::StatusWEA)) {
             if (!statusDone[id]) {
@@ -169,13 +170,13 @@ SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleI
         line += ';';
         AppendOptionalInt(line, table.Int(row, LogField::HiddenJahreszaehler));
         line += ';';
-        AppendOptionalNumber(line, table.Number(row, LogField::Gondelposition));
+        appendNumber(line, table.Number(row, LogField::Gondelposition));
         line += ';';
-        AppendOptionalNumber(line, table.Number(row, LogField::Rotordrehzahl));
+        appendNumber(line, table.Number(row, LogField::Rotordrehzahl));
         line += ';';
-        AppendOptionalNumber(line, table.Number(row, LogField::Temperatur));
+        appendNumber(line, table.Number(row, LogField::Temperatur));
         line += ';';
-        AppendOptionalNumber(line, table.Number(row, LogField::Luftfeuchte));
+        appendNumber(line, table.Number(row, LogField::Luftfeuchte));
         ok = out.EndLine();
         result.rowsWritten = row + 1;
     }

@@ -8,6 +8,7 @@
 #include "app/EventCatalogue.h"
 #include "app/Formats.h"
 #include "app/TranslationTable.h"
+#include "logfile/NumberTextCache.h"
 
 namespace {
 
@@ -46,11 +47,32 @@ private:
     std::vector<bool> done_;
 };
 
+// The counter as FormatCounter writes it: hours (at least two digits), minutes, seconds.
+void AppendCounter(QByteArray& out, qint64 seconds) {
+    if (seconds < 0) {
+        out += '-';
+        seconds = -seconds;
+    }
+    const qint64 hours = seconds / 3600;
+    if (hours < 10) out += '0';
+    AppendInt(out, hours);
+    const int minutes = int(seconds / 60 % 60), rest = int(seconds % 60);
+    const char tail[6] = {':', char('0' + minutes / 10), char('0' + minutes % 10),
+                          ':', char('0' + rest / 10),    char('0' + rest % 10)};
+    out.append(tail, 6);
+}
+
 QString WithoutTwoLeading(const QString& text) {
     return text.mid(2);
 }
 
 }  // namespace
+
+QByteArray CsvCounterText(qint64 seconds) {
+    QByteArray out;
+    AppendCounter(out, seconds);
+    return out;
+}
 
 QString CsvStatusText(const QString& status) {
     const auto value = Formats::ParseInt32(QStringView(status));
@@ -92,6 +114,7 @@ CsvExportResult WriteLogCsv(const QString& path, const LogTable& table,
     }
     out += "\r\n";
 
+    NumberTextCache numbers;
     PooledBytes events(table.Texts(), WithoutTwoLeading);
     PooledBytes states(table.Texts(), CsvStatusText);
     const qsizetype count = request.allRows ? table.RowCount() : qsizetype(request.rows.size());
@@ -118,7 +141,7 @@ CsvExportResult WriteLogCsv(const QString& path, const LogTable& table,
                     const LogField hidden = column == ReportColumn::Tageszaehler
                                                 ? LogField::HiddenTageszaehler
                                                 : LogField::HiddenJahreszaehler;
-                    if (auto v = table.Int(row, hidden)) out += FormatCounter(*v).toLatin1();
+                    if (auto v = table.Int(row, hidden)) AppendCounter(out, *v);
                     break;
                 }
                 case ReportColumn::Status:
@@ -128,7 +151,7 @@ CsvExportResult WriteLogCsv(const QString& path, const LogTable& table,
                     if (uint32_t id = table.TextId(row, LogField::Ereignis)) out += events.Of(id);
                     break;
                 default:
-                    if (auto v = table.Number(row, field)) Formats::AppendNumber(out, *v);
+                    if (auto v = table.Number(row, field)) numbers.Append(out, *v);
                     break;
             }
         }

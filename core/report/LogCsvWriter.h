@@ -31,3 +31,5 @@ CsvExportResult WriteLogCsv(const QString& path, const LogTable& table,
 // StatusWEA in the CSV: a whole number ("007" -> "7", "-3" -> "-3"); any other text, and a
 // number too large for 32 bits, gives an empty field.
 QString CsvStatusText(const QString& status);
+// A counter in the CSV: the same text as FormatCounter.
+QByteArray CsvCounterText(qint64 seconds);

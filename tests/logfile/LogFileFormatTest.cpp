@@ -3,6 +3,9 @@
 #include "logfile/LogFileFormat.h"
 #include "logfile/LogFileProgress.h"
 #include "logfile/LogScrambler.h"
+#include "logfile/NumberTextCache.h"
+
+#include <random>
 
 namespace {
 
@@ -111,6 +114,23 @@ TEST(LogFileFormat, ProtocolLevelFromVersionFieldCountAndProgressStep) {
                  {"ov4", LogFileKind::Unknown}};
     for (const auto& c : kinds)
         EXPECT_EQ(LogFileKindOf(QString::fromLatin1(c.path)), c.kind) << c.path;
+}
+
+TEST(NumberTextCache, GivesTheTextOfTheProgramFormat) {
+    // Many more values than cache slots, each asked twice: hits, misses and evictions.
+    std::mt19937_64 random(7);
+    std::vector<double> values = {0, -0.0, 1e-7, 1e21, 100000, 0.1 + 0.2, -12.25, 1e300};
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(double(int64_t(random() % 200001) - 100000) / 10.0);
+    NumberTextCache cache;
+    for (int round = 0; round < 2; ++round) {
+        for (double v : values) {
+            QByteArray cached = "x", direct = "x";
+            cache.Append(cached, v);
+            Formats::AppendNumber(direct, v);
+            ASSERT_EQ(cached, direct) << v;
+        }
+    }
 }
 
 }  // namespace

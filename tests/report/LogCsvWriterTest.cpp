@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "app/AnsiCodec.h"
+#include "app/EventCatalogue.h"
 #include "app/TranslationTable.h"
 #include "report/LogCsvWriter.h"
 
@@ -100,6 +101,12 @@ TEST_F(LogCsvWriterTest, MeasuredValuesFilterAndRowSelection) {
                              "speed [U/min];Nacelle pos. [°];Power [KW];Temp. [°C]"));
     EXPECT_EQ(lines[3], QStringLiteral("6;2,5;;12;15,25;180;1500;-3,5"));
     EXPECT_EQ(lines[4], QStringLiteral("4;2,5;;12;15,25;180;1500;-3,5"));
+}
+
+TEST(LogCsvCounter, SameTextAsTheGrid) {
+    for (qint64 seconds : {0LL, 5LL, 59LL, 3600LL, 3661LL, 35999LL, 36000LL, 360000LL, 2147483647LL,
+                           -5LL, -3661LL, -2147483648LL})
+        EXPECT_EQ(QString::fromLatin1(CsvCounterText(seconds)), FormatCounter(seconds)) << seconds;
 }
 
 TEST_F(LogCsvWriterTest, StatusAndFailure) {
