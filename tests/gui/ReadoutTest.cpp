@@ -7,9 +7,9 @@
 #include "GuiTestSupport.h"
 #include "app/LogGrid.h"
 #include "app/MainForm.h"
+#include "module/EventLogReadout.h"
 #include "module/TDatenAuslesenProgressForm.h"
 #include "module/TRAWmodeForm.h"
-#include "support/TestSupport.h"
 
 using GuiTest::MessageWatcher;
 using GuiTest::Simulator;
@@ -113,19 +113,17 @@ TEST(MainFormReadout, ReadsTheSimulatorIntoTheTableAndShowsTheRawWindow) {
                    QStringLiteral("01.06.2021"), QStringLiteral("--name"),
                    QStringLiteral("ZM 0815")});
     ASSERT_TRUE(sim.Started());
-    // The command line reads the same range; both must agree row for row.
-    const auto cli = TestSupport::Run(
-        TestSupport::BinaryPath(QStringLiteral("orvane4-cli")),
-        {QStringLiteral("readout"), QStringLiteral("--tcp"),
-         QStringLiteral("127.0.0.1:%1").arg(sim.Port()), QStringLiteral("--from"),
-         QStringLiteral("01.06.2021"), QStringLiteral("--to"), QStringLiteral("03.06.2021")});
-    ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
-    const int expected = QString::fromUtf8(cli.out)
-                             .section(QStringLiteral("\"Records\":"), 1)
-                             .section(u',', 0, 0)
-                             .section(u'}', 0, 0)
-                             .trimmed()
-                             .toInt();
+    // The same readout without a window gives the rows the window must show, row for row.
+    LogTable reference;
+    ModuleIdentity referenceIdentity;
+    ReadoutOptions options;
+    options.Settings.IP = QStringLiteral("127.0.0.1");
+    options.Settings.Port = QString::number(sim.Port());
+    options.From = First;
+    options.To = Last;
+    EventLogReadout headless(options, reference, referenceIdentity);
+    ASSERT_EQ(headless.Run(), ReadoutResult::Finished);
+    const qsizetype expected = reference.RowCount();
     ASSERT_GT(expected, 0);
 
     WriteConfig(sim.ConfigLines());
@@ -147,7 +145,10 @@ TEST(MainFormReadout, ReadsTheSimulatorIntoTheTableAndShowsTheRawWindow) {
     });
     form.BitBtnProAuslesenClick();
     EXPECT_TRUE(watcher.Messages().empty());
-    EXPECT_EQ(form.MemData().RowCount(), expected);
+    ASSERT_EQ(form.MemData().RowCount(), expected);
+    for (qsizetype i = 0; i < expected; ++i)
+        ASSERT_EQ(form.MemData().Record(i), reference.Record(i)) << i;
+    EXPECT_EQ(form.Identity(), referenceIdentity);
     EXPECT_EQ(form.MemData().Position(0), 1);
     EXPECT_EQ(form.Grid()->ShownRowCount(), expected);
     EXPECT_EQ(form.Identity().ModuleName, QStringLiteral("ZM 0815"));
