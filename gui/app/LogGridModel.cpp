@@ -247,6 +247,7 @@ void LogGridModel::TranslateEventFilter() {
             if (!texts.contains(text)) texts << text;
         }
     }
+    texts.sort(Qt::CaseInsensitive);
     it->second.texts = texts;
 }
 

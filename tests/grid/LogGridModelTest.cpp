@@ -180,8 +180,11 @@ TEST_F(LogGridModelTest, GroupsByOneAndTwoLevels) {
 }
 
 TEST_F(LogGridModelTest, DetachShowsNothingAndAttachKeepsFilterSortAndCarriesEventFilter) {
-    model.SetColumnFilter(ColEreignis, KeysOf(model, ColEreignis, {"  Start WEA"}));
+    model.SetColumnFilter(ColEreignis,
+                          KeysOf(model, ColEreignis, {"  Start WEA", "  Sonnenaufgang"}));
     model.Sort(ColWEA, Qt::DescendingOrder);
+    EXPECT_EQ(model.FilterText(),
+              QStringLiteral("[Ereignis] IN ('  Sonnenaufgang', '  Start WEA')"));
     model.Detach();
     EXPECT_TRUE(model.ShownRows().empty());
     EXPECT_EQ(model.rowCount(), 0);
@@ -192,8 +195,9 @@ TEST_F(LogGridModelTest, DetachShowsNothingAndAttachKeepsFilterSortAndCarriesEve
                             QStringLiteral("  "));
     model.SetLanguage(QStringLiteral("uk"));
     model.Attach();
-    EXPECT_EQ(model.ShownRows(), Rows({2, 0, 5}));
-    EXPECT_EQ(model.FilterText(), QStringLiteral("[Event] = '  Start WTG'"));
+    EXPECT_EQ(model.ShownRows(), Rows({2, 0, 4, 5}));
+    // Carried to the new texts and kept in text order ("Start WTG" before "Sunrise" now).
+    EXPECT_EQ(model.FilterText(), QStringLiteral("[Event] IN ('  Start WTG', '  Sunrise')"));
 }
 
 TEST_F(LogGridModelTest, CellsShowDisplayTextsAlignmentAndMarkingColour) {
