@@ -143,6 +143,9 @@ TEST_F(LogFileReaderTest, OutcomesOfDamagedFiles) {
         {"random.ov4", QByteArray("\x01\xff\x80garbage\n\n\x7f", 14), LoadOutcome::NotALogFile, "",
          0},
         {"unknown.txt", Build({"f", "2", "M;L;1", good, good}), LoadOutcome::Complete, "", 0},
+        // A record line of a megabyte: one error row, nothing else happens.
+        {"long-line.ov4", Build({"f", "1", "M;L;1", QByteArray(1 << 20, '7')}),
+         LoadOutcome::Complete, "", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
