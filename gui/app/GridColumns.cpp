@@ -57,7 +57,7 @@ QString Name(int column) {
 }
 
 bool IsPooledText(int column) {
-    return column == 14 || column == Ereignis;
+    return column == StatusWEA || column == Ereignis;
 }
 
 bool IsInteger(int column) {

@@ -17,6 +17,7 @@ inline constexpr int Shown = 16;
 inline constexpr int RecId = 16;
 inline constexpr int HiddenEreignis = 17;
 inline constexpr int Count = 18;
+inline constexpr int StatusWEA = 14;
 inline constexpr int Ereignis = 15;
 
 inline constexpr qint64 NullKey = std::numeric_limits<qint64>::min();

@@ -14,7 +14,6 @@
 class LogTable;
 class QAction;
 class QMenu;
-class QTableView;
 class GridFilterBar;
 class GridFilterPopup;
 class GridGroupByBox;
