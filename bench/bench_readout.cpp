@@ -1,6 +1,8 @@
-// A readout of 1,000,000 records from swm-sim over loopback (blocks of 50 records, each
-// acknowledged, as a module sends them) beside loading the same rows from an .ov4 file. The
-// goal: the readout within three times the load, so that the program never limits a module.
+// A readout of 1,000,000 records from swm-sim over loopback beside loading the same rows from
+// an .ov4 file. The goal: the readout within three times the load, so that the program never
+// limits a module. Blocks of 150 records (lines of about 12,000 characters, below the longest
+// line of 16384 that a module may send), each acknowledged; the second run shows the
+// cost of the acknowledgements with blocks of 50.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -24,9 +26,10 @@ struct Fixture {
     QString file;
     TranslationTable texts{QStringLiteral("TMainForm")};
 
-    Fixture() {
+    explicit Fixture(int block) {
         sim.start(QDir(QStringLiteral(ORVANE4_BIN_DIR)).filePath(QStringLiteral("swm-sim")),
-                  {"--tcp", "0", "--records", QString::number(RowCount), "--block", "50"});
+                  {"--tcp", "0", "--records", QString::number(RowCount), "--block",
+                   QString::number(block)});
         if (!sim.waitForStarted()) qFatal("swm-sim does not start");
         while (!sim.canReadLine())
             if (!sim.waitForReadyRead(60000)) qFatal("swm-sim does not answer");
@@ -60,13 +63,15 @@ struct Fixture {
     }
 };
 
-Fixture& Data() {
-    static Fixture fixture;
-    return fixture;
+Fixture& Data(int block = 150) {
+    static Fixture fixture(150);
+    if (block == 150) return fixture;
+    static Fixture small(50);
+    return small;
 }
 
 void BM_ReadoutTcp(benchmark::State& state) {
-    Fixture& f = Data();
+    Fixture& f = Data(int(state.range(0)));
     for (auto _ : state) {
         LogTable table;
         ModuleIdentity identity;
@@ -87,7 +92,12 @@ void BM_LoadOv4(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * RowCount);
 }
 
-BENCHMARK(BM_ReadoutTcp)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ReadoutTcp)
+    ->Arg(150)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 BENCHMARK(BM_LoadOv4)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

@@ -45,7 +45,15 @@ void AppendHhmmss(QByteArray& out, int seconds) {
 
 // Value with `decimals` implied decimal places, as digits.
 void AppendScaled(QByteArray& out, const std::optional<double>& v, int decimals) {
-    if (v) AppendDigits(out, std::llround(*v * std::pow(10.0, decimals)));
+    if (v) AppendDigits(out, std::llround(*v * (decimals == 1 ? 10.0 : 100.0)));
+}
+
+// A number as the module writes it: whole numbers as digits, others with a decimal comma.
+void AppendValue(QByteArray& out, double v) {
+    if (v == std::trunc(v) && std::fabs(v) < 1e15)
+        AppendDigits(out, qint64(v));
+    else
+        Formats::AppendNumber(out, v);
 }
 
 std::optional<QDate> DateFromYymmdd(QByteArrayView f) {
@@ -183,47 +191,45 @@ void SimLog::AppendTcpRecord(QByteArray& out, qsizetype i, int level, int L, boo
         }
         return;
     }
-    const LogRecord rec = table_.Record(i);
-    if (rec.Datum) AppendYymmdd(out, *rec.Datum);
+    const auto date = table_.Datum(i);
+    if (date) AppendYymmdd(out, *date);
     out += '#';
-    if (rec.Uhrzeit) AppendHhmmss(out, *rec.Uhrzeit);
+    if (const auto t = table_.Uhrzeit(i)) AppendHhmmss(out, *t);
     out += '#';
-    if (rec.IO) AppendDigits(out, *rec.IO);
-    out += '#';
-    if (rec.WEA) AppendDigits(out, *rec.WEA);
-    out += '#';
-    if (rec.HiddenTageszaehler) AppendDigits(out, *rec.HiddenTageszaehler);
-    out += '#';
-    if (rec.HiddenJahreszaehler) AppendDigits(out, *rec.HiddenJahreszaehler);
-    out += '#';
+    for (LogField field : {LogField::IO, LogField::WEA, LogField::HiddenTageszaehler,
+                           LogField::HiddenJahreszaehler}) {
+        if (const auto v = table_.Int(i, field)) AppendDigits(out, *v);
+        out += '#';
+    }
     if (garbled) {
         out += "-5#1x2#+7#";  // a sign, a letter: the record cannot be read
     } else {
-        AppendScaled(out, rec.Niederschlag, 1);
+        AppendScaled(out, table_.Number(i, LogField::Niederschlag), 1);
         out += '#';
-        AppendScaled(out, rec.Windgeschwindigkeit, 1);
+        AppendScaled(out, table_.Number(i, LogField::Windgeschwindigkeit), 1);
         out += '#';
-        AppendScaled(out, rec.Rotordrehzahl, 1);
+        AppendScaled(out, table_.Number(i, LogField::Rotordrehzahl), 1);
         out += '#';
     }
-    if (rec.Gondelposition) Formats::AppendNumber(out, *rec.Gondelposition);
+    for (LogField field : {LogField::Gondelposition, LogField::Leistung}) {
+        if (const auto v = table_.Number(i, field)) AppendValue(out, *v);
+        out += '#';
+    }
+    if (const uint32_t status = table_.TextId(i, LogField::StatusWEA))
+        out += table_.Texts().Text(status).toLatin1();
     out += '#';
-    if (rec.Leistung) Formats::AppendNumber(out, *rec.Leistung);
-    out += '#';
-    if (rec.StatusWEA) out += rec.StatusWEA->toLatin1();
-    out += '#';
-    if (rec.HiddenEreignis) AppendDigits(out, *rec.HiddenEreignis);
+    if (const auto code = table_.Int(i, LogField::HiddenEreignis)) AppendDigits(out, *code);
     out += '#';
     if (L >= 14) {
-        if (level >= 2) AppendScaled(out, rec.Temperatur, 2);
+        if (level >= 2) AppendScaled(out, table_.Number(i, LogField::Temperatur), 2);
         out += '#';
     }
     if (L >= 15) {
-        if (level >= 4) AppendScaled(out, rec.Luftfeuchte, 2);
+        if (level >= 4) AppendScaled(out, table_.Number(i, LogField::Luftfeuchte), 2);
         out += '#';
     }
     if (L >= 16) {
-        if (level >= 5) AppendScaled(out, rec.Niederschlag, 2);
+        if (level >= 5) AppendScaled(out, table_.Number(i, LogField::Niederschlag), 2);
         out += '#';
     }
     for (int r = 16; r < L; ++r) out += '#';

@@ -109,14 +109,15 @@ private:
             if (code == 1) {
                 failures = 0;
                 const qsizetype records = (qsizetype(f.size()) - 2) / L;
+                const QByteArrayView* lastDated = nullptr;
                 for (qsizetype k = 0; k < records; ++k) {
                     const QByteArrayView* r = f.data() + 1 + k * L;
                     if (raw) o_.rawRecordLines_.append(RawTcpRecordLine(counter + 1, r, L, level));
                     record.Position = ++counter;
-                    if (ConvertTcpRecord(r, L, level, texts, record) && record.Datum)
-                        progressDate = DateTextFromYymmdd(r[0]);
+                    if (ConvertTcpRecord(r, L, level, texts, record) && record.Datum) lastDated = r;
                     AppendRow(record);
                 }
+                if (lastDated) progressDate = DateTextFromYymmdd(lastDated[0]);
                 if (o_.IsStopRequested()) return Ended(ReadoutResult::Cancelled);
                 if (!dialogue.Send(Ack)) return Ended(ReadoutResult::ConnectionLost);
                 Q_EMIT o_.Progress(int(o_.table_.RowCount()), QString::fromLatin1(progressDate));

@@ -116,6 +116,14 @@ bool ReadHundredths(QByteArrayView f, std::optional<double>& out) {
     return true;
 }
 
+// Six digits: the common case, read without building the text (same result as the text).
+int SixDigits(QByteArrayView f, int part) {
+    return (f[2 * part] - '0') * 10 + (f[2 * part + 1] - '0');
+}
+
+bool ReadYymmdd(QByteArrayView f, std::optional<QDate>& out);
+bool ReadHhmmss(QByteArrayView f, std::optional<int>& out);
+
 bool ReadDate(QByteArrayView dateText, std::optional<QDate>& out) {
     out = Formats::ParseDate(View(dateText));
     return out.has_value();
@@ -146,6 +154,30 @@ bool ReadMinutes(QByteArrayView f, std::optional<int>& out) {
     if (!minutes || *minutes > INT32_MAX / 60 || *minutes < INT32_MIN / 60) return false;
     out = int(*minutes * 60);
     return true;
+}
+
+}  // namespace
+
+namespace {
+
+bool ReadYymmdd(QByteArrayView f, std::optional<QDate>& out) {
+    if (f.size() == 6 && AllDigits(f)) {
+        const QDate date(2000 + SixDigits(f, 0), SixDigits(f, 1), SixDigits(f, 2));
+        if (!date.isValid()) return false;
+        out = date;
+        return true;
+    }
+    return ReadDate(DateTextFromYymmdd(f), out);
+}
+
+bool ReadHhmmss(QByteArrayView f, std::optional<int>& out) {
+    if (f.size() == 6 && AllDigits(f)) {
+        const int h = SixDigits(f, 0), m = SixDigits(f, 1), sec = SixDigits(f, 2);
+        if (h > 23 || m > 59 || sec > 59) return false;
+        out = h * 3600 + m * 60 + sec;
+        return true;
+    }
+    return ReadTime(TimeTextFromHhmmss(f), out);
 }
 
 }  // namespace
@@ -186,8 +218,8 @@ bool ConvertTcpRecord(const QByteArrayView* f, int recordLength, int level, Even
     record = LogRecord();
     record.Position = position;
     bool ok = recordLength >= 13;
-    if (ok && !f[0].isEmpty()) ok = ReadDate(DateTextFromYymmdd(f[0]), record.Datum);
-    if (ok && !f[1].isEmpty()) ok = ReadTime(TimeTextFromHhmmss(f[1]), record.Uhrzeit);
+    if (ok && !f[0].isEmpty()) ok = ReadYymmdd(f[0], record.Datum);
+    if (ok && !f[1].isEmpty()) ok = ReadHhmmss(f[1], record.Uhrzeit);
     ok = ok && ReadInt(f[2], record.IO) && ReadInt(f[3], record.WEA) &&
          ReadInt(f[4], record.HiddenTageszaehler) && ReadInt(f[5], record.HiddenJahreszaehler) &&
          ReadDecimals(f[6], 1, record.Niederschlag) &&
