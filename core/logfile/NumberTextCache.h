@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "app/Formats.h"
@@ -14,21 +15,25 @@ public:
     NumberTextCache() : entries_(size_t(1) << Bits) {}
 
     void Append(QByteArray& out, double value) {
+        const std::string_view text = Text(value);
+        out.append(text.data(), qsizetype(text.size()));
+    }
+
+    // The text; valid until the next call.
+    std::string_view Text(double value) {
         uint64_t bits;
         std::memcpy(&bits, &value, sizeof bits);
         Entry& e = entries_[size_t((bits * 0x9E3779B97F4A7C15ull) >> (64 - Bits))];
-        if (e.length != 0 && e.bits == bits) {
-            out.append(e.text, e.length);
-            return;
-        }
-        const qsizetype start = out.size();
-        Formats::AppendNumber(out, value);
-        const qsizetype length = out.size() - start;
-        if (length > 0 && length <= qsizetype(sizeof e.text)) {
+        if (e.length == 0 || e.bits != bits) {
+            scratch_.clear();
+            Formats::AppendNumber(scratch_, value);
+            if (scratch_.isEmpty() || scratch_.size() > qsizetype(sizeof e.text))
+                return std::string_view(scratch_.constData(), size_t(scratch_.size()));
             e.bits = bits;
-            e.length = uint8_t(length);
-            std::memcpy(e.text, out.constData() + start, size_t(length));
+            e.length = uint8_t(scratch_.size());
+            std::memcpy(e.text, scratch_.constData(), e.length);
         }
+        return std::string_view(e.text, e.length);
     }
 
 private:
@@ -39,4 +44,5 @@ private:
         char text[23];
     };
     std::vector<Entry> entries_;
+    QByteArray scratch_;
 };

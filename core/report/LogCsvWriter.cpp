@@ -3,6 +3,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <charconv>
+#include <string>
 
 #include "app/AnsiCodec.h"
 #include "app/EventCatalogue.h"
@@ -14,10 +15,25 @@ namespace {
 
 constexpr qsizetype FlushSize = qsizetype(1) << 20;
 
-void AppendInt(QByteArray& out, qint64 value) {
+template <typename Out>
+void AppendInt(Out& out, qint64 value) {
     char buf[24];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr - buf);
+    out.append(buf, size_t(res.ptr - buf));
+}
+
+void AppendTwoDigits(std::string& out, int value) {
+    out += char('0' + value / 10);
+    out += char('0' + value % 10);
+}
+
+// hh:mm:ss as Formats::AppendTime writes it.
+void AppendTime(std::string& out, int seconds) {
+    AppendTwoDigits(out, seconds / 3600);
+    out += ':';
+    AppendTwoDigits(out, seconds / 60 % 60);
+    out += ':';
+    AppendTwoDigits(out, seconds % 60);
 }
 
 // Line ends inside a text would break the line apart: a blank instead.
@@ -48,7 +64,8 @@ private:
 };
 
 // The counter as FormatCounter writes it: hours (at least two digits), minutes, seconds.
-void AppendCounter(QByteArray& out, qint64 seconds) {
+template <typename Out>
+void AppendCounter(Out& out, qint64 seconds) {
     if (seconds < 0) {
         out += '-';
         seconds = -seconds;
@@ -59,7 +76,7 @@ void AppendCounter(QByteArray& out, qint64 seconds) {
     const int minutes = int(seconds / 60 % 60), rest = int(seconds % 60);
     const char tail[6] = {':', char('0' + minutes / 10), char('0' + minutes % 10),
                           ':', char('0' + rest / 10),    char('0' + rest % 10)};
-    out.append(tail, 6);
+    out.append(tail, size_t(6));
 }
 
 QString WithoutTwoLeading(const QString& text) {
@@ -117,45 +134,65 @@ CsvExportResult WriteLogCsv(const QString& path, const LogTable& table,
     NumberTextCache numbers;
     PooledBytes events(table.Texts(), WithoutTwoLeading);
     PooledBytes states(table.Texts(), CsvStatusText);
+    // Rows are built in a std::string (cheap small appends) and added to the block at once.
+    std::string line;
+    line.reserve(512);
+    qint64 lastDay = -1;
+    QByteArray dateText;
     const qsizetype count = request.allRows ? table.RowCount() : qsizetype(request.rows.size());
     for (qsizetype i = 0; i < count && ok; ++i) {
         const qsizetype row = request.allRows ? i : request.rows[size_t(i)];
         if (row < 0 || row >= table.RowCount()) continue;
-        AppendInt(out, table.Position(row));
+        line.clear();
+        AppendInt(line, table.Position(row));
         for (ReportColumn column : columns) {
-            out += ';';
+            line += ';';
             const LogField field = ReportColumnInfoOf(column).field;
             switch (column) {
                 case ReportColumn::Datum:
-                    if (auto d = table.Datum(row)) Formats::AppendDate(out, *d);
+                    if (auto day = table.DatumJulianDay(row)) {
+                        if (*day != lastDay) {  // consecutive rows mostly share their day
+                            dateText.clear();
+                            Formats::AppendDate(dateText, QDate::fromJulianDay(*day));
+                            lastDay = *day;
+                        }
+                        line.append(dateText.constData(), size_t(dateText.size()));
+                    }
                     break;
                 case ReportColumn::Uhrzeit:
-                    if (auto t = table.Uhrzeit(row)) Formats::AppendTime(out, *t);
+                    if (auto t = table.Uhrzeit(row)) AppendTime(line, *t);
                     break;
                 case ReportColumn::IO:
                 case ReportColumn::WEA:
-                    if (auto v = table.Int(row, field)) AppendInt(out, *v);
+                    if (auto v = table.Int(row, field)) AppendInt(line, *v);
                     break;
                 case ReportColumn::Tageszaehler:
                 case ReportColumn::Jahreszaehler: {
                     const LogField hidden = column == ReportColumn::Tageszaehler
                                                 ? LogField::HiddenTageszaehler
                                                 : LogField::HiddenJahreszaehler;
-                    if (auto v = table.Int(row, hidden)) AppendCounter(out, *v);
+                    if (auto v = table.Int(row, hidden)) AppendCounter(line, *v);
                     break;
                 }
                 case ReportColumn::Status:
-                    if (uint32_t id = table.TextId(row, LogField::StatusWEA)) out += states.Of(id);
+                    if (uint32_t id = table.TextId(row, LogField::StatusWEA)) {
+                        const QByteArray& text = states.Of(id);
+                        line.append(text.constData(), size_t(text.size()));
+                    }
                     break;
                 case ReportColumn::Ereignis:
-                    if (uint32_t id = table.TextId(row, LogField::Ereignis)) out += events.Of(id);
+                    if (uint32_t id = table.TextId(row, LogField::Ereignis)) {
+                        const QByteArray& text = events.Of(id);
+                        line.append(text.constData(), size_t(text.size()));
+                    }
                     break;
                 default:
-                    if (auto v = table.Number(row, field)) numbers.Append(out, *v);
+                    if (auto v = table.Number(row, field)) line += numbers.Text(*v);
                     break;
             }
         }
-        out += "\r\n";
+        line += "\r\n";
+        out.append(line.data(), qsizetype(line.size()));
         if (out.size() >= FlushSize) flush();
     }
     flush();
