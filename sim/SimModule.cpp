@@ -39,6 +39,7 @@ QByteArray SimModule::Line(const QByteArray& payload) {
 void SimModule::OnTcpConnect() {
     transfer_ = Transfer::None;
     silent_ = false;
+    preparedPos_ = -1;
 }
 
 SimModule::TcpAnswer SimModule::OnTcpLine(const QByteArray& line) {
@@ -74,6 +75,7 @@ SimModule::TcpAnswer SimModule::OnTcpLine(const QByteArray& line) {
         }
         lastCount_ = 0;
         blocksSent_ = 0;
+        preparedPos_ = -1;
         replyCodesLeft_ = o_.ReplyCode >= 0 ? o_.ReplyCodeCount : 0;
         emptyBlocksLeft_ = o_.EmptyBlocks;
         silent_ = false;
@@ -152,9 +154,27 @@ SimModule::TcpAnswer SimModule::NextReply() {
     return answer;
 }
 
+void SimModule::PrepareNext() {
+    if (transfer_ != Transfer::EventLog || silent_ || lastCount_ == 0) return;
+    const qsizetype next = pos_ + lastCount_;
+    if (next >= end_ || preparedPos_ == next) return;
+    const qsizetype savedPos = pos_, savedCount = lastCount_;
+    pos_ = next;
+    bool half = false;
+    prepared_ = EventLogBlock(half);
+    preparedPos_ = next;
+    pos_ = savedPos;
+    lastCount_ = savedCount;
+}
+
 QByteArray SimModule::EventLogBlock(bool& half) {
     half = false;
     const qsizetype count = std::min<qsizetype>(o_.Block, end_ - pos_);
+    if (preparedPos_ == pos_ && !prepared_.isEmpty()) {
+        preparedPos_ = -1;
+        lastCount_ = count;
+        return std::move(prepared_);
+    }
     QByteArray payload = "1#";
     payload.reserve(count * L_ * 6 + 16);
     for (qsizetype k = 0; k < count; ++k) {

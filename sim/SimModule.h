@@ -22,6 +22,8 @@ public:
     TcpAnswer OnTcpLine(const QByteArray& line);
     // A new TCP connection: the dialogue starts afresh.
     void OnTcpConnect();
+    // Encodes the block that follows the one just sent, while the client reads that one.
+    void PrepareNext();
 
     // One serial command (the text before LF CR). Empty: no answer.
     QByteArray OnSerialCommand(const QByteArray& command);
@@ -50,4 +52,6 @@ private:
     bool silent_ = false;
     std::set<QDate> serialBadDaysLeft_;
     qint64 serialLines_ = 0;
+    qsizetype preparedPos_ = -1;  // start of the encoded block in prepared_
+    QByteArray prepared_;
 };

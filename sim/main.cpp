@@ -61,6 +61,7 @@ int ServeTcp(const SimOptions& options, SimModule& module) {
                 while (client->bytesToWrite() > 0 && client->waitForBytesWritten(5000)) {
                 }
             }
+            if (!answer.close) module.PrepareNext();
             if (answer.close) open = false;
         }
         client->disconnectFromHost();

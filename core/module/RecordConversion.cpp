@@ -72,6 +72,12 @@ bool AllDigits(QByteArrayView s) {
 // zeros in front of short fields. Anything but digits cannot be read.
 std::optional<double> ImpliedDecimals(QByteArrayView field, int decimals) {
     if (!AllDigits(field) || field.size() > 40) return std::nullopt;
+    if (field.size() <= 15) {
+        // Exact integer divided by 10 or 100: the same double as reading the text with its comma.
+        qint64 digits = 0;
+        for (char c : field) digits = digits * 10 + (c - '0');
+        return double(digits) / (decimals == 1 ? 10.0 : 100.0);
+    }
     char buf[48];
     size_t n = 0;
     const qsizetype intDigits = field.size() - decimals;
@@ -98,6 +104,12 @@ bool ReadInt(QByteArrayView f, std::optional<int>& out) {
 
 bool ReadNumber(QByteArrayView f, std::optional<double>& out) {
     if (f.isEmpty()) return true;
+    if (f.size() <= 15 && AllDigits(f)) {  // whole numbers, the usual case
+        qint64 v = 0;
+        for (char c : f) v = v * 10 + (c - '0');
+        out = double(v);
+        return true;
+    }
     out = Formats::ParseNumber(View(f));
     return out.has_value();
 }
