@@ -22,7 +22,14 @@ const KeyStream& Stream() {
 
 }  // namespace
 
-void LogScrambler::Unscramble(char* data, size_t size, bool count) {
+// The two loops below are the hottest of loading and saving; GCC vectorises them only from -O3.
+#if defined(__GNUC__) && !defined(__clang__)
+#define ORVANE_VECTORISE __attribute__((optimize("O3")))
+#else
+#define ORVANE_VECTORISE
+#endif
+
+ORVANE_VECTORISE void LogScrambler::Unscramble(char* data, size_t size, bool count) {
     const uint8_t* keys = Stream().values;
     auto* bytes = reinterpret_cast<uint8_t*>(data);
     uint32_t sum = 0;
@@ -42,7 +49,7 @@ void LogScrambler::Unscramble(char* data, size_t size, bool count) {
     if (count) sum_ += sum;
 }
 
-void LogScrambler::Scramble(char* data, size_t size) {
+ORVANE_VECTORISE void LogScrambler::Scramble(char* data, size_t size) {
     const uint8_t* keys = Stream().values;
     auto* bytes = reinterpret_cast<uint8_t*>(data);
     uint32_t sum = 0;
