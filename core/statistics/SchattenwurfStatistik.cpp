@@ -6,7 +6,7 @@
 #include "app/CancelFlag.h"
 #include "app/EventCatalogue.h"
 #include "app/LogTable.h"
-#include "statistics/ListIndex.h"
+#include "statistics/EventListCollector.h"
 #include "statistics/StatisticsPeriod.h"
 
 QString TEreignis::JahreszaehlerText() const {
@@ -66,44 +66,11 @@ SchattenwurfErgebnis SchattenwurfStatistik::Berechnen(
     bar.SetMaximum(3 * table.RowCount());
     result.Period = StatisticsPeriod::Text(table, rows);
 
-    // Count first, so that every list holds its events without spare capacity.
-    ListIndex index;
-    std::vector<qsizetype> counts;
-    bool skipped = false;
-    for (qsizetype row : rows) {
-        if (cancel.IsRequested()) return result;
-        if (const std::optional<TEreignis> e = ShadowEvent(table, row, skipped)) {
-            const int i = index.Find(e->IO);
-            if (i == int(counts.size())) counts.push_back(0);
-            ++counts[size_t(i)];
-        }
-    }
-    result.Listen.resize(counts.size());
-    for (size_t i = 0; i < counts.size(); ++i)
-        result.Listen[i].Ereignisse.reserve(size_t(counts[i]));
-
     qint64 counter = qint64(rows.size());
-    index.Clear();
-    for (qsizetype row : rows) {
-        if (const std::optional<TEreignis> e = ShadowEvent(table, row, skipped)) {
-            SchattenwurfListe& liste = result.Listen[size_t(index.Find(e->IO))];
-            liste.IO = e->IO;
-            liste.Ereignisse.push_back(*e);
-            counter += 2;
-        } else if (skipped) {
-            ++result.Skipped;
-        }
-        if (cancel.IsRequested()) {
-            result.Listen.clear();
-            result.Skipped = 0;
-            return result;
-        }
-        bar.Step();
-    }
-
-    std::stable_sort(
-        result.Listen.begin(), result.Listen.end(),
-        [](const SchattenwurfListe& a, const SchattenwurfListe& b) { return a.IO < b.IO; });
+    const bool collected = EventListCollector::Collect(
+        table, rows, cancel, bar, ShadowEvent, [](const TEreignis& e) { return e.IO; },
+        &SchattenwurfListe::IO, 0, 2, result.Listen, result.Skipped, counter);
+    if (!collected) return result;
     result.Stage = StatisticsStage::Lists;
     if (cancel.IsRequested()) return result;
 

@@ -6,7 +6,7 @@
 #include "app/CancelFlag.h"
 #include "app/LogTable.h"
 #include "statistics/DowntimeWalk.h"
-#include "statistics/ListIndex.h"
+#include "statistics/EventListCollector.h"
 #include "statistics/StatisticsPeriod.h"
 
 size_t StandzeitenErgebnis::MemoryBytes() const {
@@ -76,45 +76,13 @@ StandzeitenErgebnis StandzeitenStatistik::Berechnen(const LogTable& table,
     bar.SetMaximum(2 * table.RowCount());
     result.Period = StatisticsPeriod::Text(table, rows);
 
-    // Count first, so that every list holds its events (and room for the assumed ones) without
-    // further spare capacity.
-    ListIndex index;
-    std::vector<qsizetype> counts;
-    bool skipped = false;
-    for (qsizetype row : rows) {
-        if (cancel.IsRequested()) return result;
-        if (const std::optional<TStandzeitEreignis> e = DowntimeEvent(table, row, skipped)) {
-            const int i = index.Find(e->WEA);
-            if (i == int(counts.size())) counts.push_back(0);
-            ++counts[size_t(i)];
-        }
-    }
-    result.Listen.resize(counts.size());
-    for (size_t i = 0; i < counts.size(); ++i)
-        result.Listen[i].Ereignisse.reserve(size_t(counts[i]) + DowntimeWalk::MaxAssumed);
-
+    // Each list keeps room for the events the walk may assume at its end.
     qint64 counter = qint64(rows.size());
-    index.Clear();
-    for (qsizetype row : rows) {
-        if (const std::optional<TStandzeitEreignis> e = DowntimeEvent(table, row, skipped)) {
-            StandzeitenListe& liste = result.Listen[size_t(index.Find(e->WEA))];
-            liste.WEA = e->WEA;
-            liste.Ereignisse.push_back(*e);
-            ++counter;
-        } else if (skipped) {
-            ++result.Skipped;
-        }
-        if (cancel.IsRequested()) {
-            result.Listen.clear();
-            result.Skipped = 0;
-            return result;
-        }
-        bar.Step();
-    }
-
-    std::stable_sort(
-        result.Listen.begin(), result.Listen.end(),
-        [](const StandzeitenListe& a, const StandzeitenListe& b) { return a.WEA < b.WEA; });
+    const bool collected = EventListCollector::Collect(
+        table, rows, cancel, bar, DowntimeEvent, [](const TStandzeitEreignis& e) { return e.WEA; },
+        &StandzeitenListe::WEA, DowntimeWalk::MaxAssumed, 1, result.Listen, result.Skipped,
+        counter);
+    if (!collected) return result;
     result.Stage = StatisticsStage::Lists;
     if (cancel.IsRequested()) return result;
 
