@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 void KeepMenuOpen::Install(QMenu* menu) {
+    if (menu->findChild<KeepMenuOpen*>(QString(), Qt::FindDirectChildrenOnly)) return;
     menu->installEventFilter(new KeepMenuOpen(menu));
 }
 

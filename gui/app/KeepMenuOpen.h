@@ -8,6 +8,7 @@ class QMenu;
 class KeepMenuOpen : public QObject {
     Q_OBJECT
 public:
+    // The filter is owned by the menu; installing twice has no further effect.
     static void Install(QMenu* menu);
 
 protected:

@@ -15,8 +15,8 @@
 #include "app/GridFilterPopup.h"
 #include "app/GridGroupByBox.h"
 #include "app/GridHeaderView.h"
-#include "app/GridMenuKeeper.h"
 #include "app/GridView.h"
+#include "app/KeepMenuOpen.h"
 #include "app/LogGridModel.h"
 #include "app/LogTable.h"
 #include "app/ProgramDir.h"
@@ -242,7 +242,7 @@ bool LogGrid::IsMarkingEnabled(int index) const {
 // ---- menus ----------------------------------------------------------------------------------
 
 void LogGrid::PopulateViewMenu(QMenu* menu) {
-    GridMenuKeeper::Install(menu);
+    KeepMenuOpen::Install(menu);
     for (int n = 0; n < GridColumnCount; ++n) {
         auto* action = menu->addAction(QString());
         action->setCheckable(true);
@@ -255,7 +255,7 @@ void LogGrid::PopulateViewMenu(QMenu* menu) {
 }
 
 void LogGrid::PopulateMarkingMenu(QMenu* menu) {
-    GridMenuKeeper::Install(menu);
+    KeepMenuOpen::Install(menu);
     for (int index : RowMarkingMenuOrder()) {
         auto* action = menu->addAction(QString());
         action->setCheckable(true);

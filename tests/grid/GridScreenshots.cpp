@@ -74,7 +74,7 @@ TEST(GridScreenshots, DISABLED_WriteDocsPictures) {
         settings.RowColors[QString::fromLatin1(key)] = true;
     grid.ApplySettings(settings);
 
-    for (const QString language :
+    for (const QString& language :
          {QStringLiteral("de"), QStringLiteral("uk"), QStringLiteral("dk")}) {
         Switch(grid, table, language);
         grid.ClearFilter();
