@@ -33,10 +33,16 @@ int main(int argc, char** argv) {
 
     QStringList words = app.arguments().mid(1);
     CliContext ctx;
-    // --lang may stand anywhere.
-    for (qsizetype i = 0; i + 1 < words.size(); ++i) {
-        if (words[i] == QLatin1String("--lang")) {
+    // --lang may stand anywhere, also before the command; it is taken out of the words.
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words[i] == QLatin1String("--lang") && i + 1 < words.size()) {
             ctx.language = words[i + 1];
+            words.remove(i, 2);
+            break;
+        }
+        if (words[i].startsWith(QLatin1String("--lang="))) {
+            ctx.language = words[i].mid(7);
+            words.remove(i);
             break;
         }
     }
