@@ -9,15 +9,15 @@
 #include <algorithm>
 #include <random>
 
-#include "app/EventCatalogue.h"
-#include "app/GridColumns.h"
-#include "app/GridView.h"
-#include "app/LogGenerator.h"
-#include "app/LogGrid.h"
-#include "app/LogGridModel.h"
-#include "app/LogTable.h"
-#include "app/RowMarking.h"
-#include "app/TranslationTable.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/LogTable.h"
+#include "core/app/TranslationTable.h"
+#include "gui/grid/GridColumns.h"
+#include "gui/grid/GridView.h"
+#include "gui/grid/LogGrid.h"
+#include "gui/grid/LogGridModel.h"
+#include "gui/grid/RowMarking.h"
+#include "testlog/LogGenerator.h"
 
 namespace {
 

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "app/LogGenerator.h"
-#include "app/LogTable.h"
-#include "app/TranslationTable.h"
-#include "logfile/LogFileMerge.h"
-#include "logfile/LogFileReader.h"
-#include "logfile/LogFileWriter.h"
-#include "logfile/LogScrambler.h"
-#include "report/LogCsvWriter.h"
+#include "core/app/LogTable.h"
+#include "core/app/TranslationTable.h"
+#include "core/logfile/LogFileMerge.h"
+#include "core/logfile/LogFileReader.h"
+#include "core/logfile/LogFileWriter.h"
+#include "core/logfile/LogScrambler.h"
+#include "core/report/LogCsvWriter.h"
+#include "testlog/LogGenerator.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/TranslationTable.h"
-#include "logfile/LogFileReader.h"
-#include "logfile/LogFileWriter.h"
-#include "module/EventLogReadout.h"
+#include "core/app/TranslationTable.h"
+#include "core/logfile/LogFileReader.h"
+#include "core/logfile/LogFileWriter.h"
+#include "core/module/EventLogReadout.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <malloc.h>
 #endif
 
-#include "app/CancelFlag.h"
-#include "app/LogGenerator.h"
-#include "app/TranslationTable.h"
-#include "logfile/LogFileReader.h"
-#include "logfile/LogFileWriter.h"
-#include "statistics/SchattenwurfStatistik.h"
-#include "statistics/StandzeitenStatistik.h"
+#include "core/app/CancelFlag.h"
+#include "core/app/TranslationTable.h"
+#include "core/logfile/LogFileReader.h"
+#include "core/logfile/LogFileWriter.h"
+#include "core/statistics/SchattenwurfStatistik.h"
+#include "core/statistics/StandzeitenStatistik.h"
+#include "testlog/LogGenerator.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CliArgs.h"
+#include "cli/CliArgs.h"
 
 bool CliArgs::Parse(const QStringList& words, QString* error) {
     static const QStringList flags = {QStringLiteral("yes"), QStringLiteral("help")};

@@ -3,9 +3,9 @@
 #include <QString>
 #include <cstdio>
 
-#include "CliArgs.h"
-#include "app/CancelFlag.h"
-#include "app/TranslationTable.h"
+#include "cli/CliArgs.h"
+#include "core/app/CancelFlag.h"
+#include "core/app/TranslationTable.h"
 
 struct CliContext {
     CliArgs args;

@@ -1,6 +1,6 @@
 #pragma once
 // The commands of orvane4-cli. Each returns the process exit code.
-#include "CliContext.h"
+#include "cli/CliContext.h"
 
 // Log files (LogFileCommands.cpp)
 int RunInfo(CliContext& ctx);

@@ -1,10 +1,10 @@
-#include "JsonOutput.h"
+#include "cli/JsonOutput.h"
 
 #include <charconv>
 
-#include "app/Formats.h"
-#include "app/LogTable.h"
-#include "app/ModuleIdentity.h"
+#include "core/app/Formats.h"
+#include "core/app/LogTable.h"
+#include "core/app/ModuleIdentity.h"
 
 namespace JsonOutput {
 

@@ -3,14 +3,14 @@
 #include <QSaveFile>
 #include <QSet>
 
-#include "Commands.h"
-#include "ExitCode.h"
-#include "JsonOutput.h"
-#include "app/TestDataImport.h"
-#include "logfile/LogFileMerge.h"
-#include "logfile/LogFileReader.h"
-#include "logfile/LogFileWriter.h"
-#include "report/LogCsvWriter.h"
+#include "cli/Commands.h"
+#include "cli/ExitCode.h"
+#include "cli/JsonOutput.h"
+#include "core/app/TestDataImport.h"
+#include "core/logfile/LogFileMerge.h"
+#include "core/logfile/LogFileReader.h"
+#include "core/logfile/LogFileWriter.h"
+#include "core/report/LogCsvWriter.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "Commands.h"
-#include "ExitCode.h"
-#include "JsonOutput.h"
-#include "app/AnsiCodec.h"
-#include "app/Formats.h"
-#include "app/LogTable.h"
-#include "app/ModuleIdentity.h"
-#include "logfile/LogFileWriter.h"
-#include "module/EventLogReadout.h"
-#include "module/OperatingEventCatalogue.h"
-#include "module/OperatingLogReadout.h"
+#include "cli/Commands.h"
+#include "cli/ExitCode.h"
+#include "cli/JsonOutput.h"
+#include "core/app/AnsiCodec.h"
+#include "core/app/Formats.h"
+#include "core/app/LogTable.h"
+#include "core/app/ModuleIdentity.h"
+#include "core/logfile/LogFileWriter.h"
+#include "core/module/EventLogReadout.h"
+#include "core/module/OperatingEventCatalogue.h"
+#include "core/module/OperatingLogReadout.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The statistics commands: stats shadow FILE, stats downtime FILE.
 #include <numeric>
 
-#include "Commands.h"
-#include "ExitCode.h"
-#include "StatisticsJson.h"
-#include "logfile/LogFileReader.h"
-#include "statistics/SchattenwurfStatistik.h"
-#include "statistics/StandzeitenStatistik.h"
+#include "cli/Commands.h"
+#include "cli/ExitCode.h"
+#include "cli/StatisticsJson.h"
+#include "core/logfile/LogFileReader.h"
+#include "core/statistics/SchattenwurfStatistik.h"
+#include "core/statistics/StandzeitenStatistik.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "StatisticsJson.h"
+#include "cli/StatisticsJson.h"
 
-#include "JsonOutput.h"
-#include "app/Formats.h"
-#include "statistics/SchattenwurfStatistik.h"
-#include "statistics/StandzeitenStatistik.h"
+#include "cli/JsonOutput.h"
+#include "core/app/Formats.h"
+#include "core/statistics/SchattenwurfStatistik.h"
+#include "core/statistics/StandzeitenStatistik.h"
 
 namespace StatisticsJson {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <map>
 
-#include "Commands.h"
-#include "ExitCode.h"
+#include "cli/Commands.h"
+#include "cli/ExitCode.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <cstdlib>
 
-#include "app/TranslationTable.h"
-#include "logfile/LogFileReader.h"
-#include "logfile/LogFileWriter.h"
+#include "core/app/TranslationTable.h"
+#include "core/logfile/LogFileReader.h"
+#include "core/logfile/LogFileWriter.h"
 
 namespace {
 // tmpfs where there is one: saving syncs to disk, which would slow every run to a crawl.

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/LogRecord.h"
-#include "app/TranslationTable.h"
-#include "module/ModuleFraming.h"
-#include "module/ModuleIdentification.h"
-#include "module/RecordConversion.h"
-#include "module/SerialDayReply.h"
+#include "core/app/LogRecord.h"
+#include "core/app/TranslationTable.h"
+#include "core/module/ModuleFraming.h"
+#include "core/module/ModuleIdentification.h"
+#include "core/module/RecordConversion.h"
+#include "core/module/SerialDayReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const TranslationTable mainTexts(QStringLiteral("TMainForm"));

@@ -1,7 +1,7 @@
 // orvane4: the desktop program.
 #include <QApplication>
 
-#include "app/MainForm.h"
+#include "gui/app/MainForm.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

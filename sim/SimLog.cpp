@@ -1,15 +1,15 @@
-#include "SimLog.h"
+#include "sim/SimLog.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cmath>
 
-#include "SimOptions.h"
-#include "app/AnsiCodec.h"
-#include "app/Formats.h"
-#include "app/LogGenerator.h"
-#include "module/ModuleFraming.h"
-#include "module/OperatingEventCatalogue.h"
+#include "core/app/AnsiCodec.h"
+#include "core/app/Formats.h"
+#include "core/module/ModuleFraming.h"
+#include "core/module/OperatingEventCatalogue.h"
+#include "sim/SimOptions.h"
+#include "testlog/LogGenerator.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "app/LogTable.h"
+#include "core/app/LogTable.h"
 
 struct SimOptions;
 

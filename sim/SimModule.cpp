@@ -1,9 +1,9 @@
-#include "SimModule.h"
+#include "sim/SimModule.h"
 
 #include <cstdio>
 
-#include "app/Formats.h"
-#include "module/ModuleFraming.h"
+#include "core/app/Formats.h"
+#include "core/module/ModuleFraming.h"
 
 namespace {
 

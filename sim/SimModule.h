@@ -6,8 +6,8 @@
 #include <QDate>
 #include <QString>
 
-#include "SimLog.h"
-#include "SimOptions.h"
+#include "sim/SimLog.h"
+#include "sim/SimOptions.h"
 
 class SimModule {
 public:

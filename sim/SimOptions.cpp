@@ -1,6 +1,6 @@
-#include "SimOptions.h"
+#include "sim/SimOptions.h"
 
-#include "app/Formats.h"
+#include "core/app/Formats.h"
 
 QString SimUsage() {
     return QStringLiteral(

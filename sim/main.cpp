@@ -8,11 +8,11 @@
 #include <QTcpSocket>
 #include <cstdio>
 
-#include "PtyPort.h"
-#include "SimLog.h"
-#include "SimModule.h"
-#include "SimOptions.h"
-#include "module/ModuleIdentification.h"
+#include "core/module/ModuleIdentification.h"
+#include "sim/PtyPort.h"
+#include "sim/SimLog.h"
+#include "sim/SimModule.h"
+#include "sim/SimOptions.h"
 
 namespace {
 

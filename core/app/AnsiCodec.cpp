@@ -1,4 +1,4 @@
-#include "app/AnsiCodec.h"
+#include "core/app/AnsiCodec.h"
 
 #include <array>
 

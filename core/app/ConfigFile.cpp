@@ -1,9 +1,9 @@
-#include "app/ConfigFile.h"
+#include "core/app/ConfigFile.h"
 
 #include <QDir>
 
-#include "app/IniFile.h"
-#include "app/SettingsHandOver.h"
+#include "core/app/IniFile.h"
+#include "core/app/SettingsHandOver.h"
 
 const QStringList& RowColorKeys() {
     static const QStringList keys = {

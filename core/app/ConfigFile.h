@@ -2,7 +2,7 @@
 // Config.ini of the main window: the start-up reads and the shutdown writes in their order.
 #include <QString>
 
-#include "app/AppSettings.h"
+#include "core/app/AppSettings.h"
 
 class IniFile;
 

@@ -1,6 +1,6 @@
-#include "app/EventCatalogue.h"
+#include "core/app/EventCatalogue.h"
 
-#include "app/TranslationTable.h"
+#include "core/app/TranslationTable.h"
 
 namespace EventCatalogue {
 

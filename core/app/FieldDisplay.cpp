@@ -1,7 +1,7 @@
-#include "app/FieldDisplay.h"
+#include "core/app/FieldDisplay.h"
 
-#include "app/Formats.h"
-#include "app/LogTable.h"
+#include "core/app/Formats.h"
+#include "core/app/LogTable.h"
 
 QString FieldUnit(LogField field, const QString& language) {
     switch (field) {

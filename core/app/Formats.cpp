@@ -1,4 +1,4 @@
-#include "app/Formats.h"
+#include "core/app/Formats.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "app/IniFile.h"
+#include "core/app/IniFile.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-#include "app/AnsiCodec.h"
-#include "app/Formats.h"
+#include "core/app/AnsiCodec.h"
+#include "core/app/Formats.h"
 
 IniFile::IniFile(const QString& path) {
     Load(path);

@@ -1,4 +1,4 @@
-#include "app/LogField.h"
+#include "core/app/LogField.h"
 
 const char* LogFieldName(LogField field) {
     static const char* const names[LogFieldCount] = {"Position",

@@ -1,6 +1,6 @@
-#include "app/LogRecord.h"
+#include "core/app/LogRecord.h"
 
-#include "app/EventCatalogue.h"
+#include "core/app/EventCatalogue.h"
 
 std::optional<QString> LogRecord::Tageszaehler() const {
     if (!HiddenTageszaehler) return std::nullopt;

@@ -1,9 +1,9 @@
-#include "app/LogTable.h"
+#include "core/app/LogTable.h"
 
 #include <cmath>
 #include <unordered_map>
 
-#include "app/EventCatalogue.h"
+#include "core/app/EventCatalogue.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/LogField.h"
-#include "app/LogRecord.h"
-#include "app/TextPool.h"
+#include "core/app/LogField.h"
+#include "core/app/LogRecord.h"
+#include "core/app/TextPool.h"
 
 class LogTable {
 public:

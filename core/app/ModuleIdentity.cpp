@@ -1,6 +1,6 @@
-#include "app/ModuleIdentity.h"
+#include "core/app/ModuleIdentity.h"
 
-#include "app/TranslationTable.h"
+#include "core/app/TranslationTable.h"
 
 void ModuleIdentity::SetUnknown(const TranslationTable& mainTexts) {
     const QString unknown = mainTexts.Lookup(QStringLiteral("strID_4"));

@@ -1,4 +1,4 @@
-#include "app/ProgramDir.h"
+#include "core/app/ProgramDir.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "app/SettingsHandOver.h"
+#include "core/app/SettingsHandOver.h"
 
 #include <QDir>
 #include <QFile>
 
-#include "app/AnsiCodec.h"
-#include "app/IniFile.h"
+#include "core/app/AnsiCodec.h"
+#include "core/app/IniFile.h"
 
 QString DownloadedInstallerPath() {
     return QDir(QDir::tempPath()).filePath(QStringLiteral("Orvane4_Update.exe"));

@@ -1,14 +1,14 @@
-#include "app/TestDataImport.h"
+#include "core/app/TestDataImport.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <string_view>
 #include <vector>
 
-#include "app/AnsiCodec.h"
-#include "app/EventCatalogue.h"
-#include "app/Formats.h"
-#include "app/TranslationTable.h"
+#include "core/app/AnsiCodec.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/Formats.h"
+#include "core/app/TranslationTable.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/CancelFlag.h"
-#include "app/LogTable.h"
-#include "app/ModuleIdentity.h"
+#include "core/app/CancelFlag.h"
+#include "core/app/LogTable.h"
+#include "core/app/ModuleIdentity.h"
 
 class TranslationTable;
 

@@ -1,4 +1,4 @@
-#include "app/TextPool.h"
+#include "core/app/TextPool.h"
 
 void TextPool::Clear() {
     texts_.clear();

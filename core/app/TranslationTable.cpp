@@ -1,4 +1,4 @@
-#include "app/TranslationTable.h"
+#include "core/app/TranslationTable.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,9 +1,9 @@
-#include "logfile/LogFileFormat.h"
+#include "core/logfile/LogFileFormat.h"
 
 #include <QFileInfo>
 #include <cstring>
 
-#include "app/Formats.h"
+#include "core/app/Formats.h"
 
 LogFileKind LogFileKindOf(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();

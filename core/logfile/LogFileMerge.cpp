@@ -1,15 +1,15 @@
-#include "logfile/LogFileMerge.h"
+#include "core/logfile/LogFileMerge.h"
 
 #include <QFileInfo>
 #include <cstring>
 
-#include "app/AnsiCodec.h"
-#include "app/Formats.h"
-#include "app/TranslationTable.h"
-#include "logfile/LogFileFormat.h"
-#include "logfile/LogLineReader.h"
-#include "logfile/LogRecordLineConverter.h"
-#include "logfile/LogScrambler.h"
+#include "core/app/AnsiCodec.h"
+#include "core/app/Formats.h"
+#include "core/app/TranslationTable.h"
+#include "core/logfile/LogFileFormat.h"
+#include "core/logfile/LogLineReader.h"
+#include "core/logfile/LogRecordLineConverter.h"
+#include "core/logfile/LogScrambler.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "logfile/LogFileProgress.h"
+#include "core/logfile/LogFileProgress.h"
 
 qint64 LogFileProgressStep(qint64 announced) {
     if (announced > 100000) return 1000;

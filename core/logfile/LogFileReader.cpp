@@ -1,12 +1,12 @@
-#include "logfile/LogFileReader.h"
+#include "core/logfile/LogFileReader.h"
 
-#include "app/AnsiCodec.h"
-#include "app/Formats.h"
-#include "app/TranslationTable.h"
-#include "logfile/LogFileFormat.h"
-#include "logfile/LogLineReader.h"
-#include "logfile/LogRecordLineConverter.h"
-#include "logfile/LogScrambler.h"
+#include "core/app/AnsiCodec.h"
+#include "core/app/Formats.h"
+#include "core/app/TranslationTable.h"
+#include "core/logfile/LogFileFormat.h"
+#include "core/logfile/LogLineReader.h"
+#include "core/logfile/LogRecordLineConverter.h"
+#include "core/logfile/LogScrambler.h"
 
 namespace {
 

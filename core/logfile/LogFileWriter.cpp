@@ -1,16 +1,16 @@
-#include "logfile/LogFileWriter.h"
+#include "core/logfile/LogFileWriter.h"
 
 #include <QDateTime>
 #include <QSaveFile>
 #include <charconv>
 #include <random>
 
-#include "app/AnsiCodec.h"
-#include "app/Formats.h"
-#include "app/TranslationTable.h"
-#include "logfile/LogFileFormat.h"
-#include "logfile/LogScrambler.h"
-#include "logfile/NumberTextCache.h"
+#include "core/app/AnsiCodec.h"
+#include "core/app/Formats.h"
+#include "core/app/TranslationTable.h"
+#include "core/logfile/LogFileFormat.h"
+#include "core/logfile/LogScrambler.h"
+#include "core/logfile/NumberTextCache.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/CancelFlag.h"
-#include "app/LogTable.h"
-#include "app/ModuleIdentity.h"
-#include "logfile/LogFileProgress.h"
+#include "core/app/CancelFlag.h"
+#include "core/app/LogTable.h"
+#include "core/app/ModuleIdentity.h"
+#include "core/logfile/LogFileProgress.h"
 
 class TranslationTable;
 

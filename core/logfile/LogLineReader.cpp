@@ -1,4 +1,4 @@
-#include "logfile/LogLineReader.h"
+#include "core/logfile/LogLineReader.h"
 
 #include <QFileInfo>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "logfile/LogRecordLineConverter.h"
+#include "core/logfile/LogRecordLineConverter.h"
 
-#include "app/AnsiCodec.h"
-#include "app/Formats.h"
-#include "app/TranslationTable.h"
+#include "core/app/AnsiCodec.h"
+#include "core/app/Formats.h"
+#include "core/app/TranslationTable.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/LogRecord.h"
-#include "logfile/LogFileFormat.h"
+#include "core/app/LogRecord.h"
+#include "core/logfile/LogFileFormat.h"
 
 class TranslationTable;
 

@@ -1,4 +1,4 @@
-#include "logfile/LogScrambler.h"
+#include "core/logfile/LogScrambler.h"
 
 #include <algorithm>
 

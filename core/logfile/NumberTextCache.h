@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Formats.h"
+#include "core/app/Formats.h"
 
 class NumberTextCache {
 public:

@@ -1,4 +1,4 @@
-#include "module/Delay.h"
+#include "core/module/Delay.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,19 +1,19 @@
-#include "module/EventLogReadout.h"
+#include "core/module/EventLogReadout.h"
 
 #include <QDir>
 
-#include "app/Formats.h"
-#include "app/ProgramDir.h"
-#include "app/TranslationTable.h"
-#include "module/Delay.h"
-#include "module/ModuleFraming.h"
-#include "module/ModuleIdentification.h"
-#include "module/ModuleTrace.h"
-#include "module/RecordConversion.h"
-#include "module/SerialDayReply.h"
-#include "module/SerialLink.h"
-#include "module/TcpDialogue.h"
-#include "module/TcpLink.h"
+#include "core/app/Formats.h"
+#include "core/app/ProgramDir.h"
+#include "core/app/TranslationTable.h"
+#include "core/module/Delay.h"
+#include "core/module/ModuleFraming.h"
+#include "core/module/ModuleIdentification.h"
+#include "core/module/ModuleTrace.h"
+#include "core/module/RecordConversion.h"
+#include "core/module/SerialDayReply.h"
+#include "core/module/SerialLink.h"
+#include "core/module/TcpDialogue.h"
+#include "core/module/TcpLink.h"
 
 namespace {
 enum StopKind { Running = 0, StopQuietly = 1, StopWithAbort = 2 };

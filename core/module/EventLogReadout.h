@@ -13,9 +13,9 @@
 #include <atomic>
 #include <memory>
 
-#include "app/LogTable.h"
-#include "app/ModuleIdentity.h"
-#include "module/ReadoutTypes.h"
+#include "core/app/LogTable.h"
+#include "core/app/ModuleIdentity.h"
+#include "core/module/ReadoutTypes.h"
 
 class EventLogReadout : public QObject {
     Q_OBJECT

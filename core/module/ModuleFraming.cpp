@@ -1,6 +1,6 @@
-#include "module/ModuleFraming.h"
+#include "core/module/ModuleFraming.h"
 
-#include "app/AnsiCodec.h"
+#include "core/app/AnsiCodec.h"
 
 TStrArray SplitFields(const QString& text, const QString& separator) {
     TStrArray fields;

@@ -1,8 +1,8 @@
-#include "module/ModuleIdentification.h"
+#include "core/module/ModuleIdentification.h"
 
-#include "app/Formats.h"
-#include "app/TranslationTable.h"
-#include "module/ModuleFraming.h"
+#include "core/app/Formats.h"
+#include "core/app/TranslationTable.h"
+#include "core/module/ModuleFraming.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "app/ModuleIdentity.h"
+#include "core/app/ModuleIdentity.h"
 
 class TranslationTable;
 

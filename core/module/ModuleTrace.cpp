@@ -1,10 +1,10 @@
-#include "module/ModuleTrace.h"
+#include "core/module/ModuleTrace.h"
 
 #include <QDateTime>
 #include <QFile>
 
-#include "app/AnsiCodec.h"
-#include "app/Formats.h"
+#include "core/app/AnsiCodec.h"
+#include "core/app/Formats.h"
 
 ModuleTrace::ModuleTrace(bool rawMode, QStringList* rawLines, bool debugMode, QString debugFilePath)
     : rawMode_(rawMode && rawLines),

@@ -1,6 +1,6 @@
-#include "module/OperatingEventCatalogue.h"
+#include "core/module/OperatingEventCatalogue.h"
 
-#include "app/TranslationTable.h"
+#include "core/app/TranslationTable.h"
 
 namespace OperatingEventCatalogue {
 

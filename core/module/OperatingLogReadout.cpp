@@ -1,12 +1,12 @@
-#include "module/OperatingLogReadout.h"
+#include "core/module/OperatingLogReadout.h"
 
-#include "app/Formats.h"
-#include "app/ModuleIdentity.h"
-#include "app/TranslationTable.h"
-#include "module/ModuleFraming.h"
-#include "module/RecordConversion.h"
-#include "module/TcpDialogue.h"
-#include "module/TcpLink.h"
+#include "core/app/Formats.h"
+#include "core/app/ModuleIdentity.h"
+#include "core/app/TranslationTable.h"
+#include "core/module/ModuleFraming.h"
+#include "core/module/RecordConversion.h"
+#include "core/module/TcpDialogue.h"
+#include "core/module/TcpLink.h"
 
 namespace {
 enum StopKind { Running = 0, StopQuietly = 1, StopWithAbort = 2 };

@@ -7,7 +7,7 @@
 #include <QString>
 #include <atomic>
 
-#include "module/ReadoutTypes.h"
+#include "core/module/ReadoutTypes.h"
 
 // One operating-log entry, texts as built from the reply (no validation).
 struct TBetriebsprotokoll {

@@ -3,8 +3,8 @@
 #include <QDate>
 #include <QString>
 
-#include "app/AppSettings.h"
-#include "app/CancelFlag.h"
+#include "core/app/AppSettings.h"
+#include "core/app/CancelFlag.h"
 
 enum class ReadoutResult {
     Finished,         // end of data received (or, on the serial link, every day read)

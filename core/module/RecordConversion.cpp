@@ -1,10 +1,10 @@
-#include "module/RecordConversion.h"
+#include "core/module/RecordConversion.h"
 
 #include <optional>
 #include <string_view>
 
-#include "app/Formats.h"
-#include "app/TranslationTable.h"
+#include "core/app/Formats.h"
+#include "core/app/TranslationTable.h"
 
 EventTextCache::EventTextCache(const TranslationTable& mainTexts) : texts_(mainTexts) {
     errorText_ = QStringLiteral("  ") + texts_.Lookup(QStringLiteral("strEreignis_0"));

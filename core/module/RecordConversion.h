@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/LogRecord.h"
+#include "core/app/LogRecord.h"
 
 class TranslationTable;
 

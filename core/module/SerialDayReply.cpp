@@ -1,6 +1,6 @@
-#include "module/SerialDayReply.h"
+#include "core/module/SerialDayReply.h"
 
-#include "module/ModuleFraming.h"
+#include "core/module/ModuleFraming.h"
 
 SerialDayReply ParseSerialDayReply(QByteArrayView reply) {
     SerialDayReply result;

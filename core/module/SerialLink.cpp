@@ -1,4 +1,4 @@
-#include "module/SerialLink.h"
+#include "core/module/SerialLink.h"
 
 #include <QElapsedTimer>
 #include <QSerialPort>

@@ -1,10 +1,10 @@
-#include "module/TcpDialogue.h"
+#include "core/module/TcpDialogue.h"
 
-#include "app/Formats.h"
-#include "module/Delay.h"
-#include "module/ModuleFraming.h"
-#include "module/ModuleTrace.h"
-#include "module/TcpLink.h"
+#include "core/app/Formats.h"
+#include "core/module/Delay.h"
+#include "core/module/ModuleFraming.h"
+#include "core/module/ModuleTrace.h"
+#include "core/module/TcpLink.h"
 
 TcpDialogue::TcpDialogue(TcpLink& link, ModuleTrace* trace, std::function<bool()> stopRequested)
     : link_(link), trace_(trace), stopRequested_(std::move(stopRequested)) {}

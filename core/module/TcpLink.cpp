@@ -1,10 +1,10 @@
-#include "module/TcpLink.h"
+#include "core/module/TcpLink.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
 
-#include "app/Formats.h"
+#include "core/app/Formats.h"
 
 TcpLink::TcpLink() = default;
 

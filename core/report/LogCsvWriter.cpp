@@ -1,15 +1,15 @@
-#include "report/LogCsvWriter.h"
+#include "core/report/LogCsvWriter.h"
 
 #include <QSaveFile>
 #include <algorithm>
 #include <charconv>
 #include <string>
 
-#include "app/AnsiCodec.h"
-#include "app/EventCatalogue.h"
-#include "app/Formats.h"
-#include "app/TranslationTable.h"
-#include "logfile/NumberTextCache.h"
+#include "core/app/AnsiCodec.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/Formats.h"
+#include "core/app/TranslationTable.h"
+#include "core/logfile/NumberTextCache.h"
 
 namespace {
 

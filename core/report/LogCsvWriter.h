@@ -4,8 +4,8 @@
 #include <QString>
 #include <vector>
 
-#include "app/LogTable.h"
-#include "report/ReportColumn.h"
+#include "core/app/LogTable.h"
+#include "core/report/ReportColumn.h"
 
 class TranslationTable;
 

@@ -1,4 +1,4 @@
-#include "report/ReportColumn.h"
+#include "core/report/ReportColumn.h"
 
 const std::array<ReportColumnInfo, ReportColumnCount>& ReportColumns() {
     static const std::array<ReportColumnInfo, ReportColumnCount> columns = {{

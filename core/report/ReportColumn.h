@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/LogField.h"
+#include "core/app/LogField.h"
 
 enum class ReportColumn {
     Datum,

@@ -1,10 +1,10 @@
-#include "statistics/DowntimeWalk.h"
+#include "core/statistics/DowntimeWalk.h"
 
 #include <array>
 
-#include "app/CancelFlag.h"
-#include "statistics/StatisticsDuration.h"
-#include "statistics/StatisticsProgress.h"
+#include "core/app/CancelFlag.h"
+#include "core/statistics/StatisticsDuration.h"
+#include "core/statistics/StatisticsProgress.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/CancelFlag.h"
-#include "app/LogTable.h"
-#include "statistics/ListIndex.h"
-#include "statistics/StatisticsProgress.h"
+#include "core/app/CancelFlag.h"
+#include "core/app/LogTable.h"
+#include "core/statistics/ListIndex.h"
+#include "core/statistics/StatisticsProgress.h"
 
 namespace EventListCollector {
 

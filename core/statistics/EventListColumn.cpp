@@ -1,4 +1,4 @@
-#include "statistics/EventListColumn.h"
+#include "core/statistics/EventListColumn.h"
 
 MarkColour BackgroundOfMark(int markierung) {
     switch (markierung) {

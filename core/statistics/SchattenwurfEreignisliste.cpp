@@ -1,7 +1,7 @@
-#include "statistics/SchattenwurfEreignisliste.h"
+#include "core/statistics/SchattenwurfEreignisliste.h"
 
-#include "app/EventCatalogue.h"
-#include "app/Formats.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/Formats.h"
 
 const std::array<EventListColumn, 6>& SchattenwurfEreignisliste::Columns() {
     static const std::array<EventListColumn, 6> columns = {{

@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "app/TranslationTable.h"
-#include "statistics/EventListColumn.h"
-#include "statistics/SchattenwurfStatistik.h"
+#include "core/app/TranslationTable.h"
+#include "core/statistics/EventListColumn.h"
+#include "core/statistics/SchattenwurfStatistik.h"
 
 class SchattenwurfEreignisliste {
 public:

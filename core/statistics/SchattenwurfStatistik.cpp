@@ -1,13 +1,13 @@
-#include "statistics/SchattenwurfStatistik.h"
+#include "core/statistics/SchattenwurfStatistik.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "app/CancelFlag.h"
-#include "app/EventCatalogue.h"
-#include "app/LogTable.h"
-#include "statistics/EventListCollector.h"
-#include "statistics/StatisticsPeriod.h"
+#include "core/app/CancelFlag.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/LogTable.h"
+#include "core/statistics/EventListCollector.h"
+#include "core/statistics/StatisticsPeriod.h"
 
 QString TEreignis::JahreszaehlerText() const {
     return FormatCounter(Jahreszaehler);

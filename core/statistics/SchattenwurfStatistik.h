@@ -5,8 +5,8 @@
 #include <QString>
 #include <vector>
 
-#include "statistics/StatisticsProgress.h"
-#include "statistics/StatisticsStage.h"
+#include "core/statistics/StatisticsProgress.h"
+#include "core/statistics/StatisticsStage.h"
 
 class CancelFlag;
 class LogTable;

@@ -1,7 +1,7 @@
-#include "statistics/StandzeitenEreignisliste.h"
+#include "core/statistics/StandzeitenEreignisliste.h"
 
-#include "app/EventCatalogue.h"
-#include "app/Formats.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/Formats.h"
 
 const std::array<EventListColumn, 5>& StandzeitenEreignisliste::Columns() {
     static const std::array<EventListColumn, 5> columns = {{

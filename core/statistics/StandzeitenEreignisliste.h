@@ -6,9 +6,9 @@
 #include <array>
 #include <vector>
 
-#include "app/TranslationTable.h"
-#include "statistics/EventListColumn.h"
-#include "statistics/StandzeitenStatistik.h"
+#include "core/app/TranslationTable.h"
+#include "core/statistics/EventListColumn.h"
+#include "core/statistics/StandzeitenStatistik.h"
 
 class StandzeitenEreignisliste {
 public:

@@ -1,13 +1,13 @@
-#include "statistics/StandzeitenStatistik.h"
+#include "core/statistics/StandzeitenStatistik.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "app/CancelFlag.h"
-#include "app/LogTable.h"
-#include "statistics/DowntimeWalk.h"
-#include "statistics/EventListCollector.h"
-#include "statistics/StatisticsPeriod.h"
+#include "core/app/CancelFlag.h"
+#include "core/app/LogTable.h"
+#include "core/statistics/DowntimeWalk.h"
+#include "core/statistics/EventListCollector.h"
+#include "core/statistics/StatisticsPeriod.h"
 
 size_t StandzeitenErgebnis::MemoryBytes() const {
     size_t bytes = Listen.capacity() * sizeof(StandzeitenListe);

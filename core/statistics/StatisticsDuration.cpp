@@ -1,4 +1,4 @@
-#include "statistics/StatisticsDuration.h"
+#include "core/statistics/StatisticsDuration.h"
 
 #include <cmath>
 

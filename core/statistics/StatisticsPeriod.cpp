@@ -1,7 +1,7 @@
-#include "statistics/StatisticsPeriod.h"
+#include "core/statistics/StatisticsPeriod.h"
 
-#include "app/Formats.h"
-#include "app/LogTable.h"
+#include "core/app/Formats.h"
+#include "core/app/LogTable.h"
 
 namespace StatisticsPeriod {
 

@@ -1,4 +1,4 @@
-#include "statistics/StatisticsProgress.h"
+#include "core/statistics/StatisticsProgress.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/MainForm.h"
+#include "gui/app/MainForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,19 +20,19 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/ConfigFile.h"
-#include "app/DialogLocalizer.h"
-#include "app/EventCatalogue.h"
-#include "app/KeepMenuOpen.h"
-#include "app/LogGrid.h"
-#include "app/MessageDialog.h"
-#include "app/ProgramDir.h"
-#include "app/TestdatenImporter.h"
-#include "app/TranslationApplier.h"
-#include "logfile/TOeffnenProgressForm.h"
-#include "logfile/TSpeichernProgressForm.h"
-#include "module/TDatenAuslesenProgressForm.h"
-#include "module/TRAWmodeForm.h"
+#include "core/app/ConfigFile.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/ProgramDir.h"
+#include "gui/app/TestdatenImporter.h"
+#include "gui/grid/LogGrid.h"
+#include "gui/logfile/TOeffnenProgressForm.h"
+#include "gui/logfile/TSpeichernProgressForm.h"
+#include "gui/module/TDatenAuslesenProgressForm.h"
+#include "gui/module/TRAWmodeForm.h"
+#include "gui/widgets/DialogLocalizer.h"
+#include "gui/widgets/KeepMenuOpen.h"
+#include "gui/widgets/MessageDialog.h"
+#include "gui/widgets/TranslationApplier.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/AppSettings.h"
-#include "app/LogTable.h"
-#include "app/ModuleIdentity.h"
-#include "app/TranslationTable.h"
+#include "core/app/AppSettings.h"
+#include "core/app/LogTable.h"
+#include "core/app/ModuleIdentity.h"
+#include "core/app/TranslationTable.h"
 
 class DialogLocalizer;
 class LogGrid;

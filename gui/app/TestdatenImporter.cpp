@@ -1,11 +1,11 @@
-#include "app/TestdatenImporter.h"
+#include "gui/app/TestdatenImporter.h"
 
 #include <QApplication>
 
-#include "app/LogGrid.h"
-#include "app/MainForm.h"
-#include "app/MessageDialog.h"
-#include "app/TestDataImport.h"
+#include "core/app/TestDataImport.h"
+#include "gui/app/MainForm.h"
+#include "gui/grid/LogGrid.h"
+#include "gui/widgets/MessageDialog.h"
 
 namespace TestdatenImporter {
 

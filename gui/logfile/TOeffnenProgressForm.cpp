@@ -1,8 +1,8 @@
-#include "logfile/TOeffnenProgressForm.h"
+#include "gui/logfile/TOeffnenProgressForm.h"
 
-#include "app/MainForm.h"
-#include "app/MessageDialog.h"
-#include "app/WorkerThread.h"
+#include "gui/app/MainForm.h"
+#include "gui/widgets/MessageDialog.h"
+#include "gui/widgets/WorkerThread.h"
 
 TOeffnenProgressForm::TOeffnenProgressForm(TMainForm* mainForm)
     : ProgressFormBase(QStringLiteral("TOeffnenProgressForm"), mainForm->Language(),

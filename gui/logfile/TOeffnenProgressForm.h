@@ -4,10 +4,10 @@
 // (a cancelled load leaves the table empty).
 #include <memory>
 
-#include "app/CancelFlag.h"
-#include "app/ModuleIdentity.h"
-#include "app/ProgressFormBase.h"
-#include "logfile/LogFileReader.h"
+#include "core/app/CancelFlag.h"
+#include "core/app/ModuleIdentity.h"
+#include "core/logfile/LogFileReader.h"
+#include "gui/widgets/ProgressFormBase.h"
 
 class TMainForm;
 class WorkerThread;

@@ -1,10 +1,10 @@
-#include "logfile/TSpeichernProgressForm.h"
+#include "gui/logfile/TSpeichernProgressForm.h"
 
 #include <QTimer>
 
-#include "app/MainForm.h"
-#include "app/MessageDialog.h"
-#include "app/WorkerThread.h"
+#include "gui/app/MainForm.h"
+#include "gui/widgets/MessageDialog.h"
+#include "gui/widgets/WorkerThread.h"
 
 TSpeichernProgressForm::TSpeichernProgressForm(TMainForm* mainForm)
     : ProgressFormBase(QStringLiteral("TSpeichernProgressForm"), mainForm->Language(),

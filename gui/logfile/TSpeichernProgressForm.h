@@ -4,9 +4,9 @@
 // file; a complete save stays visible for a second with the full progress shown.
 #include <memory>
 
-#include "app/CancelFlag.h"
-#include "app/ProgressFormBase.h"
-#include "logfile/LogFileWriter.h"
+#include "core/app/CancelFlag.h"
+#include "core/logfile/LogFileWriter.h"
+#include "gui/widgets/ProgressFormBase.h"
 
 class TMainForm;
 class WorkerThread;

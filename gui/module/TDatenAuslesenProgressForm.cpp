@@ -1,12 +1,12 @@
-#include "module/TDatenAuslesenProgressForm.h"
+#include "gui/module/TDatenAuslesenProgressForm.h"
 
 #include <QDir>
 
-#include "app/MainForm.h"
-#include "app/MessageDialog.h"
-#include "app/ProgramDir.h"
-#include "app/WorkerThread.h"
-#include "module/EventLogReadout.h"
+#include "core/app/ProgramDir.h"
+#include "core/module/EventLogReadout.h"
+#include "gui/app/MainForm.h"
+#include "gui/widgets/MessageDialog.h"
+#include "gui/widgets/WorkerThread.h"
 
 TDatenAuslesenProgressForm::TDatenAuslesenProgressForm(TMainForm* mainForm)
     : ProgressFormBase(QStringLiteral("TDatenAuslesenProgressForm"), mainForm->Language(),

@@ -6,9 +6,9 @@
 // cause; the window closes only once.
 #include <memory>
 
-#include "app/ModuleIdentity.h"
-#include "app/ProgressFormBase.h"
-#include "module/ReadoutTypes.h"
+#include "core/app/ModuleIdentity.h"
+#include "core/module/ReadoutTypes.h"
+#include "gui/widgets/ProgressFormBase.h"
 
 class EventLogReadout;
 class TMainForm;

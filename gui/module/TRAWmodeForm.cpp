@@ -1,4 +1,4 @@
-#include "module/TRAWmodeForm.h"
+#include "gui/module/TRAWmodeForm.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/AnsiCodec.h"
-#include "app/ConfigFile.h"
-#include "app/IniFile.h"
-#include "app/SettingsHandOver.h"
-#include "support/TestSupport.h"
+#include "core/app/AnsiCodec.h"
+#include "core/app/ConfigFile.h"
+#include "core/app/IniFile.h"
+#include "core/app/SettingsHandOver.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/EventCatalogue.h"
-#include "app/ModuleIdentity.h"
-#include "app/TranslationTable.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/ModuleIdentity.h"
+#include "core/app/TranslationTable.h"
 
 namespace {
 

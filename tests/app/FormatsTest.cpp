@@ -2,7 +2,7 @@
 
 #include <clocale>
 
-#include "app/Formats.h"
+#include "core/app/Formats.h"
 
 namespace {
 

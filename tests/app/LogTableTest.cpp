@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/FieldDisplay.h"
-#include "app/LogTable.h"
+#include "core/app/FieldDisplay.h"
+#include "core/app/LogTable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QSet>
 
-#include "app/TranslationTable.h"
+#include "core/app/TranslationTable.h"
 
 namespace {
 

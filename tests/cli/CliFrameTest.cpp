@@ -2,7 +2,7 @@
 
 #include <QTemporaryDir>
 
-#include "support/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include "../logfile/LogFileTestFiles.h"
-#include "support/TestSupport.h"
+#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
-#include "module/SimProcess.h"
-#include "support/TestSupport.h"
+#include "tests/module/SimProcess.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

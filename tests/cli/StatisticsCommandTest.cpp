@@ -3,10 +3,10 @@
 
 #include <QTemporaryDir>
 
-#include "app/TranslationTable.h"
-#include "logfile/LogFileWriter.h"
-#include "logfile/LogScrambler.h"
-#include "support/TestSupport.h"
+#include "core/app/TranslationTable.h"
+#include "core/logfile/LogFileWriter.h"
+#include "core/logfile/LogScrambler.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

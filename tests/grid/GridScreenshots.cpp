@@ -9,13 +9,13 @@
 #include <QScreen>
 #include <QTest>
 
-#include "app/EventCatalogue.h"
-#include "app/GridFilterPopup.h"
-#include "app/GridView.h"
-#include "app/LogGenerator.h"
-#include "app/LogGrid.h"
-#include "app/LogGridModel.h"
-#include "app/LogTable.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/LogTable.h"
+#include "gui/grid/GridFilterPopup.h"
+#include "gui/grid/GridView.h"
+#include "gui/grid/LogGrid.h"
+#include "gui/grid/LogGridModel.h"
+#include "testlog/LogGenerator.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <QDate>
 #include <optional>
 
-#include "app/EventCatalogue.h"
-#include "app/LogTable.h"
-#include "app/TranslationTable.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/LogTable.h"
+#include "core/app/TranslationTable.h"
 
 namespace GridTest {
 

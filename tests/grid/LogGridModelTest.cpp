@@ -3,9 +3,9 @@
 
 #include <QBrush>
 
-#include "GridTestTable.h"
-#include "app/GridColumns.h"
-#include "app/LogGridModel.h"
+#include "gui/grid/GridColumns.h"
+#include "gui/grid/LogGridModel.h"
+#include "tests/grid/GridTestTable.h"
 
 using GridTest::Fill;
 using GridTest::Row;

@@ -12,17 +12,17 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "GridTestTable.h"
-#include "app/GridFilterBar.h"
-#include "app/GridFilterListModel.h"
-#include "app/GridFilterPopup.h"
-#include "app/GridGroupByBox.h"
-#include "app/GridHeaderView.h"
-#include "app/GridItemDelegate.h"
-#include "app/GridView.h"
-#include "app/LogGrid.h"
-#include "app/LogGridModel.h"
-#include "app/ProgramDir.h"
+#include "core/app/ProgramDir.h"
+#include "gui/grid/GridFilterBar.h"
+#include "gui/grid/GridFilterListModel.h"
+#include "gui/grid/GridFilterPopup.h"
+#include "gui/grid/GridGroupByBox.h"
+#include "gui/grid/GridHeaderView.h"
+#include "gui/grid/GridItemDelegate.h"
+#include "gui/grid/GridView.h"
+#include "gui/grid/LogGrid.h"
+#include "gui/grid/LogGridModel.h"
+#include "tests/grid/GridTestTable.h"
 
 namespace {
 

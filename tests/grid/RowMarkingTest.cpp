@@ -1,9 +1,9 @@
 // Row markings: which rows each marking colours, in every language.
 #include <gtest/gtest.h>
 
-#include "GridTestTable.h"
-#include "app/AppSettings.h"
-#include "app/RowMarking.h"
+#include "core/app/AppSettings.h"
+#include "gui/grid/RowMarking.h"
+#include "tests/grid/GridTestTable.h"
 
 namespace {
 

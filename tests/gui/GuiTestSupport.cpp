@@ -1,13 +1,13 @@
-#include "GuiTestSupport.h"
+#include "tests/gui/GuiTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 
-#include "app/AnsiCodec.h"
-#include "app/ProgramDir.h"
-#include "support/TestSupport.h"
+#include "core/app/AnsiCodec.h"
+#include "core/app/ProgramDir.h"
+#include "tests/support/TestSupport.h"
 
 namespace GuiTest {
 

@@ -4,12 +4,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "GuiTestSupport.h"
-#include "app/LogGrid.h"
-#include "app/MainForm.h"
-#include "app/TestdatenImporter.h"
-#include "logfile/TSpeichernProgressForm.h"
-#include "support/TestSupport.h"
+#include "gui/app/MainForm.h"
+#include "gui/app/TestdatenImporter.h"
+#include "gui/grid/LogGrid.h"
+#include "gui/logfile/TSpeichernProgressForm.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using GuiTest::MessageWatcher;
 using GuiTest::WriteConfig;

@@ -11,13 +11,13 @@
 #include <QTimer>
 #include <functional>
 
-#include "GuiTestSupport.h"
-#include "app/EventCatalogue.h"
-#include "app/IniFile.h"
-#include "app/LogGrid.h"
-#include "app/MainForm.h"
-#include "app/TranslationTable.h"
-#include "logfile/LogFileWriter.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/IniFile.h"
+#include "core/app/TranslationTable.h"
+#include "core/logfile/LogFileWriter.h"
+#include "gui/app/MainForm.h"
+#include "gui/grid/LogGrid.h"
+#include "tests/gui/GuiTestSupport.h"
 
 using GuiTest::MessageWatcher;
 using GuiTest::WaitUntil;

@@ -4,12 +4,12 @@
 
 #include <QPushButton>
 
-#include "GuiTestSupport.h"
-#include "app/LogGrid.h"
-#include "app/MainForm.h"
-#include "module/EventLogReadout.h"
-#include "module/TDatenAuslesenProgressForm.h"
-#include "module/TRAWmodeForm.h"
+#include "core/module/EventLogReadout.h"
+#include "gui/app/MainForm.h"
+#include "gui/grid/LogGrid.h"
+#include "gui/module/TDatenAuslesenProgressForm.h"
+#include "gui/module/TRAWmodeForm.h"
+#include "tests/gui/GuiTestSupport.h"
 
 using GuiTest::MessageWatcher;
 using GuiTest::Simulator;

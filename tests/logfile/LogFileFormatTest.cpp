@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "logfile/LogFileFormat.h"
-#include "logfile/LogFileProgress.h"
-#include "logfile/LogScrambler.h"
-#include "logfile/NumberTextCache.h"
+#include "core/logfile/LogFileFormat.h"
+#include "core/logfile/LogFileProgress.h"
+#include "core/logfile/LogScrambler.h"
+#include "core/logfile/NumberTextCache.h"
 
 #include <random>
 

@@ -2,9 +2,9 @@
 
 #include <QTemporaryDir>
 
-#include "LogFileTestFiles.h"
-#include "app/TranslationTable.h"
-#include "logfile/LogFileMerge.h"
+#include "core/app/TranslationTable.h"
+#include "core/logfile/LogFileMerge.h"
+#include "tests/logfile/LogFileTestFiles.h"
 
 namespace {
 

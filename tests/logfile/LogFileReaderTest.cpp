@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "LogFileTestFiles.h"
-#include "app/Formats.h"
-#include "app/TranslationTable.h"
-#include "logfile/LogFileReader.h"
+#include "core/app/Formats.h"
+#include "core/app/TranslationTable.h"
+#include "core/logfile/LogFileReader.h"
+#include "tests/logfile/LogFileTestFiles.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "logfile/LogScrambler.h"
+#include "core/logfile/LogScrambler.h"
 
 namespace LogFileTestFiles {
 

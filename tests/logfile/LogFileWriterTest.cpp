@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "LogFileTestFiles.h"
-#include "app/EventCatalogue.h"
-#include "app/TranslationTable.h"
-#include "logfile/LogFileReader.h"
-#include "logfile/LogFileWriter.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/TranslationTable.h"
+#include "core/logfile/LogFileReader.h"
+#include "core/logfile/LogFileWriter.h"
+#include "tests/logfile/LogFileTestFiles.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <QTemporaryDir>
 
-#include "LogFileTestFiles.h"
-#include "app/TestDataImport.h"
-#include "app/TranslationTable.h"
+#include "core/app/TestDataImport.h"
+#include "core/app/TranslationTable.h"
+#include "tests/logfile/LogFileTestFiles.h"
 
 namespace {
 

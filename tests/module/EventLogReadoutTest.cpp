@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "SimProcess.h"
-#include "app/LogGenerator.h"
-#include "app/TranslationTable.h"
-#include "module/EventLogReadout.h"
+#include "core/app/TranslationTable.h"
+#include "core/module/EventLogReadout.h"
+#include "testlog/LogGenerator.h"
+#include "tests/module/SimProcess.h"
 
 namespace {
 

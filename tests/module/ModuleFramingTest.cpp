@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "module/ModuleFraming.h"
+#include "core/module/ModuleFraming.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/TranslationTable.h"
-#include "module/ModuleFraming.h"
-#include "module/ModuleIdentification.h"
+#include "core/app/TranslationTable.h"
+#include "core/module/ModuleFraming.h"
+#include "core/module/ModuleIdentification.h"
 
 namespace {
 

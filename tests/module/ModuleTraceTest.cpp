@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "module/ModuleTrace.h"
+#include "core/module/ModuleTrace.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "app/TranslationTable.h"
-#include "module/OperatingEventCatalogue.h"
+#include "core/app/TranslationTable.h"
+#include "core/module/OperatingEventCatalogue.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "SimProcess.h"
-#include "module/OperatingEventCatalogue.h"
-#include "module/OperatingLogReadout.h"
+#include "core/module/OperatingEventCatalogue.h"
+#include "core/module/OperatingLogReadout.h"
+#include "tests/module/SimProcess.h"
 
 namespace {
 

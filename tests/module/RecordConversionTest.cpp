@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/TranslationTable.h"
-#include "module/RecordConversion.h"
-#include "module/SerialDayReply.h"
+#include "core/app/TranslationTable.h"
+#include "core/module/RecordConversion.h"
+#include "core/module/SerialDayReply.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "SimProcess.h"
-#include "module/SerialLink.h"
+#include "core/module/SerialLink.h"
+#include "tests/module/SimProcess.h"
 
 namespace {
 

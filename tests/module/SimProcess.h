@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "support/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 class SimProcess {
 public:

@@ -3,7 +3,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include "module/TcpLink.h"
+#include "core/module/TcpLink.h"
 
 namespace {
 

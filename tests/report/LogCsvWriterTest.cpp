@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/AnsiCodec.h"
-#include "app/EventCatalogue.h"
-#include "app/TranslationTable.h"
-#include "report/LogCsvWriter.h"
+#include "core/app/AnsiCodec.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/TranslationTable.h"
+#include "core/report/LogCsvWriter.h"
 
 namespace {
 

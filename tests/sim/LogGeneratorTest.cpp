@@ -3,10 +3,10 @@
 #include <map>
 #include <set>
 
-#include "app/EventCatalogue.h"
-#include "app/LogGenerator.h"
-#include "app/LogTable.h"
-#include "app/TranslationTable.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/LogTable.h"
+#include "core/app/TranslationTable.h"
+#include "testlog/LogGenerator.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <QTemporaryDir>
 
-#include "app/AnsiCodec.h"
-#include "app/TestDataImport.h"
-#include "app/TranslationTable.h"
-#include "module/EventLogReadout.h"
-#include "module/SimProcess.h"
-#include "support/TestSupport.h"
+#include "core/app/AnsiCodec.h"
+#include "core/app/TestDataImport.h"
+#include "core/app/TranslationTable.h"
+#include "core/module/EventLogReadout.h"
+#include "tests/module/SimProcess.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // What the two event-list windows show: row texts in three languages and row colours.
 #include <gtest/gtest.h>
 
-#include "app/TranslationTable.h"
-#include "statistics/SchattenwurfEreignisliste.h"
-#include "statistics/StandzeitenEreignisliste.h"
+#include "core/app/TranslationTable.h"
+#include "core/statistics/SchattenwurfEreignisliste.h"
+#include "core/statistics/StandzeitenEreignisliste.h"
 
 namespace {
 

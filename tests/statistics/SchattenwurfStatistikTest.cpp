@@ -1,10 +1,10 @@
 // Shadow-flicker time per receptor from the module's year counter.
 #include <gtest/gtest.h>
 
-#include "StatisticsTestTable.h"
-#include "app/CancelFlag.h"
-#include "statistics/SchattenwurfStatistik.h"
-#include "statistics/StatisticsDuration.h"
+#include "core/app/CancelFlag.h"
+#include "core/statistics/SchattenwurfStatistik.h"
+#include "core/statistics/StatisticsDuration.h"
+#include "tests/statistics/StatisticsTestTable.h"
 
 using namespace StatisticsTestTable;
 

@@ -3,9 +3,9 @@
 
 #include <set>
 
-#include "StatisticsTestTable.h"
-#include "app/CancelFlag.h"
-#include "statistics/StandzeitenStatistik.h"
+#include "core/app/CancelFlag.h"
+#include "core/statistics/StandzeitenStatistik.h"
+#include "tests/statistics/StatisticsTestTable.h"
 
 using namespace StatisticsTestTable;
 

@@ -3,7 +3,7 @@
 
 #include <QDate>
 
-#include "statistics/StatisticsDuration.h"
+#include "core/statistics/StatisticsDuration.h"
 
 TEST(StatisticsDuration, SecondsBetweenMoments) {
     const double day = StatisticsDuration::Moment(QDate(2019, 6, 3).toJulianDay(), 36000);

@@ -7,11 +7,11 @@
 #include <random>
 #include <set>
 
-#include "StatisticsTestTable.h"
-#include "app/CancelFlag.h"
-#include "app/LogGenerator.h"
-#include "statistics/SchattenwurfStatistik.h"
-#include "statistics/StandzeitenStatistik.h"
+#include "core/app/CancelFlag.h"
+#include "core/statistics/SchattenwurfStatistik.h"
+#include "core/statistics/StandzeitenStatistik.h"
+#include "testlog/LogGenerator.h"
+#include "tests/statistics/StatisticsTestTable.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/Formats.h"
-#include "app/LogTable.h"
+#include "core/app/Formats.h"
+#include "core/app/LogTable.h"
 
 namespace StatisticsTestTable {
 

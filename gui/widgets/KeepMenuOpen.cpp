@@ -1,4 +1,4 @@
-#include "app/KeepMenuOpen.h"
+#include "gui/widgets/KeepMenuOpen.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/GridHeaderView.h"
+#include "gui/grid/GridHeaderView.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

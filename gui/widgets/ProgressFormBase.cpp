@@ -1,4 +1,4 @@
-#include "app/ProgressFormBase.h"
+#include "gui/widgets/ProgressFormBase.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/EventCatalogue.h"
-#include "app/Formats.h"
-#include "app/GearAnimation.h"
-#include "app/TranslationApplier.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/Formats.h"
+#include "gui/widgets/GearAnimation.h"
+#include "gui/widgets/TranslationApplier.h"
 
 ProgressFormBase::ProgressFormBase(const QString& windowName, const QString& language,
                                    const Layout& layout, QWidget* parent)

@@ -1,4 +1,4 @@
-#include "app/GridFilterListModel.h"
+#include "gui/grid/GridFilterListModel.h"
 
 #include <algorithm>
 

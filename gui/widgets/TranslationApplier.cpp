@@ -1,4 +1,4 @@
-#include "app/TranslationApplier.h"
+#include "gui/widgets/TranslationApplier.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "app/TranslationTable.h"
+#include "core/app/TranslationTable.h"
 
 namespace TranslationApplier {
 

@@ -1,4 +1,4 @@
-#include "app/GridFilterPopup.h"
+#include "gui/grid/GridFilterPopup.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/GridFilterListModel.h"
+#include "gui/grid/GridFilterListModel.h"
 
 GridFilterPopup::GridFilterPopup(int column, std::vector<qint64> keys,
                                  std::vector<qint64> checkedKeys,

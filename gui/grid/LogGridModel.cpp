@@ -1,4 +1,4 @@
-#include "app/LogGridModel.h"
+#include "gui/grid/LogGridModel.h"
 
 #include <QBrush>
 #include <QSet>
@@ -6,7 +6,7 @@
 #include <bit>
 #include <numeric>
 
-#include "app/LogTable.h"
+#include "core/app/LogTable.h"
 
 using GridColumns::NullKey;
 

@@ -1,8 +1,8 @@
-#include "app/MessageDialog.h"
+#include "gui/widgets/MessageDialog.h"
 
 #include <QAbstractButton>
 
-#include "app/TranslationTable.h"
+#include "core/app/TranslationTable.h"
 
 namespace MessageDialog {
 

@@ -1,4 +1,4 @@
-#include "app/GridItemDelegate.h"
+#include "gui/grid/GridItemDelegate.h"
 
 GridItemDelegate::GridItemDelegate(QWidget* view) : QStyledItemDelegate(view), view_(view) {}
 

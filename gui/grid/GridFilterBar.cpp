@@ -1,4 +1,4 @@
-#include "app/GridFilterBar.h"
+#include "gui/grid/GridFilterBar.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

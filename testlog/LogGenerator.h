@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/LogRecord.h"
+#include "core/app/LogRecord.h"
 
 class LogTable;
 class TranslationTable;

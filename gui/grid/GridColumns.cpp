@@ -1,12 +1,12 @@
-#include "app/GridColumns.h"
+#include "gui/grid/GridColumns.h"
 
 #include <array>
 #include <cstring>
 
-#include "app/EventCatalogue.h"
-#include "app/FieldDisplay.h"
-#include "app/Formats.h"
-#include "app/LogTable.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/FieldDisplay.h"
+#include "core/app/Formats.h"
+#include "core/app/LogTable.h"
 
 namespace GridColumns {
 namespace {

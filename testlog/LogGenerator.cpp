@@ -1,13 +1,13 @@
-#include "app/LogGenerator.h"
+#include "testlog/LogGenerator.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 
-#include "app/EventCatalogue.h"
-#include "app/LogTable.h"
-#include "app/TranslationTable.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/LogTable.h"
+#include "core/app/TranslationTable.h"
 
 namespace {
 

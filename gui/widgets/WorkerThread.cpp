@@ -1,4 +1,4 @@
-#include "app/WorkerThread.h"
+#include "gui/widgets/WorkerThread.h"
 
 #include <QEventLoop>
 

@@ -1,4 +1,4 @@
-#include "app/LogGrid.h"
+#include "gui/grid/LogGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,17 +10,17 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/GridColumns.h"
-#include "app/GridFilterBar.h"
-#include "app/GridFilterPopup.h"
-#include "app/GridGroupByBox.h"
-#include "app/GridHeaderView.h"
-#include "app/GridView.h"
-#include "app/KeepMenuOpen.h"
-#include "app/LogGridModel.h"
-#include "app/LogTable.h"
-#include "app/ProgramDir.h"
-#include "app/TranslationTable.h"
+#include "core/app/LogTable.h"
+#include "core/app/ProgramDir.h"
+#include "core/app/TranslationTable.h"
+#include "gui/grid/GridColumns.h"
+#include "gui/grid/GridFilterBar.h"
+#include "gui/grid/GridFilterPopup.h"
+#include "gui/grid/GridGroupByBox.h"
+#include "gui/grid/GridHeaderView.h"
+#include "gui/grid/GridView.h"
+#include "gui/grid/LogGridModel.h"
+#include "gui/widgets/KeepMenuOpen.h"
 
 namespace {
 // Folder holding the localizer files: beside the settings, else beside the program file.

@@ -9,9 +9,9 @@
 #include <set>
 #include <vector>
 
-#include "app/GridColumns.h"
-#include "app/RowMarking.h"
-#include "app/TranslationTable.h"
+#include "core/app/TranslationTable.h"
+#include "gui/grid/GridColumns.h"
+#include "gui/grid/RowMarking.h"
 
 class LogTable;
 

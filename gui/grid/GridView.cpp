@@ -1,10 +1,10 @@
-#include "app/GridView.h"
+#include "gui/grid/GridView.h"
 
 #include <QHeaderView>
 #include <QPainter>
 
-#include "app/GridItemDelegate.h"
-#include "app/LogGridModel.h"
+#include "gui/grid/GridItemDelegate.h"
+#include "gui/grid/LogGridModel.h"
 
 GridView::GridView(QWidget* parent) : QTreeView(parent) {
     setItemDelegate(new GridItemDelegate(this));

@@ -1,10 +1,10 @@
-#include "app/RowMarking.h"
+#include "gui/grid/RowMarking.h"
 
 #include <utility>
 
-#include "app/AppSettings.h"
-#include "app/EventCatalogue.h"
-#include "app/TranslationTable.h"
+#include "core/app/AppSettings.h"
+#include "core/app/EventCatalogue.h"
+#include "core/app/TranslationTable.h"
 
 const std::array<RowMarking, RowMarkingCount>& RowMarkingsInTestOrder() {
     static const std::array<RowMarking, RowMarkingCount> markings = {{

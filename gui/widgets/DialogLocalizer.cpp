@@ -1,4 +1,4 @@
-#include "app/DialogLocalizer.h"
+#include "gui/widgets/DialogLocalizer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,8 +6,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
-#include "app/IniFile.h"
-#include "app/ProgramDir.h"
+#include "core/app/IniFile.h"
+#include "core/app/ProgramDir.h"
 
 bool IniTranslator::LoadIni(const QString& path) {
     texts_.clear();

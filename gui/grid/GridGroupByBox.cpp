@@ -1,4 +1,4 @@
-#include "app/GridGroupByBox.h"
+#include "gui/grid/GridGroupByBox.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/GridHeaderView.h"
+#include "gui/grid/GridHeaderView.h"
 
 namespace {
 constexpr int Margin = 8;

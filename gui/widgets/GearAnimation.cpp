@@ -1,10 +1,10 @@
-#include "app/GearAnimation.h"
+#include "gui/widgets/GearAnimation.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMovie>
 
-#include "app/ProgramDir.h"
+#include "core/app/ProgramDir.h"
 
 GearAnimation::GearAnimation(QWidget* parent) : QLabel(parent) {
     setObjectName(QStringLiteral("Animate"));

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 
-#include "app/TranslationTable.h"
+#include "core/app/TranslationTable.h"
 
 class GearAnimation;
 class QLabel;

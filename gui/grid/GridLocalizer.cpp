@@ -1,9 +1,9 @@
-#include "app/GridLocalizer.h"
+#include "gui/grid/GridLocalizer.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/IniFile.h"
+#include "core/app/IniFile.h"
 
 namespace {
 struct Builtin {

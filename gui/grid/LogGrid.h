@@ -7,9 +7,9 @@
 #include <array>
 #include <vector>
 
-#include "app/AppSettings.h"
-#include "app/GridLocalizer.h"
-#include "app/RowMarking.h"
+#include "core/app/AppSettings.h"
+#include "gui/grid/GridLocalizer.h"
+#include "gui/grid/RowMarking.h"
 
 class LogTable;
 class QAction;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/LogField.h"
+#include "core/app/LogField.h"
 
 class LogTable;
 
