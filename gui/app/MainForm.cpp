@@ -254,7 +254,7 @@ void TMainForm::CreateCentralArea() {
     topLayout->addWidget(labelRAWmode_);
     layout->addWidget(top);
 
-    grid_ = new LogGrid(&memData_, central);
+    grid_ = new LogGrid(&session_.MemData(), central);
     grid_->setObjectName(QStringLiteral("cxGridProtokollDaten"));
     layout->addWidget(grid_, 1);
     connect(grid_, &LogGrid::ShownRowsChanged, this, &TMainForm::UpdateCommandStates);
@@ -316,28 +316,28 @@ void TMainForm::CreateCentralArea() {
 
 void TMainForm::FormCreate() {
     WindowSettings window;
-    ConfigFile::ReadStartup(SettingsDir(), settings_, window);
+    ConfigFile::ReadStartup(SettingsDir(), session_.Settings(), window);
     // An unknown language code is taken as German and stored as such at close.
-    if (TranslationTable::LanguageIndex(settings_.Sprache) < 0)
-        settings_.Sprache = QStringLiteral("de");
+    if (TranslationTable::LanguageIndex(session_.Settings().Sprache) < 0)
+        session_.Settings().Sprache = QStringLiteral("de");
     ApplyWindowSettings(window);
     grid_->ApplySettings(window);
     actErweiteterFilter_->setChecked(window.ErweiteterFilter);
     grid_->SetGroupByBoxVisible(window.ErweiteterFilter);
-    betriebsprotokollTcp_ = settings_.KomAktiv == QLatin1String("tcp");
+    betriebsprotokollTcp_ = session_.Settings().KomAktiv == QLatin1String("tcp");
 
-    texts_.SetLanguage(settings_.Sprache);
-    grid_->SetLanguage(settings_.Sprache);
-    localizer_->Switch(settings_.Sprache);
+    texts_.SetLanguage(session_.Settings().Sprache);
+    grid_->SetLanguage(session_.Settings().Sprache);
+    localizer_->Switch(session_.Settings().Sprache);
     ApplyTexts();
 
-    identity_.SetUnknown(texts_);
+    session_.Identity().SetUnknown(texts_);
     const QDate today = QDate::currentDate();
     dateEditVon_->setDate(today);
     dateEditBis_->setDate(today);
     SetRawMode(false);
-    rawRecordLines_.clear();
-    rawTraceLines_.clear();
+    session_.RawRecordLines().clear();
+    session_.RawTraceLines().clear();
     UpdateCommandStates();
 }
 
@@ -365,7 +365,7 @@ void TMainForm::ApplyTexts() {
             labelID_->setText(ShortHeaderLine(texts_));
             break;
         case HeaderForm::Full:
-            labelID_->setText(FullHeaderLine(identity_, texts_));
+            labelID_->setText(FullHeaderLine(session_.Identity(), texts_));
             break;
     }
 }
@@ -379,10 +379,10 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
-    debugMode_ = false;
+    session_.SetDebugMode(false);
     const QString first = arguments_.value(0);
     if (first == QLatin1String("/debug")) {
-        debugMode_ = true;
+        session_.SetDebugMode(true);
         return;  // no file, no update check in this run
     }
     if (!first.isEmpty()) LoadFile(first, false);
@@ -411,9 +411,9 @@ void TMainForm::FormClose() {
     }
     grid_->StoreSettings(window);
     window.ErweiteterFilter = actErweiteterFilter_->isChecked();
-    ConfigFile::WriteShutdown(SettingsDir(), settings_, window, maximised);
-    rawRecordLines_.clear();
-    rawTraceLines_.clear();
+    ConfigFile::WriteShutdown(SettingsDir(), session_.Settings(), window, maximised);
+    session_.RawRecordLines().clear();
+    session_.RawTraceLines().clear();
 }
 
 void TMainForm::UpdateCommandStates() {
@@ -451,7 +451,7 @@ void TMainForm::SetDatumBis(const QDate& date) {
 
 void TMainForm::RebuildHeaderLine() {
     headerForm_ = HeaderForm::Full;
-    labelID_->setText(FullHeaderLine(identity_, texts_));
+    labelID_->setText(FullHeaderLine(session_.Identity(), texts_));
 }
 
 void TMainForm::ShowHeaderLine(const QString& text) {
@@ -465,7 +465,7 @@ void TMainForm::ShowShortHeaderLine() {
 }
 
 void TMainForm::SetRawMode(bool on) {
-    rawMode_ = on;
+    session_.SetRawMode(on);
     labelRAWmode_->setVisible(on);
     actTestdatenLaden_->setVisible(on);
 }
@@ -478,7 +478,7 @@ void TMainForm::mousePressEvent(QMouseEvent* event) {
     // Only the free background counts, not a label or any other control.
     QWidget* hit = childAt(event->position().toPoint());
     if (hit && !hit->property(BackgroundProperty).toBool()) return;
-    SetRawMode(!rawMode_);
+    SetRawMode(!session_.RawMode());
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -498,24 +498,25 @@ void TMainForm::ImageLogoClick() {
 
 void TMainForm::SwitchLanguage(const QString& language) {
     if (TranslationTable::LanguageIndex(language) < 0) return;
-    settings_.Sprache = language;
+    session_.Settings().Sprache = language;
     texts_.SetLanguage(language);
     localizer_->Switch(language);
     grid_->SetLanguage(language);
     ApplyTexts();
 
     const QString placeholder = texts_.Lookup(QStringLiteral("strID_4"));
-    for (QString* text : {&identity_.ModuleName, &identity_.Location, &identity_.FirmwareVersion,
-                          &identity_.ProgramVersion, &identity_.ProtocolVersion})
+    for (QString* text : {&session_.Identity().ModuleName, &session_.Identity().Location,
+                          &session_.Identity().FirmwareVersion, &session_.Identity().ProgramVersion,
+                          &session_.Identity().ProtocolVersion})
         if (IsPlaceholder(*text, texts_)) *text = placeholder;
     RebuildHeaderLine();
 
-    if (!memData_.IsEmpty()) {
+    if (!session_.MemData().IsEmpty()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         grid_->DetachTable();
         const TranslationTable& texts = texts_;
-        memData_.RewriteEventTexts([&texts](int code) { return FormatEventText(code, texts); },
-                                   QStringLiteral("  "));
+        session_.MemData().RewriteEventTexts(
+            [&texts](int code) { return FormatEventText(code, texts); }, QStringLiteral("  "));
         grid_->AttachTable();
         grid_->MakeFirstRowCurrent();
         QApplication::restoreOverrideCursor();
@@ -538,7 +539,7 @@ void TMainForm::BitBtnProAuslesenClick() {
                                 QStringLiteral("strMsg_1"));
         return;
     }
-    if (settings_.KomAktiv != QLatin1String("tcp")) {
+    if (session_.Settings().KomAktiv != QLatin1String("tcp")) {
         if (MessageDialog::ShowKeys(this, texts_, QMessageBox::Question,
                                     QStringLiteral("strCaption_2"), QStringLiteral("strMsg_2"),
                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
@@ -546,14 +547,14 @@ void TMainForm::BitBtnProAuslesenClick() {
     }
     ShowShortHeaderLine();
     BeginJob();
-    memData_.Clear();
+    session_.MemData().Clear();
     {
         TDatenAuslesenProgressForm progress(this);
         progress.exec();
     }
     EndJob();
-    if (rawMode_) {
-        TRAWmodeForm raw(rawTraceLines_, rawRecordLines_, this);
+    if (session_.RawMode()) {
+        TRAWmodeForm raw(session_.RawTraceLines(), session_.RawRecordLines(), this);
         raw.exec();
     }
 }
@@ -594,7 +595,8 @@ QString TMainForm::AskFileName(const QString& dialogName, bool save, bool severa
                              : (several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
     if (!suffix.isEmpty()) dialog->setDefaultSuffix(suffix);
     // Start where the last log file was opened or saved.
-    const QString last = save && !saveFileName_.isEmpty() ? saveFileName_ : loadFileName_;
+    const QString last = save && !session_.SaveFileName().isEmpty() ? session_.SaveFileName()
+                                                                    : session_.LoadFileName();
     if (!last.isEmpty() && QFileInfo(last).dir().exists())
         dialog->setDirectory(QFileInfo(last).dir());
     if (dialog->exec() != QDialog::Accepted) return {};
@@ -609,9 +611,9 @@ void TMainForm::OeffnenClick() {
 }
 
 void TMainForm::LoadFile(const QString& path, bool clearFilter) {
-    loadFileName_ = path;
+    session_.SetLoadFileName(path);
     BeginJob();
-    memData_.Clear();
+    session_.MemData().Clear();
     if (clearFilter) grid_->ClearFilter();
     {
         TOeffnenProgressForm progress(this);
@@ -621,15 +623,15 @@ void TMainForm::LoadFile(const QString& path, bool clearFilter) {
 }
 
 void TMainForm::SpeichernClick() {
-    if (memData_.IsEmpty()) return;
+    if (session_.MemData().IsEmpty()) return;
     const QString path =
         AskFileName(QStringLiteral("SaveDialog"), true, false, QStringLiteral("ov4"));
     if (!path.isEmpty()) SaveFile(path);
 }
 
 void TMainForm::SaveFile(const QString& path) {
-    if (memData_.IsEmpty()) return;
-    saveFileName_ = path;
+    if (session_.MemData().IsEmpty()) return;
+    session_.SetSaveFileName(path);
     grid_->DetachTable();
     {
         TSpeichernProgressForm progress(this);
@@ -640,7 +642,7 @@ void TMainForm::SaveFile(const QString& path) {
 }
 
 void TMainForm::TestdatenLadenClick() {
-    if (!rawMode_) return;
+    if (!session_.RawMode()) return;
     const QString path = AskFileName(QStringLiteral("TestdatenDialog"), false, false, QString());
     if (!path.isEmpty()) TestdatenImporter::Run(this, path);
 }

@@ -10,6 +10,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/LogTable.h"
 #include "core/app/ModuleIdentity.h"
+#include "core/app/Session.h"
 #include "core/app/TranslationTable.h"
 
 class DialogLocalizer;
@@ -29,17 +30,18 @@ public:
     ~TMainForm() override;
 
     // What the windows opened from here read and fill.
-    LogTable& MemData() { return memData_; }
-    ModuleIdentity& Identity() { return identity_; }
-    AppSettings& Settings() { return settings_; }
+    Session& CurrentSession() { return session_; }
+    LogTable& MemData() { return session_.MemData(); }
+    ModuleIdentity& Identity() { return session_.Identity(); }
+    AppSettings& Settings() { return session_.Settings(); }
     const TranslationTable& Texts() const { return texts_; }
-    QString Language() const { return settings_.Sprache; }
-    bool DebugMode() const { return debugMode_; }
-    bool RawMode() const { return rawMode_; }
-    QStringList& RawRecordLines() { return rawRecordLines_; }
-    QStringList& RawTraceLines() { return rawTraceLines_; }
-    QString LoadFileName() const { return loadFileName_; }
-    QString SaveFileName() const { return saveFileName_; }
+    QString Language() const { return session_.Language(); }
+    bool DebugMode() const { return session_.DebugMode(); }
+    bool RawMode() const { return session_.RawMode(); }
+    QStringList& RawRecordLines() { return session_.RawRecordLines(); }
+    QStringList& RawTraceLines() { return session_.RawTraceLines(); }
+    QString LoadFileName() const { return session_.LoadFileName(); }
+    QString SaveFileName() const { return session_.SaveFileName(); }
     LogGrid* Grid() const { return grid_; }
     QString HeaderLine() const;
     QDate DatumVon() const;
@@ -98,19 +100,11 @@ private:
     void EndJob();
 
     QStringList arguments_;
-    LogTable memData_;
-    ModuleIdentity identity_;
-    AppSettings settings_;
+    Session session_;
     TranslationTable texts_{QStringLiteral("TMainForm")};
     std::unique_ptr<DialogLocalizer> localizer_;
-    bool debugMode_ = false;
-    bool rawMode_ = false;
     bool shown_ = false;
     bool betriebsprotokollTcp_ = true;
-    QStringList rawRecordLines_;
-    QStringList rawTraceLines_;
-    QString loadFileName_;
-    QString saveFileName_;
     enum class HeaderForm { Caption, Short, Full } headerForm_ = HeaderForm::Caption;
 
     LogGrid* grid_ = nullptr;
