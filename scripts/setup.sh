@@ -7,7 +7,11 @@ packages=(
     qt6-translations-l10n libgl1-mesa-dev
     libcurl4-openssl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb xauth imagemagick poppler-utils
+    xvfb xauth imagemagick poppler-utils xdotool
+    libsodium-dev fonts-liberation2 desktop-file-utils dpkg-dev file
+    cups cups-client cups-bsd printer-driver-cups-pdf
+    vsftpd minisign openssl ca-certificates python3 curl
+    clang
 )
 missing=()
 for p in "${packages[@]}"; do
