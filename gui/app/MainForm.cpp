@@ -29,6 +29,7 @@
 #include "gui/logfile/TSpeichernProgressForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "gui/module/TRAWmodeForm.h"
+#include "gui/update/TUpdateModule.h"
 #include "gui/widgets/DialogLocalizer.h"
 #include "gui/widgets/KeepMenuOpen.h"
 #include "gui/widgets/MessageDialog.h"
@@ -99,6 +100,19 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
         startupTimer_->stop();
         Q_EMIT StartupTimerFired();
     });
+
+    // The update module lives as long as the window: silent check from the start-up timer,
+    // interactive check from Info, after asking whether the computer is online.
+    auto* updates = new TUpdateModule(session_, this);
+    connect(this, &TMainForm::StartupTimerFired, updates, &TUpdateModule::CheckUpdateSilent);
+    connect(actUpdates_, &QAction::triggered, this, [this, updates] {
+        if (!TUpdateModule::InternetConnected()) {
+            MessageDialog::ShowKeys(this, texts_, QMessageBox::Critical,
+                                    QStringLiteral("strCaption_1"), QStringLiteral("strMsg_3"));
+            return;
+        }
+        updates->CheckUpdateInteractive();
+    });
 }
 
 TMainForm::~TMainForm() = default;
@@ -131,7 +145,7 @@ void TMainForm::CreateActions() {
     actStandzeiten_ = NewAction("BarButtonStandzeiten", false);
     actKommunikation_ = NewAction("BarButtonKommunikation", false);
     actZusammenfuegen_ = NewAction("BarButtonZusammenfuegen", false);
-    actUpdates_ = NewAction("BarButtonUpdates", false);
+    actUpdates_ = NewAction("BarButtonUpdates");
     actInfo_ = NewAction("BarButtonInfo", false);
     actDeutsch_ = NewAction("BarButtonDeutsch");
     actEnglish_ = NewAction("BarButtonEnglish");
