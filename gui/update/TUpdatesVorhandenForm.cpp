@@ -12,8 +12,9 @@
 #include "gui/widgets/TranslationApplier.h"
 
 namespace {
-const QColor BandColour(0x1F, 0x4E, 0x79);
-}
+const QColor BandColour(0xC2, 0xD2, 0xDA);  // the main window's colour
+const QColor WebColour(0x1F, 0x4E, 0x79);
+}  // namespace
 
 const QString TUpdatesVorhandenForm::KindKeinUpdate = QStringLiteral("Kein Update");
 const QString TUpdatesVorhandenForm::KindUpdateGefunden = QStringLiteral("Update gefunden");
@@ -38,7 +39,7 @@ TUpdatesVorhandenForm::TUpdatesVorhandenForm(Session& session, const QString& di
     band->setObjectName(QStringLiteral("PanelBand"));
     QPalette bandPalette = band->palette();
     bandPalette.setColor(QPalette::Window, BandColour);
-    bandPalette.setColor(QPalette::WindowText, Qt::white);
+    bandPalette.setColor(QPalette::WindowText, WebColour);
     band->setPalette(bandPalette);
     band->setAutoFillBackground(true);
     band->setFixedWidth(170);

@@ -228,7 +228,11 @@ bool TestUpdateServer::MakeAccount(QString& error) {
               error))
         return false;
     accountMade_ = true;
-    return Tool(QStringLiteral("chpasswd"), {}, error, (user_ + u':' + password_ + u'\n').toUtf8());
+    // A cheap hash: every login of the tests checks it, and the account lives only for the run.
+    return Tool(QStringLiteral("chpasswd"),
+                {QStringLiteral("-c"), QStringLiteral("SHA512"), QStringLiteral("-s"),
+                 QStringLiteral("1000")},
+                error, (user_ + u':' + password_ + u'\n').toUtf8());
 }
 
 int TestUpdateServer::ClosedPort() {
