@@ -294,9 +294,10 @@ TEST_F(MergeFormTest, MainWindowShowsTheMergedLogAndItsHeaderLine) {
     EXPECT_TRUE(watcher.Messages().empty());
     EXPECT_EQ(main.MemData().RowCount(), 5);
     EXPECT_EQ(main.Grid()->ShownRowCount(), 5);
-    EXPECT_EQ(main.HeaderLine(),
-              QStringLiteral("Schattenwurfmodul: SWM 1    Standort: Hof    Version: 2.4.0.0    "
-                             "OV Version: 4.1.5.11    Protokoll: 1.5"));
+    // "4.1" stays: "4.1.5.11" has another number of parts.
+    EXPECT_EQ(main.HeaderLine().toStdString(),
+              "Schattenwurfmodul: SWM 1    Standort: Hof    Version: 2.4.0.0    "
+              "OV Version: 4.1    Protokoll: 1.5");
     main.close();
 }
 
