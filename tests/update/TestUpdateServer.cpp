@@ -141,61 +141,54 @@ bool TestUpdateServer::Start(QString& error) {
                                     QFile::ExeOther;
     for (const char* folder : {"home", "home/Orvane 4", "www", "www/UpdateServer", "empty"})
         QFile::setPermissions(base.filePath(QString::fromLatin1(folder)), open);
-    return MakeCertificates(error) && MakeKeys(error) && MakeAccount(error) && StartHttp(error);
+    return MakeCertificate(Certificate::Good, error) && MakeKeys(error) && MakeAccount(error) &&
+           StartHttp(error);
 }
 
 QString TestUpdateServer::Home() const {
     return QDir(dir_.path()).filePath(QStringLiteral("home"));
 }
 
-bool TestUpdateServer::MakeCertificates(QString& error) {
+// Certificates are made on first use: each test runs in a process of its own.
+bool TestUpdateServer::MakeCertificate(Certificate certificate, QString& error) {
     const QDir keys(QDir(dir_.path()).filePath(QStringLiteral("keys")));
     const QString openssl = QStringLiteral("openssl");
     const QStringList ecKey = {QStringLiteral("-newkey"), QStringLiteral("ec"),
                                QStringLiteral("-pkeyopt"),
                                QStringLiteral("ec_paramgen_curve:P-256"), QStringLiteral("-nodes")};
-    for (const char* ca : {"ca", "otherca"}) {
-        const QString name = QString::fromLatin1(ca);
-        if (!Tool(
-                openssl,
-                QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey +
+    const QString ca =
+        certificate == Certificate::OtherCa ? QStringLiteral("otherca") : QStringLiteral("ca");
+    if (!QFile::exists(keys.filePath(ca + ".crt")) &&
+        !Tool(openssl,
+              QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey +
+                  QStringList{QStringLiteral("-keyout"), keys.filePath(ca + ".key"),
+                              QStringLiteral("-out"), keys.filePath(ca + ".crt"),
+                              QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                              QStringLiteral("/CN=Orvane Test ") + ca},
+              error))
+        return false;
+    const QString name =
+        QStringLiteral("server-") + QString::fromLatin1(CertificateName(certificate));
+    if (QFile::exists(keys.filePath(name + ".crt"))) return true;
+    const QString ext = keys.filePath(name + ".ext");
+    TestSupport::WriteFile(ext, certificate == Certificate::WrongHost
+                                    ? QByteArray("subjectAltName=DNS:elsewhere.example\n")
+                                    : QByteArray("subjectAltName=DNS:localhost,IP:127.0.0.1\n"));
+    return Tool(openssl,
+                QStringList{QStringLiteral("req")} + ecKey +
                     QStringList{QStringLiteral("-keyout"), keys.filePath(name + ".key"),
-                                QStringLiteral("-out"), keys.filePath(name + ".crt"),
-                                QStringLiteral("-days"), QStringLiteral("2"),
-                                QStringLiteral("-subj"), QStringLiteral("/CN=Orvane Test ") + name},
-                error))
-            return false;
-    }
-    struct Server {
-        const char* name;
-        const char* ca;
-        const char* names;
-    };
-    for (const Server& s : {Server{"good", "ca", "DNS:localhost,IP:127.0.0.1"},
-                            Server{"otherca", "otherca", "DNS:localhost,IP:127.0.0.1"},
-                            Server{"wronghost", "ca", "DNS:elsewhere.example"}}) {
-        const QString name = QStringLiteral("server-") + QString::fromLatin1(s.name);
-        const QString ca = QString::fromLatin1(s.ca);
-        const QString ext = keys.filePath(name + ".ext");
-        TestSupport::WriteFile(ext, QByteArray("subjectAltName=") + s.names + '\n');
-        if (!Tool(openssl,
-                  QStringList{QStringLiteral("req")} + ecKey +
-                      QStringList{QStringLiteral("-keyout"), keys.filePath(name + ".key"),
-                                  QStringLiteral("-out"), keys.filePath(name + ".csr"),
-                                  QStringLiteral("-subj"), QStringLiteral("/CN=localhost")},
-                  error) ||
-            !Tool(openssl,
-                  {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                   keys.filePath(name + ".csr"), QStringLiteral("-CA"), keys.filePath(ca + ".crt"),
-                   QStringLiteral("-CAkey"), keys.filePath(ca + ".key"),
-                   QStringLiteral("-set_serial"),
-                   QString::number(QRandomGenerator::global()->bounded(1, 1 << 30)),
-                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"), ext,
-                   QStringLiteral("-out"), keys.filePath(name + ".crt")},
-                  error))
-            return false;
-    }
-    return true;
+                                QStringLiteral("-out"), keys.filePath(name + ".csr"),
+                                QStringLiteral("-subj"), QStringLiteral("/CN=localhost")},
+                error) &&
+           Tool(
+               openssl,
+               {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                keys.filePath(name + ".csr"), QStringLiteral("-CA"), keys.filePath(ca + ".crt"),
+                QStringLiteral("-CAkey"), keys.filePath(ca + ".key"), QStringLiteral("-set_serial"),
+                QString::number(QRandomGenerator::global()->bounded(1, 1 << 30)),
+                QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"), ext,
+                QStringLiteral("-out"), keys.filePath(name + ".crt")},
+               error);
 }
 
 bool TestUpdateServer::MakeKeys(QString& error) {
@@ -261,6 +254,7 @@ bool TestUpdateServer::StartHttp(QString& error) {
 bool TestUpdateServer::StartFtp(Certificate certificate, QString& error) {
     const QDir base(dir_.path());
     const QString name = QString::fromLatin1(CertificateName(certificate));
+    if (!MakeCertificate(certificate, error)) return false;
     const int port = ClosedPort();
     const QString conf = base.filePath(name + QStringLiteral(".conf"));
     const QString keys = base.filePath(QStringLiteral("keys"));
@@ -376,6 +370,8 @@ QString TestUpdateServer::CaFile() const {
     return QDir(dir_.path()).filePath(QStringLiteral("keys/ca.crt"));
 }
 
-QString TestUpdateServer::OtherCaFile() const {
+QString TestUpdateServer::OtherCaFile() {
+    QString error;
+    if (!MakeCertificate(Certificate::OtherCa, error)) ADD_FAILURE() << error.toStdString();
     return QDir(dir_.path()).filePath(QStringLiteral("keys/otherca.crt"));
 }

@@ -43,7 +43,7 @@ public:
     // Settings pointing at these servers: the account, the test CA, the test maker key.
     UpdateSettings Settings() const;
     QString CaFile() const;
-    QString OtherCaFile() const;
+    QString OtherCaFile();
     QString MakerPublicKey() const { return makerPublicKey_; }
     QString User() const { return user_; }
     QString Password() const { return password_; }
@@ -54,7 +54,7 @@ public:
 private:
     TestUpdateServer() = default;
     bool Start(QString& error);
-    bool MakeCertificates(QString& error);
+    bool MakeCertificate(Certificate certificate, QString& error);
     bool MakeAccount(QString& error);
     bool MakeKeys(QString& error);
     bool StartHttp(QString& error);
