@@ -598,7 +598,9 @@ void TMainForm::BitBtnProAuslesenClick() {
     BeginJob();
     session_.MemData().Clear();
     {
-        TDatenAuslesenProgressForm progress(this);
+        TDatenAuslesenProgressForm progress(session_, DatumVon(), DatumBis(), this);
+        connect(&progress, &TDatenAuslesenProgressForm::HeaderLineChanged, this,
+                &TMainForm::ShowHeaderLine);
         progress.exec();
     }
     EndJob();
@@ -640,7 +642,9 @@ void TMainForm::LoadFile(const QString& path, bool clearFilter) {
     session_.MemData().Clear();
     if (clearFilter) grid_->ClearFilter();
     {
-        TOeffnenProgressForm progress(this);
+        TOeffnenProgressForm progress(session_, path, this);
+        connect(&progress, &TOeffnenProgressForm::IdentityChanged, this,
+                &TMainForm::RebuildHeaderLine);
         progress.exec();
         const LoadOutcome outcome = progress.Result().outcome;
         if (outcome == LoadOutcome::Complete || outcome == LoadOutcome::ChecksumDiffers)
@@ -661,7 +665,7 @@ void TMainForm::SaveFile(const QString& path) {
     session_.SetSaveFileName(path);
     grid_->DetachTable();
     {
-        TSpeichernProgressForm progress(this);
+        TSpeichernProgressForm progress(session_, path, this);
         progress.exec();
     }
     grid_->AttachTable();
@@ -671,7 +675,16 @@ void TMainForm::SaveFile(const QString& path) {
 void TMainForm::TestdatenLadenClick() {
     if (!session_.RawMode()) return;
     const QString path = AskFileName(QStringLiteral("TestdatenDialog"), false, false, QString());
-    if (!path.isEmpty()) TestdatenImporter::Run(this, path);
+    if (!path.isEmpty()) LoadTestData(path);
+}
+
+void TMainForm::LoadTestData(const QString& path) {
+    grid_->DetachTable();
+    const TestDataImportResult result = TestdatenImporter::Import(session_, path);
+    if (result.outcome != TestDataOutcome::CannotOpen) RebuildHeaderLine();
+    grid_->AttachTable();
+    grid_->MakeFirstRowCurrent();
+    TestdatenImporter::ShowOutcome(result, session_.Language(), this);
 }
 
 void TMainForm::ZusammenfuegenClick() {
