@@ -12,7 +12,7 @@
 #include "core/app/EventCatalogue.h"
 #include "core/app/LogTable.h"
 #include "core/app/TranslationTable.h"
-#include "gui/grid/GridColumns.h"
+#include "core/view/ViewColumns.h"
 #include "gui/grid/GridView.h"
 #include "gui/grid/LogGrid.h"
 #include "gui/grid/LogGridModel.h"
@@ -68,7 +68,7 @@ void BM_Sort(benchmark::State& state) {
         descending = !descending;
         benchmark::DoNotOptimize(model.ShownRows().data());
     }
-    state.SetLabel(GridColumns::Name(column).toStdString());
+    state.SetLabel(ViewColumns::Name(column).toStdString());
 }
 BENCHMARK(BM_Sort)->Arg(ColDatum)->Arg(ColWEA)->Arg(ColEreignis)->Unit(benchmark::kMillisecond);
 
@@ -92,7 +92,7 @@ void BM_FilterDropDownValues(benchmark::State& state) {
     model.SetColumnFilter(ColWEA, {1, 2});
     const int column = int(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(model.FilterValues(column).size());
-    state.SetLabel(GridColumns::Name(column).toStdString());
+    state.SetLabel(ViewColumns::Name(column).toStdString());
 }
 BENCHMARK(BM_FilterDropDownValues)
     ->Arg(0)
