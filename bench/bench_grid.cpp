@@ -12,6 +12,8 @@
 #include "core/app/EventCatalogue.h"
 #include "core/app/LogTable.h"
 #include "core/app/TranslationTable.h"
+#include "core/view/LogFilterParser.h"
+#include "core/view/LogView.h"
 #include "core/view/ViewColumns.h"
 #include "gui/grid/GridView.h"
 #include "gui/grid/LogGrid.h"
@@ -84,6 +86,28 @@ void BM_ApplyAndClearFilter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ApplyAndClearFilter)->Unit(benchmark::kMillisecond);
+
+// The command line's path: a filter text of three columns read and applied to a million rows.
+void BM_ParseAndApplyFilterText(benchmark::State& state) {
+    const QString text = QStringLiteral(
+        "[Ereignis] IN ('  Start WEA', '  Stop WEA') AND [WEA] IN (1, 2, 3) AND "
+        "([IO] IN (0, 1, 2) OR [IO] IS NULL)");
+    LogView view(&Table());
+    for (auto _ : state) {
+        const LogFilterParse parse = ParseLogFilter(text);
+        if (!parse.filter) {
+            static const std::string message =
+                parse.error.Message(QStringLiteral("uk")).toStdString();
+            state.SkipWithError(message.c_str());
+            return;
+        }
+        view.SetFilter(*parse.filter);
+        view.Rebuild();
+        benchmark::DoNotOptimize(view.ShownRows().size());
+    }
+    state.SetLabel(std::to_string(view.ShownRows().size()) + " rows shown");
+}
+BENCHMARK(BM_ParseAndApplyFilterText)->Unit(benchmark::kMillisecond);
 
 // Values of a filter drop-down while another column is filtered.
 void BM_FilterDropDownValues(benchmark::State& state) {
