@@ -1,11 +1,18 @@
-// The statistics commands: stats shadow FILE, stats downtime FILE.
+// The statistics commands: stats shadow FILE, stats downtime FILE, with the per-day compliance
+// figures and the reports as PDF or CSV.
+#include <QDateTime>
+#include <functional>
 #include <numeric>
 
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "cli/StatisticsJson.h"
+#include "core/app/Formats.h"
 #include "core/logfile/LogFileReader.h"
+#include "core/report/ComplianceCsv.h"
+#include "core/report/CompliancePdf.h"
 #include "core/statistics/SchattenwurfStatistik.h"
+#include "core/statistics/ShadowCompliance.h"
 #include "core/statistics/StandzeitenStatistik.h"
 
 namespace {
@@ -25,8 +32,7 @@ QString Own(const CliContext& ctx, const char* key, const QStringList& values = 
 
 // Loads FILE as the program does. Returns the exit code; on a checksum that differs the rows
 // are kept and the statistics are still given, with exit code 3.
-int Load(const CliContext& ctx, const QString& path, LogTable& table) {
-    ModuleIdentity identity;
+int Load(const CliContext& ctx, const QString& path, LogTable& table, ModuleIdentity& identity) {
     LoadOptions options;
     options.cancel = &CliCancelFlag();
     const LoadResult result = LoadLogFile(path, table, identity, ctx.mainTexts, options);
@@ -51,10 +57,26 @@ int Load(const CliContext& ctx, const QString& path, LogTable& table) {
     return ExitCancelled;
 }
 
+// A limit option: a whole number from 0 on, times `unit` seconds; the default when not given.
+bool ReadLimit(const CliContext& ctx, const char* name, qint64 unit, qint64& seconds) {
+    const std::optional<QString> value = ctx.args.Value(QString::fromLatin1(name));
+    if (!value) return true;
+    const std::optional<qint64> n = Formats::ParseInteger(QStringView(*value));
+    if (!n || *n < 0 || *n > 1000000) {
+        ctx.Error(
+            Own(ctx, "strBadLimit", {QStringLiteral("--") + QString::fromLatin1(name), *value}));
+        return false;
+    }
+    seconds = *n * unit;
+    return true;
+}
+
 }  // namespace
 
 int RunStats(CliContext& ctx) {
-    const QStringList unknown = ctx.args.UnknownOptions({});
+    const QStringList unknown = ctx.args.UnknownOptions(
+        {QStringLiteral("by-day"), QStringLiteral("day-limit"), QStringLiteral("year-limit"),
+         QStringLiteral("pdf"), QStringLiteral("csv")});
     if (!unknown.isEmpty()) {
         ctx.Error(
             ctx.Message(QStringLiteral("strUnknownOption"), {QStringLiteral("--") + unknown[0]}));
@@ -68,8 +90,24 @@ int RunStats(CliContext& ctx) {
         return ExitUsage;
     }
 
+    // The limits ask for the per-day figures too.
+    const bool byDay = ctx.args.Has(QStringLiteral("by-day")) ||
+                       ctx.args.Has(QStringLiteral("day-limit")) ||
+                       ctx.args.Has(QStringLiteral("year-limit"));
+    if (byDay && !shadow) {
+        ctx.Error(Own(ctx, "strUsage"));
+        return ExitUsage;
+    }
+    ComplianceLimits limits;
+    if (!ReadLimit(ctx, "day-limit", 60, limits.DaySeconds) ||
+        !ReadLimit(ctx, "year-limit", 3600, limits.YearSeconds))
+        return ExitUsage;
+    const std::optional<QString> pdf = ctx.args.Value(QStringLiteral("pdf"));
+    const std::optional<QString> csv = ctx.args.Value(QStringLiteral("csv"));
+
     LogTable table;
-    const int loaded = Load(ctx, words[1], table);
+    ModuleIdentity identity;
+    const int loaded = Load(ctx, words[1], table, identity);
     // A checksum that could not be read leaves no rows: nothing to evaluate.
     if (loaded != ExitSuccess && !(loaded == ExitChecksum && table.RowCount() > 0)) return loaded;
 
@@ -79,19 +117,56 @@ int RunStats(CliContext& ctx) {
     const CancelFlag& cancel = CliCancelFlag();
     QByteArray json;
     bool done = false;
+    // Writes the reports asked for; false (with the message given) when one cannot be written.
+    const auto reports = [&](const auto& writePdf, const auto& writeCsv) {
+        for (const auto& [path, write] : {std::pair{pdf, writePdf}, std::pair{csv, writeCsv}}) {
+            if (path && !write(*path)) {
+                ctx.Error(Own(ctx, "strCannotWrite", {*path}));
+                return false;
+            }
+        }
+        return true;
+    };
+    bool written = true;
     if (shadow) {
         const SchattenwurfErgebnis result = SchattenwurfStatistik::Berechnen(table, rows, cancel);
         done = result.Stage == StatisticsStage::Done;
-        if (done) json = StatisticsJson::Shadow(result);
+        if (done) {
+            const bool needDays = byDay || pdf || csv;
+            const ShadowCompliance compliance =
+                needDays ? ShadowCompliance::Compute(result, limits) : ShadowCompliance{};
+            json = StatisticsJson::Shadow(result, byDay ? &compliance : nullptr);
+            const StatisticsReportInfo info =
+                StatisticsReportInfo::For(identity, result.Period, ctx.language);
+            using Writer = std::function<bool(const QString&)>;
+            written = reports(Writer([&](const QString& p) {
+                                  return CompliancePdf::WriteShadow(p, result, compliance, info);
+                              }),
+                              Writer([&](const QString& p) {
+                                  return ComplianceCsv::WriteShadow(p, result, compliance, info);
+                              }));
+        }
     } else {
         const StandzeitenErgebnis result = StandzeitenStatistik::Berechnen(table, rows, cancel);
         done = result.Stage == StatisticsStage::Done;
-        if (done) json = StatisticsJson::Downtime(result);
+        if (done) {
+            json = StatisticsJson::Downtime(result);
+            const StatisticsReportInfo info =
+                StatisticsReportInfo::For(identity, result.Period, ctx.language);
+            using Writer = std::function<bool(const QString&)>;
+            written = reports(Writer([&](const QString& p) {
+                                  return CompliancePdf::WriteDowntime(p, result, info);
+                              }),
+                              Writer([&](const QString& p) {
+                                  return ComplianceCsv::WriteDowntime(p, result, info);
+                              }));
+        }
     }
     if (!done) {
         ctx.Error(Own(ctx, "strCancelled"));
         return ExitCancelled;
     }
+    if (!written) return ExitCannotOpen;
     ctx.Out(json);
     std::fflush(stdout);
     if (loaded == ExitChecksum) ctx.Error(Own(ctx, "strChecksumStatisticsGiven"));

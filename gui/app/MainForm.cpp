@@ -29,6 +29,8 @@
 #include "gui/logfile/TSpeichernProgressForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "gui/module/TRAWmodeForm.h"
+#include "gui/statistics/TStatistikSchattenwurfForm.h"
+#include "gui/statistics/TStatistikStandzeitenForm.h"
 #include "gui/widgets/DialogLocalizer.h"
 #include "gui/widgets/KeepMenuOpen.h"
 #include "gui/widgets/MessageDialog.h"
@@ -127,8 +129,8 @@ void TMainForm::CreateActions() {
     // The windows behind these commands are not part of this program yet.
     actDrucken_ = NewAction("BarButtonDrucken", false);
     actBetriebsprotokoll_ = NewAction("BarButtonBetriebsprotokoll", false);
-    actSchattenwurf_ = NewAction("BarButtonSchattenwurf", false);
-    actStandzeiten_ = NewAction("BarButtonStandzeiten", false);
+    actSchattenwurf_ = NewAction("BarButtonSchattenwurf");
+    actStandzeiten_ = NewAction("BarButtonStandzeiten");
     actKommunikation_ = NewAction("BarButtonKommunikation", false);
     actZusammenfuegen_ = NewAction("BarButtonZusammenfuegen", false);
     actUpdates_ = NewAction("BarButtonUpdates", false);
@@ -149,6 +151,16 @@ void TMainForm::CreateActions() {
     connect(actBeenden_, &QAction::triggered, this, &QWidget::close);
     connect(actOeffnen_, &QAction::triggered, this, &TMainForm::OeffnenClick);
     connect(actSpeichern_, &QAction::triggered, this, &TMainForm::SpeichernClick);
+    connect(actSchattenwurf_, &QAction::triggered, this, [this] {
+        if (grid_->ShownRowCount() == 0) return;
+        TStatistikSchattenwurfForm form(session_, grid_->ShownRows(), this);
+        form.exec();
+    });
+    connect(actStandzeiten_, &QAction::triggered, this, [this] {
+        if (grid_->ShownRowCount() == 0) return;
+        TStatistikStandzeitenForm form(session_, grid_->ShownRows(), this);
+        form.exec();
+    });
     connect(actDeutsch_, &QAction::triggered, this,
             [this] { SwitchLanguage(QStringLiteral("de")); });
     connect(actEnglish_, &QAction::triggered, this,
