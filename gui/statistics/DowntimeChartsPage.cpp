@@ -184,6 +184,8 @@ void DowntimeChartsPage::FillTimeline() {
         lower->append(ms(from), base);
         lower->append(ms(to), base);
         auto* area = new QAreaSeries(upper, lower);
+        upper->setParent(area);  // the area does not own its lines
+        lower->setParent(area);
         area->setName(reportTexts_.Lookup(QStringLiteral("strCause_%1").arg(c)));
         area->setColor(ColourOf(StopCause(c)));
         area->setBorderColor(ColourOf(StopCause(c)));

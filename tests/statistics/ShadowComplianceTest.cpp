@@ -91,8 +91,8 @@ TEST(ShadowCompliance, ALimitIsOverOnlyWhenExceeded) {
 // the limits.
 TEST(ShadowCompliance, DaysAndYearsAddUpToThePeriodTotalOnGeneratedLogs) {
     LogGeneratorOptions options;
-    options.StartDate = QDate(2019, 9, 1);
-    options.Days = 3 * 365;
+    options.StartDate = QDate(2019, 11, 1);
+    options.Days = 2 * 365 + 90;  // three turns of the year
     options.Receptors = 3;
     options.Turbines = 2;
     options.Seed = 11;
