@@ -72,7 +72,8 @@ void MonthAxis(QPainter& p, const QRectF& plot, int year) {
         const double x = plot.left() + (QDate(year, m, 1).dayOfYear() - 1) * plot.width() / days;
         p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 3));
         p.drawText(QRectF(x, plot.bottom() + 2, plot.width() / 12, 10),
-                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("01.%1.").arg(m, 2, 10, QLatin1Char('0')));
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("01.%1.").arg(m, 2, 10, QLatin1Char('0')));
     }
 }
 

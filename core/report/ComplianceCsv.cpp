@@ -1,9 +1,8 @@
 #include "core/report/ComplianceCsv.h"
 
-#include <QSaveFile>
-
 #include "core/app/AnsiCodec.h"
 #include "core/app/Formats.h"
+#include "core/app/SafeFile.h"
 #include "core/statistics/DowntimeTimeline.h"
 #include "core/statistics/ShadowCompliance.h"
 #include "core/statistics/StatisticsDuration.h"
@@ -19,15 +18,7 @@ public:
         bytes_ += "\r\n";
     }
     void Empty() { bytes_ += "\r\n"; }
-    bool Save(const QString& path) const {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) return false;
-        if (file.write(bytes_) != bytes_.size()) {
-            file.cancelWriting();
-            return false;
-        }
-        return file.commit();
-    }
+    bool Save(const QString& path) const { return WriteFileSafely(path, bytes_, nullptr); }
 
 private:
     QByteArray bytes_;

@@ -1,7 +1,7 @@
 #pragma once
 // The statistics reports as CSV (Windows-1252, CR LF, ";" between fields): for shadow impact the
 // figures per receptor and day and per calendar year against the limits; for downtime the
-// figures per turbine and cause. Written through a temporary file: false when the file cannot
+// figures per turbine and cause. Written through SafeFile: false when the file cannot
 // be written completely.
 #include <QString>
 

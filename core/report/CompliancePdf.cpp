@@ -3,10 +3,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <functional>
 
 #include "core/app/Formats.h"
+#include "core/app/SafeFile.h"
 #include "core/report/ComplianceChartPainter.h"
 #include "core/statistics/DowntimeTimeline.h"
 #include "core/statistics/ShadowCompliance.h"
@@ -316,20 +316,17 @@ bool Write(const QString& path, const StatisticsReportInfo& info, const char* ti
     layout(counting);
     const int total = counting.Count();
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    SafeFile file(path);
+    if (!file.Open()) return false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(file.Device());
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(72);
         writer.setTitle(info.Text(titleKey));
         writer.setCreator(QStringLiteral("Orvane 4"));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            return false;
-        }
+        if (!painter.begin(&writer)) return false;  // the file is left as it was
         painter.setRenderHint(QPainter::Antialiasing);
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPointSizeF(9);
@@ -339,7 +336,7 @@ bool Write(const QString& path, const StatisticsReportInfo& info, const char* ti
         pages.Finish();
         painter.end();
     }
-    return file.commit();
+    return file.Commit();
 }
 
 }  // namespace

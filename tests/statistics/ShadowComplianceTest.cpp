@@ -118,7 +118,9 @@ TEST(ShadowCompliance, DaysAndYearsAddUpToThePeriodTotalOnGeneratedLogs) {
             qint64 days = 0;
             qint64 over = 0;
             for (size_t d = 0; d < r.Days.size(); ++d) {
-                if (d > 0) EXPECT_LT(r.Days[d - 1].Date, r.Days[d].Date);
+                if (d > 0) {
+                    EXPECT_LT(r.Days[d - 1].Date, r.Days[d].Date);
+                }
                 EXPECT_GE(r.Days[d].Seconds, 0);
                 EXPECT_EQ(r.Days[d].OverLimit, r.Days[d].Seconds > limits.DaySeconds);
                 days += r.Days[d].Seconds;
