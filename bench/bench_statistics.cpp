@@ -11,7 +11,7 @@
 #include <malloc.h>
 #endif
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
 #include "core/logfile/LogFileReader.h"
 #include "core/logfile/LogFileWriter.h"
@@ -97,7 +97,7 @@ void Counters(benchmark::State& state, const Result& result) {
 
 void BM_Schattenwurf(benchmark::State& state) {
     Fixture& f = Data();
-    CancelFlag cancel;
+    StopRequest cancel;
     SchattenwurfErgebnis result;
     for (auto _ : state) {
         result = SchattenwurfStatistik::Berechnen(f.table, f.rows, cancel);
@@ -111,7 +111,7 @@ void BM_Schattenwurf(benchmark::State& state) {
 
 void BM_Standzeiten(benchmark::State& state) {
     Fixture& f = Data();
-    CancelFlag cancel;
+    StopRequest cancel;
     StandzeitenErgebnis result;
     for (auto _ : state) {
         result = StandzeitenStatistik::Berechnen(f.table, f.rows, cancel);
@@ -126,7 +126,7 @@ void BM_Standzeiten(benchmark::State& state) {
 // The figures per receptor, day and year from a finished shadow calculation.
 void BM_SchattenwurfByDay(benchmark::State& state) {
     Fixture& f = Data();
-    CancelFlag cancel;
+    StopRequest cancel;
     const SchattenwurfErgebnis result = SchattenwurfStatistik::Berechnen(f.table, f.rows, cancel);
     ShadowCompliance compliance;
     for (auto _ : state) {

@@ -34,7 +34,7 @@ QString Own(const CliContext& ctx, const char* key, const QStringList& values = 
 // are kept and the statistics are still given, with exit code 3.
 int Load(const CliContext& ctx, const QString& path, LogTable& table, ModuleIdentity& identity) {
     LoadOptions options;
-    options.cancel = &CliCancelFlag();
+    options.cancel = &CliStopRequest();
     const LoadResult result = LoadLogFile(path, table, identity, ctx.mainTexts, options);
     const QString where = QStringLiteral(" [") + path + u']';
     switch (result.outcome) {
@@ -114,7 +114,7 @@ int RunStats(CliContext& ctx) {
     // All rows of the file, in table order.
     std::vector<qsizetype> rows(size_t(table.RowCount()));
     std::iota(rows.begin(), rows.end(), qsizetype(0));
-    const CancelFlag& cancel = CliCancelFlag();
+    const StopRequest& cancel = CliStopRequest();
     QByteArray json;
     bool done = false;
     // Writes the reports asked for; false (with the message given) when one cannot be written.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/statistics/DowntimeWalk.h"
 #include "core/statistics/StatisticsProgress.h"
 
@@ -17,7 +17,7 @@ std::vector<StopInterval> Of(const StandzeitenListe& liste) {
         if (e.Ereigniscode >= 0) events.push_back(e);
     TStandzeitSumme summe;
     StatisticsProgress progress({});
-    CancelFlag cancel;
+    StopRequest cancel;
     std::vector<StopInterval> intervals;
     DowntimeWalk::Run(events, summe, progress, cancel, &intervals);
     std::stable_sort(intervals.begin(), intervals.end(),

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/statistics/DowntimeTimeline.h"
 #include "core/statistics/StatisticsDuration.h"
 #include "core/statistics/StatisticsProgress.h"
@@ -256,7 +256,7 @@ private:
 }  // namespace
 
 bool DowntimeWalk::Run(std::vector<TStandzeitEreignis>& events, TStandzeitSumme& summe,
-                       StatisticsProgress& progress, const CancelFlag& cancel,
+                       StatisticsProgress& progress, const StopRequest& cancel,
                        std::vector<StopInterval>* intervals) {
     if (events.empty()) return !cancel.IsRequested();
     Walker walker(summe, intervals);

@@ -8,7 +8,7 @@
 
 #include "core/statistics/StandzeitenStatistik.h"
 
-class CancelFlag;
+class StopRequest;
 class StatisticsProgress;
 struct StopInterval;
 
@@ -21,6 +21,6 @@ public:
     // and inserts the assumed events. Returns false when `cancel` was requested on the way.
     // With `intervals`, every pair and every assumed stop is added to it as an interval.
     static bool Run(std::vector<TStandzeitEreignis>& events, TStandzeitSumme& summe,
-                    StatisticsProgress& progress, const CancelFlag& cancel,
+                    StatisticsProgress& progress, const StopRequest& cancel,
                     std::vector<StopInterval>* intervals = nullptr);
 };

@@ -1,8 +1,7 @@
 #include "gui/statistics/ReportExport.h"
 
-#include <QFileDialog>
-
 #include "core/app/TranslationTable.h"
+#include "gui/widgets/FileDialog.h"
 #include "gui/widgets/MessageDialog.h"
 
 namespace ReportExport {
@@ -17,11 +16,12 @@ bool Write(QWidget* parent, const TranslationTable& texts, const QString& path,
 }
 
 void AskAndWrite(QWidget* parent, const TranslationTable& texts, bool pdf, const Writer& write) {
-    const QString path = QFileDialog::getSaveFileName(
-        parent, texts.Lookup(pdf ? QStringLiteral("strTitelPdf") : QStringLiteral("strTitelCsv")),
-        QString(),
-        texts.Lookup(pdf ? QStringLiteral("strFilterPdf") : QStringLiteral("strFilterCsv")));
-    if (!path.isEmpty()) Write(parent, texts, path, write);
+    const auto dialog = FileDialog::Create(
+        parent, texts, pdf ? QStringLiteral("SaveDialogPdf") : QStringLiteral("SaveDialogCsv"),
+        true);
+    dialog->setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("csv"));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+    Write(parent, texts, dialog->selectedFiles().first(), write);
 }
 
 }  // namespace ReportExport

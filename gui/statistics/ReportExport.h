@@ -1,7 +1,7 @@
 #pragma once
 // Saving a statistics report from a window: the file dialog for a PDF or CSV file and the
-// message when the file cannot be written (texts strTitelPdf/Csv, strFilterPdf/Csv, strFehler
-// and strNichtGeschrieben of the window's table).
+// message when the file cannot be written (texts SaveDialogPdf/SaveDialogCsv, strFehler and
+// strNichtGeschrieben of the window's table).
 #include <QString>
 #include <functional>
 

@@ -41,7 +41,8 @@ QCategoryAxis* MonthAxis(int year) {
     axis->setStartValue(-0.5);
     for (int m = 1; m <= 12; ++m) {
         const QDate last = QDate(year, m, 1).addMonths(1).addDays(-1);
-        axis->append(QStringLiteral("%1.%2").arg(m, 2, 10, QLatin1Char('0')).arg(year), last.dayOfYear() - 0.5);
+        axis->append(QStringLiteral("%1.%2").arg(m, 2, 10, QLatin1Char('0')).arg(year),
+                     last.dayOfYear() - 0.5);
     }
     axis->setRange(-0.5, QDate(year, 1, 1).daysInYear() - 0.5);
     axis->setGridLineVisible(false);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
 #include "core/statistics/StatisticsProgress.h"
 
@@ -60,7 +60,7 @@ protected:
 
     Session& CurrentSession() const { return session_; }
     const std::vector<qsizetype>& Rows() const { return rows_; }
-    const CancelFlag& Cancel() const { return cancel_; }
+    const StopRequest& Cancel() const { return cancel_; }
     // Starts `job` on the worker after 100 ms; it reports progress through `progress`.
     void Start(std::function<void(const StatisticsProgress::Callback& progress)> job);
     // On the user-interface thread once the worker has ended (not after a stop request).
@@ -82,7 +82,7 @@ private:
     std::vector<qsizetype> rows_;
     Names names_;
     TranslationTable texts_;
-    CancelFlag cancel_;
+    StopRequest cancel_;
     std::unique_ptr<WorkerThread> thread_;
     bool finished_ = false;
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/statistics/DowntimeTimeline.h"
 #include "core/statistics/SchattenwurfStatistik.h"
 #include "core/statistics/ShadowCompliance.h"
@@ -20,7 +20,7 @@ using namespace StatisticsTestTable;
 namespace {
 
 SchattenwurfErgebnis Shadow(const LogTable& table, const std::vector<qsizetype>& rows) {
-    CancelFlag cancel;
+    StopRequest cancel;
     return SchattenwurfStatistik::Berechnen(table, rows, cancel);
 }
 
@@ -167,7 +167,7 @@ TEST(DowntimeTimeline, PairsAndAssumedStopsBecomeIntervalsOfTheirCause) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const LogTable table = Make(c.rows);
-        CancelFlag cancel;
+        StopRequest cancel;
         const StandzeitenErgebnis result =
             StandzeitenStatistik::Berechnen(table, AllRows(table), cancel);
         ASSERT_EQ(result.Listen.size(), 1u);
@@ -193,7 +193,7 @@ TEST(DowntimeTimeline, IntervalsOfACauseAddUpToItsColumn) {
     options.Seed = 3;
     LogTable table;
     LogGenerator::FillDays(table, options);
-    CancelFlag cancel;
+    StopRequest cancel;
     const StandzeitenErgebnis result =
         StandzeitenStatistik::Berechnen(table, AllRows(table), cancel);
     ASSERT_FALSE(result.Listen.empty());
