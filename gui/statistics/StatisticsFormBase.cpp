@@ -132,9 +132,7 @@ void StatisticsFormBase::Start(std::function<void(const StatisticsProgress::Call
             // A short pause lets the window appear before the work begins.
             for (int i = 0; i < 10 && !cancel_.IsRequested(); ++i) QThread::msleep(10);
             if (cancel_.IsRequested()) return;
-            job([this](qint64 position, qint64 maximum) {
-                Q_EMIT ProgressReported(position, maximum);
-            });
+            job([this](const Progress& p) { Q_EMIT ProgressReported(p.rowsDone, p.announced); });
         },
         nullptr);
     connect(
