@@ -15,6 +15,9 @@ struct AppSettings {
     int TimeOutCOM = 20;  // seconds
     QString ComPort;
     QString KomAktiv = QStringLiteral("tcp");
+    // Limits of the shadow-flicker compliance view: minutes a day, hours a calendar year.
+    int NachweisTagesgrenze = 30;
+    int NachweisJahresgrenze = 8;
 };
 
 inline constexpr int GridColumnCount = 16;

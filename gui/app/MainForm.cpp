@@ -35,6 +35,8 @@
 #include "gui/logfile/TSpeichernProgressForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "gui/module/TRAWmodeForm.h"
+#include "gui/statistics/TStatistikSchattenwurfForm.h"
+#include "gui/statistics/TStatistikStandzeitenForm.h"
 #include "gui/update/TUpdateModule.h"
 #include "gui/widgets/DialogLocalizer.h"
 #include "gui/widgets/FileDialog.h"
@@ -149,8 +151,8 @@ void TMainForm::CreateActions() {
     // The windows behind these commands are not part of this program yet.
     actDrucken_ = NewAction("BarButtonDrucken", false);
     actBetriebsprotokoll_ = NewAction("BarButtonBetriebsprotokoll", false);
-    actSchattenwurf_ = NewAction("BarButtonSchattenwurf", false);
-    actStandzeiten_ = NewAction("BarButtonStandzeiten", false);
+    actSchattenwurf_ = NewAction("BarButtonSchattenwurf");
+    actStandzeiten_ = NewAction("BarButtonStandzeiten");
     actKommunikation_ = NewAction("BarButtonKommunikation", false);
     actZusammenfuegen_ = NewAction("BarButtonZusammenfuegen");
     actUpdates_ = NewAction("BarButtonUpdates");
@@ -171,6 +173,16 @@ void TMainForm::CreateActions() {
     connect(actBeenden_, &QAction::triggered, this, &QWidget::close);
     connect(actOeffnen_, &QAction::triggered, this, &TMainForm::OeffnenClick);
     connect(actSpeichern_, &QAction::triggered, this, &TMainForm::SpeichernClick);
+    connect(actSchattenwurf_, &QAction::triggered, this, [this] {
+        if (grid_->ShownRowCount() == 0) return;
+        TStatistikSchattenwurfForm form(session_, grid_->ShownRows(), this);
+        form.exec();
+    });
+    connect(actStandzeiten_, &QAction::triggered, this, [this] {
+        if (grid_->ShownRowCount() == 0) return;
+        TStatistikStandzeitenForm form(session_, grid_->ShownRows(), this);
+        form.exec();
+    });
     connect(actZusammenfuegen_, &QAction::triggered, this, &TMainForm::ZusammenfuegenClick);
     connect(actInfo_, &QAction::triggered, this, &TMainForm::InfoClick);
     connect(actDeutsch_, &QAction::triggered, this,
