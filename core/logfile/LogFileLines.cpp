@@ -1,6 +1,5 @@
 #include "core/logfile/LogFileLines.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -22,25 +21,35 @@ bool LogFileLines::Next(const char*& data, size_t& size) {
 LogFileLines::Count LogFileLines::CountOf(const char* begin, const char* end) {
     qint64 lineFeeds = 0, pairs = 0;  // LF, and CR LF
     const char* p = begin;
-    bool crBefore = false;
+    if (p < end) lineFeeds += *p++ == '\n';  // from here on p[-1] is readable
 #ifdef __SSE2__
+    // 16 bytes at a time: a byte-wide counter per lane, added up before it can overflow.
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
-    for (; end - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const auto lfBits = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-        const auto crBits = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
-        lineFeeds += std::popcount(lfBits);
-        pairs += std::popcount(lfBits & ((crBits << 1) | uint32_t(crBefore)));
-        crBefore = (crBits >> 15) & 1;
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        __m128i lfCount = zero, pairCount = zero;
+        for (int i = 0; i < 255 && end - p >= 16; ++i, p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
+            const __m128i isLf = _mm_cmpeq_epi8(v, lf);
+            lfCount = _mm_sub_epi8(lfCount, isLf);
+            pairCount = _mm_sub_epi8(pairCount, _mm_and_si128(isLf, _mm_cmpeq_epi8(before, cr)));
+        }
+        auto total = [&](__m128i counts) {
+            const __m128i sums = _mm_sad_epu8(counts, zero);
+            return qint64(_mm_cvtsi128_si64(sums)) +
+                   qint64(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+        };
+        lineFeeds += total(lfCount);
+        pairs += total(pairCount);
     }
 #endif
     for (; p < end; ++p) {
         if (*p == '\n') {
             ++lineFeeds;
-            if (crBefore) ++pairs;
+            if (p[-1] == '\r') ++pairs;
         }
-        crBefore = *p == '\r';
     }
     Count count;
     count.lines = lineFeeds;

@@ -18,25 +18,23 @@ std::string_view Field(const std::vector<std::string_view>& fields, size_t index
 std::optional<double> ParseNumberFast(std::string_view t) {
     static constexpr double Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    size_t i = 0;
-    const bool negative = !t.empty() && t[0] == '-';
-    if (negative) i = 1;
+    const char* p = t.data();
+    const char* end = p + t.size();
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    const char* digits = p;
     int64_t mantissa = 0;
-    int digits = 0, fraction = -1;
-    for (; i < t.size(); ++i) {
-        const char c = t[i];
-        if (c >= '0' && c <= '9') {
-            mantissa = mantissa * 10 + (c - '0');
-            ++digits;
-            if (fraction >= 0) ++fraction;
-        } else if (c == ',' && fraction < 0) {
-            fraction = 0;
-        } else {
-            return Formats::ParseNumber(t);
-        }
+    while (p != end && unsigned(*p - '0') < 10) mantissa = mantissa * 10 + (*p++ - '0');
+    const auto whole = int(p - digits);
+    int fraction = 0;
+    if (p != end && *p == ',') {
+        const char* first = ++p;
+        while (p != end && unsigned(*p - '0') < 10) mantissa = mantissa * 10 + (*p++ - '0');
+        fraction = int(p - first);
+        if (fraction == 0) return Formats::ParseNumber(t);
     }
-    if (digits == 0 || digits > 15 || fraction == 0) return Formats::ParseNumber(t);
-    const double value = double(mantissa) / Powers[fraction < 0 ? 0 : fraction];
+    if (p != end || whole + fraction == 0 || whole + fraction > 15) return Formats::ParseNumber(t);
+    const double value = double(mantissa) / Powers[fraction];
     return negative ? -value : value;
 }
 
