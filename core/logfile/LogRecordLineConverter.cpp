@@ -15,7 +15,8 @@ std::string_view Field(const std::vector<std::string_view>& fields, size_t index
 // The common forms ("-12", "12,75": at most 15 digits) directly: the digits make an exact
 // integer and one division by an exact power of ten rounds correctly, so the value is the same
 // as the full parser's. Anything else goes to the full parser.
-std::optional<double> ParseNumberFast(std::string_view t) {
+// The value goes straight to `out` and the answer does not wait for the division.
+bool ParseNumberFast(std::string_view t, double& out) {
     static constexpr double Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* p = t.data();
@@ -27,15 +28,21 @@ std::optional<double> ParseNumberFast(std::string_view t) {
     while (p != end && unsigned(*p - '0') < 10) mantissa = mantissa * 10 + (*p++ - '0');
     const auto whole = int(p - digits);
     int fraction = 0;
+    bool fast = true;
     if (p != end && *p == ',') {
         const char* first = ++p;
         while (p != end && unsigned(*p - '0') < 10) mantissa = mantissa * 10 + (*p++ - '0');
         fraction = int(p - first);
-        if (fraction == 0) return Formats::ParseNumber(t);
+        fast = fraction > 0;
     }
-    if (p != end || whole + fraction == 0 || whole + fraction > 15) return Formats::ParseNumber(t);
+    if (!fast || p != end || whole + fraction == 0 || whole + fraction > 15) {
+        const auto value = Formats::ParseNumber(t);
+        if (value) out = *value;
+        return value.has_value();
+    }
     const double value = double(mantissa) / Powers[fraction];
-    return negative ? -value : value;
+    out = negative ? -value : value;
+    return true;
 }
 
 std::optional<int> ParseIntFast(std::string_view t) {
@@ -56,10 +63,7 @@ bool TakeNumber(std::string_view text, double& out) {
         out = std::nan("");
         return true;
     }
-    const auto value = ParseNumberFast(text);
-    if (!value) return false;
-    out = *value;
-    return true;
+    return ParseNumberFast(text, out);
 }
 
 bool TakeInt(std::string_view text, int32_t& out, uint32_t& nulls, uint32_t nullFlag) {
