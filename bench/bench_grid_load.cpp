@@ -76,7 +76,7 @@ void BM_LoadIntoShownGrid(benchmark::State& state) {
         table.Clear();
         ModuleIdentity identity;
         LoadOptions options;
-        options.progress = [&](const LogFileProgress& p) {
+        options.progress = [&](const Progress& p) {
             const QString rows = QString::number(p.rowsDone);
             QMetaObject::invokeMethod(
                 &count, [&count, rows] { count.setText(rows); }, Qt::QueuedConnection);

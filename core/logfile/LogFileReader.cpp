@@ -191,7 +191,7 @@ LoadResult LoadLogFile(const QString& path, LogTable& table, ModuleIdentity& ide
         return cannotOpen();
     }
 
-    LogFileProgress progress;
+    Progress progress;
     progress.announced = count;
     auto report = [&](qint64 rowsDone, std::string_view dateText) {
         progress.rowsDone = rowsDone;

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/CancelFlag.h"
 #include "core/app/LogTable.h"
+#include "core/app/StopRequest.h"
 #include "core/logfile/LogFileFormat.h"
 #include "core/logfile/LogRecordLineConverter.h"
 
@@ -23,7 +23,7 @@ struct LogSliceJob {
     qint64 announced = 0;  // record lines; the line after them is the checksum line
     int level = 0;         // ProtocolLevel of the records from `levelFrom` on (0 before)
     qint64 levelFrom = 0;
-    const CancelFlag* cancel = nullptr;
+    const StopRequest* cancel = nullptr;
     qint64 progressStep = 1;
 };
 

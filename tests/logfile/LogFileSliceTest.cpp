@@ -22,7 +22,7 @@ struct Loaded {
     LoadResult result;
     LogTable table;
     ModuleIdentity identity;
-    QList<LogFileProgress> reports;
+    QList<Progress> reports;
 };
 
 class LogFileSliceTest : public ::testing::Test {
@@ -30,13 +30,13 @@ protected:
     void SetUp() override { texts.SetLanguage(QStringLiteral("de")); }
     QString Path(const QString& name) const { return dir.filePath(name); }
     std::unique_ptr<Loaded> Load(const QString& name, const QByteArray& bytes, int slices,
-                                 const CancelFlag* cancel = nullptr) {
+                                 const StopRequest* cancel = nullptr) {
         EXPECT_TRUE(LogFileTestFiles::Write(Path(name), bytes));
         auto loaded = std::make_unique<Loaded>();
         LoadOptions options;
         options.slices = slices;
         options.cancel = cancel;
-        options.progress = [&loaded](const LogFileProgress& p) { loaded->reports << p; };
+        options.progress = [&loaded](const Progress& p) { loaded->reports << p; };
         loaded->result = LoadLogFile(Path(name), loaded->table, loaded->identity, texts, options);
         return loaded;
     }
@@ -191,7 +191,7 @@ TEST_F(LogFileSliceTest, ProgressAndCancelWithSeveralSlices) {
     const auto one = Load(QStringLiteral("p.ov4"), bytes, 1);
     EXPECT_EQ(loaded->reports.last().dateText, one->reports.last().dateText);
 
-    CancelFlag cancel;
+    StopRequest cancel;
     cancel.Request();
     const auto cancelled = Load(QStringLiteral("p.ov4"), bytes, 4, &cancel);
     EXPECT_EQ(cancelled->result.outcome, LoadOutcome::Cancelled);
