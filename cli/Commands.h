@@ -12,5 +12,7 @@ int RunMerge(CliContext& ctx);
 // Module dialogue (ModuleCommands.cpp)
 int RunReadout(CliContext& ctx);
 int RunOplog(CliContext& ctx);
+// readout --addresses: every module of an address list
+int RunFleetReadout(CliContext& ctx);
 // Statistics (StatisticsCommands.cpp)
 int RunStats(CliContext& ctx);

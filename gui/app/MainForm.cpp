@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -23,11 +24,13 @@
 #include "core/app/ConfigFile.h"
 #include "core/app/EventCatalogue.h"
 #include "core/app/ProgramDir.h"
+#include "core/module/AddressList.h"
 #include "gui/app/TestdatenImporter.h"
 #include "gui/grid/LogGrid.h"
 #include "gui/logfile/TOeffnenProgressForm.h"
 #include "gui/logfile/TSpeichernProgressForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
+#include "gui/module/TKommunikationForm.h"
 #include "gui/module/TRAWmodeForm.h"
 #include "gui/widgets/DialogLocalizer.h"
 #include "gui/widgets/KeepMenuOpen.h"
@@ -129,7 +132,7 @@ void TMainForm::CreateActions() {
     actBetriebsprotokoll_ = NewAction("BarButtonBetriebsprotokoll", false);
     actSchattenwurf_ = NewAction("BarButtonSchattenwurf", false);
     actStandzeiten_ = NewAction("BarButtonStandzeiten", false);
-    actKommunikation_ = NewAction("BarButtonKommunikation", false);
+    actKommunikation_ = NewAction("BarButtonKommunikation");
     actZusammenfuegen_ = NewAction("BarButtonZusammenfuegen", false);
     actUpdates_ = NewAction("BarButtonUpdates", false);
     actInfo_ = NewAction("BarButtonInfo", false);
@@ -149,6 +152,7 @@ void TMainForm::CreateActions() {
     connect(actBeenden_, &QAction::triggered, this, &QWidget::close);
     connect(actOeffnen_, &QAction::triggered, this, &TMainForm::OeffnenClick);
     connect(actSpeichern_, &QAction::triggered, this, &TMainForm::SpeichernClick);
+    connect(actKommunikation_, &QAction::triggered, this, &TMainForm::KommunikationClick);
     connect(actDeutsch_, &QAction::triggered, this,
             [this] { SwitchLanguage(QStringLiteral("de")); });
     connect(actEnglish_, &QAction::triggered, this,
@@ -422,6 +426,13 @@ void TMainForm::UpdateCommandStates() {
         action->setEnabled(CommandAvailable(action) && rows);
     actBetriebsprotokoll_->setEnabled(CommandAvailable(actBetriebsprotokoll_) &&
                                       betriebsprotokollTcp_);
+}
+
+void TMainForm::KommunikationClick() {
+    TKommunikationForm form(session_, QDir(SettingsDir()).filePath(AddressList::FileName()),
+                            DatumVon(), DatumBis(), this);
+    if (form.exec() == QDialog::Accepted)
+        SetBetriebsprotokollEnabled(session_.Settings().KomAktiv == QLatin1String("tcp"));
 }
 
 void TMainForm::SetBetriebsprotokollEnabled(bool enabled) {

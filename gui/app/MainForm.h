@@ -63,6 +63,7 @@ public:
     void BitBtnProAuslesenClick();
     void OeffnenClick();
     void SpeichernClick();
+    void KommunikationClick();
     void TestdatenLadenClick();
     // Loads a file as "Öffnen" does after its dialog; the start-up path keeps the grid filter.
     void LoadFile(const QString& path, bool clearFilter);
