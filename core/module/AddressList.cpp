@@ -1,11 +1,11 @@
 #include "core/module/AddressList.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <limits>
 
 #include "core/app/Formats.h"
+#include "core/app/SafeFile.h"
 #include "core/app/TXmlWrapper.h"
 
 namespace {
@@ -93,9 +93,7 @@ QByteArray AddressList::Bytes(const QList<TIPAdressen>& entries) {
 }
 
 bool AddressList::Write(const QString& path, const QList<TIPAdressen>& entries) {
-    const QByteArray bytes = Bytes(entries);
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return WriteFileSafely(path, Bytes(entries), nullptr);
 }
 
 bool AddressList::CreateIfMissing(const QString& path) {

@@ -31,7 +31,8 @@ public:
     static bool Parse(const QByteArray& bytes, QList<TIPAdressen>& entries,
                       QString* error = nullptr);
     static QByteArray Bytes(const QList<TIPAdressen>& entries);
-    // Replaces the file as a whole (a temporary file renamed over it); false when that fails.
+    // Replaces the file as a whole through SafeFile: a failure (a full disk too) leaves the old
+    // file as it was and returns false.
     static bool Write(const QString& path, const QList<TIPAdressen>& entries);
     // Writes the empty list when no file is there; false when it cannot be created.
     static bool CreateIfMissing(const QString& path);

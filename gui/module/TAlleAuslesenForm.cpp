@@ -49,7 +49,7 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
       texts_(std::make_unique<TranslationTable>(QStringLiteral("TAlleAuslesenForm"))) {
     setObjectName(QStringLiteral("TAlleAuslesenForm"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(860, 420);
+    resize(980, 420);
     texts_->SetLanguage(session_.Language());
 
     dateEditVon_ = NewDateEdit("DateEditVon", von, this);
@@ -96,7 +96,7 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
     for (int c = 0; c < ColumnCount; ++c)
         headers << texts_->Lookup(QStringLiteral("strSpalte_%1").arg(c));
     listViewModule_->setHorizontalHeaderLabels(headers);
-    const int widths[] = {40, 170, 170, 150, 80, 70};
+    const int widths[] = {40, 160, 165, 140, 75, 65};
     for (int c = 0; c < ColumnCount - 1; ++c) listViewModule_->setColumnWidth(c, widths[c]);
     for (int row = 0; row < modules_.size(); ++row) {
         const TIPAdressen& m = modules_[row];

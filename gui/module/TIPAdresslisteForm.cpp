@@ -118,9 +118,10 @@ TIPAdresslisteForm::TIPAdresslisteForm(Session& session, const QString& filePath
     layout->addWidget(listViewIPAdressen_, 1);
     layout->addLayout(fields);
     layout->addLayout(buttons);
-    setTabOrder({listViewIPAdressen_, editIPAdresse_, editPort_, editBeschreibung_,
-                 bitBtnEntfernen_, bitBtnHinzufuegen_, bitBtnUebernehmen_, bitBtnAlleAuslesen_,
-                 bitBtnAuswaehlen_});
+    QWidget* const order[] = {listViewIPAdressen_, editIPAdresse_,      editPort_,
+                              editBeschreibung_,   bitBtnEntfernen_,    bitBtnHinzufuegen_,
+                              bitBtnUebernehmen_,  bitBtnAlleAuslesen_, bitBtnAuswaehlen_};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     texts_->SetLanguage(session_.Language());
     TranslationApplier::Apply(this, *texts_);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -119,9 +120,11 @@ TKommunikationForm::TKommunikationForm(Session& session, const QString& addressL
     layout->addWidget(tcpBox);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setTabOrder({checkBoxComAktive_, comboBoxComPort_, editTimeOutCOM_, checkBoxTCPIPAktive_,
-                 editIPAdresse_, bitBtnIPAdressliste_, editPort_, editTimeOutTCP_, bitBtnOK_,
-                 bitBtnAbbrechen_});
+    QWidget* const order[] = {
+        checkBoxComAktive_, comboBoxComPort_,     editTimeOutCOM_, checkBoxTCPIPAktive_,
+        editIPAdresse_,     bitBtnIPAdressliste_, editPort_,       editTimeOutTCP_,
+        bitBtnOK_,          bitBtnAbbrechen_};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     // Opening: texts, devices, the stored settings.
     texts_->SetLanguage(session_.Language());

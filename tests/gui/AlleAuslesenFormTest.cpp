@@ -1,9 +1,10 @@
-// "Alle auslesen": several simulated modules, one silent and one that hangs up, read from the
+// "Alle auslesen": several simulated modules, one absent and one that hangs up, read from the
 // address list window's progress list.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include "core/app/Session.h"
@@ -19,11 +20,15 @@ namespace {
 
 TEST(AlleAuslesenForm, EveryModuleGetsItsRowAndOnlyGoodOnesAFile) {
     Simulator good({"--generate", "5", "--location", "Nord", "--name", "A"});
-    Simulator silent({"--generate", "5", "--identify-silent"});
     Simulator hangsUp({"--generate", "5", "--disconnect-after", "1"});
-    ASSERT_TRUE(good.Started() && silent.Started() && hangsUp.Started());
-    QList<TIPAdressen> modules;
-    for (const Simulator* sim : {&silent, &good, &hangsUp})
+    ASSERT_TRUE(good.Started() && hangsUp.Started());
+    // Nothing listens on the first address (the silent module is the command line's test).
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const int deadPort = probe.serverPort();
+    probe.close();
+    QList<TIPAdressen> modules = {{"127.000.000.001", QString::number(deadPort), "Modul 1"}};
+    for (const Simulator* sim : {&good, &hangsUp})
         modules.append({"127.000.000.001", QString::number(sim->Port()),
                         QStringLiteral("Modul %1").arg(modules.size() + 1)});
     Session session;
@@ -72,7 +77,7 @@ TEST(AlleAuslesenForm, RefusesAReversedRangeAndAbortsOnClose) {
     form.show();
     ASSERT_TRUE(form.BitBtnAuslesenClick());
     ASSERT_TRUE(GuiTest::WaitUntil([&] { return form.CellText(0, 4) == "30"; }));
-    form.reject();  // the close box: every module is aborted, then the window closes
+    form.close();  // the close box: every module is aborted, then the window closes
     ASSERT_TRUE(GuiTest::WaitUntil([&] { return !form.isVisible(); }, 10000));
     EXPECT_EQ(form.CellText(0, 3), "abgebrochen");
     EXPECT_TRUE(GuiTest::WaitUntil([&] { return stalls.Log().contains("abort received"); }, 5000));

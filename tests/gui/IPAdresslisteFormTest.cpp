@@ -2,6 +2,7 @@
 // handing an entry to the communication dialog.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -161,7 +162,9 @@ TEST_F(AdresslisteTest, KeysAreFilteredAndEnterMovesTheFocus) {
     EXPECT_EQ(Edit(*form, "EditIPAdresse")->text(), "1.23.4");
     Edit(*form, "EditPort")->clear();
     QTest::keyClicks(Edit(*form, "EditPort"), "8.0a01234");
-    EXPECT_EQ(Edit(*form, "EditPort")->text(), "801234");
+    EXPECT_EQ(Edit(*form, "EditPort")->text(), "800123");  // six characters at most
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     Edit(*form, "EditIPAdresse")->setFocus();
     QTest::keyClick(Edit(*form, "EditIPAdresse"), Qt::Key_Return);
     EXPECT_EQ(form->focusWidget(), Edit(*form, "EditPort"));
