@@ -16,3 +16,5 @@ int RunOplog(CliContext& ctx);
 int RunFleetReadout(CliContext& ctx);
 // Statistics (StatisticsCommands.cpp)
 int RunStats(CliContext& ctx);
+// Update check (UpdateCommands.cpp)
+int RunUpdateCheck(CliContext& ctx);

@@ -106,7 +106,7 @@ public:
         }
         if (const int code = ParseRange(o.From, o.To); code >= 0) return code;
         o.Language = ctx_.language;
-        o.ExternalCancel = &CliCancelFlag();
+        o.ExternalStop = &CliStopRequest();
         return -1;
     }
 
@@ -142,10 +142,10 @@ public:
         return false;
     }
 
-    void ReportProgress(int count, const QString& date) {
+    void ReportProgress(const Progress& progress) {
         if (progressTimer_.isValid() && progressTimer_.elapsed() < 500) return;
         progressTimer_.start();
-        ctx_.Error(Text("strProgress", {QString::number(count), date}));
+        ctx_.Error(Text("strProgress", {QString::number(progress.rowsDone), progress.dateText}));
     }
 
     void ReportResult(ReadoutResult result) const {
@@ -193,8 +193,8 @@ int RunReadout(CliContext& ctx) {
     ModuleIdentity identity;
     identity.SetUnknown(ctx.mainTexts);
     EventLogReadout readout(options, table, identity);
-    QObject::connect(&readout, &EventLogReadout::Progress,
-                     [&cmd](int count, const QString& date) { cmd.ReportProgress(count, date); });
+    QObject::connect(&readout, &EventLogReadout::ProgressReported,
+                     [&cmd](const Progress& progress) { cmd.ReportProgress(progress); });
     QObject::connect(&readout, &EventLogReadout::LinkInitFailed,
                      [&ctx](const QString& message) { ctx.Error(message); });
     const ReadoutResult result = readout.Run();
@@ -247,8 +247,8 @@ int RunOplog(CliContext& ctx) {
     QList<TBetriebsprotokoll> entries;
     OperatingLogModuleDetails details;
     OperatingLogReadout readout(options, entries, details);
-    QObject::connect(&readout, &OperatingLogReadout::Progress,
-                     [&cmd](int count, const QString& date) { cmd.ReportProgress(count, date); });
+    QObject::connect(&readout, &OperatingLogReadout::ProgressReported,
+                     [&cmd](const Progress& progress) { cmd.ReportProgress(progress); });
     QObject::connect(&readout, &OperatingLogReadout::LinkInitFailed,
                      [&ctx](const QString& message) { ctx.Error(message); });
     const ReadoutResult result = readout.Run();
@@ -369,7 +369,7 @@ int RunFleetReadout(CliContext& ctx) {
     // Ctrl+C: every running readout sends the abort command and ends.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&fleet] {
-        if (CliCancelFlag().IsRequested()) fleet.Abort();
+        if (CliStopRequest().IsRequested()) fleet.Abort();
     });
     watch.start(50);
     fleet.Run();
@@ -379,7 +379,7 @@ int RunFleetReadout(CliContext& ctx) {
     const int failed = int(modules.size()) - finished;
     ctx.Out("{\"Modules\":" + QByteArray::number(modules.size()) + ",\"Finished\":" +
             QByteArray::number(finished) + ",\"Failed\":" + QByteArray::number(failed) + "}\n");
-    if (CliCancelFlag().IsRequested()) {
+    if (CliStopRequest().IsRequested()) {
         ctx.Error(cmd.Text("strCancelled"));
         return ExitCancelled;
     }

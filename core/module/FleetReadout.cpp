@@ -124,7 +124,7 @@ void FleetReadout::ReadModule(int index) {
     readoutOptions.From = options_.From;
     readoutOptions.To = options_.To;
     readoutOptions.Language = options_.Language;
-    readoutOptions.ExternalCancel = &cancel_;
+    readoutOptions.ExternalStop = &cancel_;
     LogTable table;
     ModuleIdentity identity;
     identity.SetUnknown(mainTexts);

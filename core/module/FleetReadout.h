@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/module/AddressList.h"
 #include "core/module/ReadoutTypes.h"
 
@@ -82,7 +82,7 @@ private:
 
     QList<TIPAdressen> modules_;
     FleetOptions options_;
-    CancelFlag cancel_;
+    StopRequest cancel_;
     std::vector<std::unique_ptr<QThread>> threads_;
     std::atomic<int> next_{0};
     std::atomic<int> activeWorkers_{0};
