@@ -131,8 +131,8 @@ void FleetReadout::ReadModule(int index) {
     {
         EventLogReadout readout(readoutOptions, table, identity);
         connect(
-            &readout, &EventLogReadout::Progress, this,
-            [this, index](int count, const QString&) { Q_EMIT ModuleProgress(index, count); },
+            &readout, &EventLogReadout::ProgressReported, this,
+            [this, index](const Progress& p) { Q_EMIT ModuleProgress(index, int(p.rowsDone)); },
             Qt::DirectConnection);
         report.Result = readout.Run();
     }

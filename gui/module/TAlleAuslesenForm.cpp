@@ -129,7 +129,9 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
     TranslationApplier::Apply(this, *texts_);
 
     connect(bitBtnOrdner_, &QPushButton::clicked, this, [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, QString(), Folder());
+        const QString dir = QFileDialog::getExistingDirectory(
+            this, QString(), Folder(),
+            QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (!dir.isEmpty()) SetFolder(dir);
     });
     connect(bitBtnAuslesen_, &QPushButton::clicked, this, [this] { BitBtnAuslesenClick(); });
