@@ -55,7 +55,7 @@ void FleetReadout::Run() {
 }
 
 void FleetReadout::Abort() {
-    cancel_.Request();
+    cancel_.Request(StopRequest::Kind::Abort);
 }
 
 FleetModuleReport FleetReadout::Report(int index) const {
