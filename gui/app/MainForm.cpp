@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include "core/app/EventCatalogue.h"
 #include "core/app/IniFile.h"
 #include "core/app/ProgramDir.h"
+#include "core/module/AddressList.h"
 #include "gui/about/TInfoForm.h"
 #include "gui/app/RecentFilesMenu.h"
 #include "gui/app/TestdatenImporter.h"
@@ -34,6 +36,7 @@
 #include "gui/logfile/TOv4ZusammenfuegenForm.h"
 #include "gui/logfile/TSpeichernProgressForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
+#include "gui/module/TKommunikationForm.h"
 #include "gui/module/TRAWmodeForm.h"
 #include "gui/statistics/TStatistikSchattenwurfForm.h"
 #include "gui/statistics/TStatistikStandzeitenForm.h"
@@ -153,7 +156,7 @@ void TMainForm::CreateActions() {
     actBetriebsprotokoll_ = NewAction("BarButtonBetriebsprotokoll", false);
     actSchattenwurf_ = NewAction("BarButtonSchattenwurf");
     actStandzeiten_ = NewAction("BarButtonStandzeiten");
-    actKommunikation_ = NewAction("BarButtonKommunikation", false);
+    actKommunikation_ = NewAction("BarButtonKommunikation");
     actZusammenfuegen_ = NewAction("BarButtonZusammenfuegen");
     actUpdates_ = NewAction("BarButtonUpdates");
     actInfo_ = NewAction("BarButtonInfo");
@@ -183,6 +186,7 @@ void TMainForm::CreateActions() {
         TStatistikStandzeitenForm form(session_, grid_->ShownRows(), this);
         form.exec();
     });
+    connect(actKommunikation_, &QAction::triggered, this, &TMainForm::KommunikationClick);
     connect(actZusammenfuegen_, &QAction::triggered, this, &TMainForm::ZusammenfuegenClick);
     connect(actInfo_, &QAction::triggered, this, &TMainForm::InfoClick);
     connect(actDeutsch_, &QAction::triggered, this,
@@ -467,6 +471,13 @@ void TMainForm::UpdateCommandStates() {
         action->setEnabled(CommandAvailable(action) && rows);
     actBetriebsprotokoll_->setEnabled(CommandAvailable(actBetriebsprotokoll_) &&
                                       betriebsprotokollTcp_);
+}
+
+void TMainForm::KommunikationClick() {
+    TKommunikationForm form(session_, QDir(SettingsDir()).filePath(AddressList::FileName()),
+                            DatumVon(), DatumBis(), this);
+    if (form.exec() == QDialog::Accepted)
+        SetBetriebsprotokollEnabled(session_.Settings().KomAktiv == QLatin1String("tcp"));
 }
 
 void TMainForm::SetBetriebsprotokollEnabled(bool enabled) {
