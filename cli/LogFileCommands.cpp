@@ -2,7 +2,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <numeric>
 
+#include "cli/CliReport.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "cli/JsonOutput.h"
@@ -11,6 +13,8 @@
 #include "core/logfile/LogFileReader.h"
 #include "core/logfile/LogFileWriter.h"
 #include "core/report/LogCsvWriter.h"
+#include "core/report/LogReport.h"
+#include "core/report/TableReport.h"
 
 namespace {
 
@@ -186,15 +190,21 @@ int RunConvert(CliContext& ctx) {
 }
 
 int RunExport(CliContext& ctx) {
-    if (int code = CheckArgs(ctx, "export", {QStringLiteral("csv"), QStringLiteral("columns")});
+    if (int code = CheckArgs(ctx, "export",
+                             {QStringLiteral("csv"), QStringLiteral("pdf"), QStringLiteral("html"),
+                              QStringLiteral("columns")});
         code >= 0)
         return code;
-    const auto csv = NeedOption(ctx, "export", "csv");
-    if (!csv) return ExitUsage;
-    CsvExportRequest request;
-    request.columns = DefaultReportColumns();
+    const auto csv = ctx.args.Value(QStringLiteral("csv"));
+    const bool report = ctx.args.Has(QStringLiteral("pdf")) || ctx.args.Has(QStringLiteral("html"));
+    if (!csv && !report) {
+        ctx.Error(Own(ctx, "strNeedOption",
+                      {QStringLiteral("export"), QStringLiteral("csv | --pdf | --html")}));
+        return ExitUsage;
+    }
+    std::vector<ReportColumn> columns = DefaultReportColumns();
     if (auto keys = ctx.args.Value(QStringLiteral("columns"))) {
-        request.columns.clear();
+        columns.clear();
         for (const QString& key : keys->split(u',', Qt::SkipEmptyParts)) {
             const auto column = ReportColumnFromKey(key.trimmed());
             if (!column) {
@@ -203,7 +213,7 @@ int RunExport(CliContext& ctx) {
                 ctx.Error(Own(ctx, "strUnknownColumn", {key, allowed.join(u',')}));
                 return ExitUsage;
             }
-            request.columns.push_back(*column);
+            columns.push_back(*column);
         }
     }
     Loaded loaded;
@@ -211,11 +221,27 @@ int RunExport(CliContext& ctx) {
         if (code == ExitChecksum) ctx.Error(Own(ctx, "strNoOutputWritten"));
         return code;
     }
-    const CsvExportResult result =
-        WriteLogCsv(*csv, loaded.table, request, Texts(ctx, "ReportColumns"));
-    if (!result.ok) {
-        ctx.Error(CannotCreate(ctx, *csv));
-        return ExitCannotOpen;
+    if (csv) {
+        CsvExportRequest request;
+        request.columns = columns;
+        const CsvExportResult result =
+            WriteLogCsv(*csv, loaded.table, request, Texts(ctx, "ReportColumns"));
+        if (!result.ok) {
+            ctx.Error(CannotCreate(ctx, *csv));
+            return ExitCannotOpen;
+        }
+    }
+    if (report) {
+        LogReportRequest request;
+        request.rows.resize(size_t(loaded.table.RowCount()));
+        std::iota(request.rows.begin(), request.rows.end(), qsizetype(0));
+        // The page-width rule holds here as in the dialog: columns that no longer fit drop out.
+        request.columns = PageWidthRule::Admit(PageWidthRule::FromList(columns));
+        request.language = ctx.language;
+        request.settings = CliReportSettings();
+        const ReportDocumentInfo info = LogReport::DocumentInfo(request);
+        const auto pages = LogReport::Make(loaded.table, loaded.identity, std::move(request));
+        return WriteReportFiles(ctx, *pages, info);
     }
     return ExitSuccess;
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "cli/CliReport.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "cli/JsonOutput.h"
@@ -14,6 +15,8 @@
 #include "core/module/EventLogReadout.h"
 #include "core/module/OperatingEventCatalogue.h"
 #include "core/module/OperatingLogReadout.h"
+#include "core/report/OperatingLogReport.h"
+#include "core/report/TableReport.h"
 
 namespace {
 
@@ -219,10 +222,10 @@ int RunReadout(CliContext& ctx) {
 int RunOplog(CliContext& ctx) {
     ModuleCommand cmd(ctx);
     ReadoutOptions options;
-    const QStringList allowed = {QStringLiteral("tcp"),   QStringLiteral("from"),
-                                 QStringLiteral("to"),    QStringLiteral("timeout"),
-                                 QStringLiteral("jsonl"), QStringLiteral("csv"),
-                                 QStringLiteral("lang")};
+    const QStringList allowed = {
+        QStringLiteral("tcp"),     QStringLiteral("from"),  QStringLiteral("to"),
+        QStringLiteral("timeout"), QStringLiteral("jsonl"), QStringLiteral("csv"),
+        QStringLiteral("pdf"),     QStringLiteral("html"),  QStringLiteral("lang")};
     if (const int code = cmd.ParseCommon(allowed, false, options); code >= 0) return code;
     const auto jsonl = ctx.args.Value(QStringLiteral("jsonl"));
     const auto csv = ctx.args.Value(QStringLiteral("csv"));
@@ -260,17 +263,20 @@ int RunOplog(CliContext& ctx) {
         }
         if (!cmd.Save(*jsonl, bytes) && exitCode == ExitSuccess) exitCode = ExitCannotOpen;
     }
-    if (csv) {
-        QStringList lines;
-        lines.append(cmd.Text("strSpalte_0") + u';' + cmd.Text("strSpalte_1") + u';' +
-                     cmd.Text("strSpalte_2") + u';' + cmd.Text("strSpalte_3"));
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            const TBetriebsprotokoll& e = entries[i];
-            lines.append(QString::number(i + 1) + u';' + e.Datum + u';' + e.Uhrzeit + u';' +
-                         OperatingEventCatalogue::TextOrCode(e.Ereignis, catalogue));
-        }
-        if (!cmd.Save(*csv, Lines(lines, true)) && exitCode == ExitSuccess)
-            exitCode = ExitCannotOpen;
+    if (csv && !OperatingLogReport::WriteCsv(*csv, entries, ctx.language)) {
+        ctx.Error(cmd.Text("strCannotCreate", {*csv}));
+        if (exitCode == ExitSuccess) exitCode = ExitCannotOpen;
+    }
+    if (ctx.args.Has(QStringLiteral("pdf")) || ctx.args.Has(QStringLiteral("html"))) {
+        OperatingLogReportRequest request;
+        request.entries = entries;
+        request.details = details;
+        request.language = ctx.language;
+        request.settings = CliReportSettings();
+        const ReportDocumentInfo info = OperatingLogReport::DocumentInfo(request);
+        const auto report = OperatingLogReport::Make(std::move(request));
+        const int code = WriteReportFiles(ctx, *report, info);
+        if (code != ExitSuccess && exitCode == ExitSuccess) exitCode = code;
     }
 
     QByteArray json = "{\"ModuleName\":";

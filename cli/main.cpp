@@ -1,8 +1,10 @@
 // orvane4-cli: the program's core without windows, for scripts.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
@@ -27,7 +29,17 @@ const std::map<QString, std::function<int(CliContext&)>>& CommandTable() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The printed reports (--pdf, --html) lay out text with fonts, which takes the GUI
+    // application; without a display it runs on the offscreen platform.
+    bool report = false;
+    for (int i = 1; i < argc; ++i)
+        report |= qstrcmp(argv[i], "--pdf") == 0 || qstrcmp(argv[i], "--html") == 0;
+    if (report && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application =
+        report ? std::make_unique<QGuiApplication>(argc, argv)
+               : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("orvane4-cli"));
     InstallCliSignalHandlers();
 

@@ -27,8 +27,10 @@
 #include "gui/grid/LogGrid.h"
 #include "gui/logfile/TOeffnenProgressForm.h"
 #include "gui/logfile/TSpeichernProgressForm.h"
+#include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "gui/module/TRAWmodeForm.h"
+#include "gui/report/TDruckenForm.h"
 #include "gui/widgets/DialogLocalizer.h"
 #include "gui/widgets/KeepMenuOpen.h"
 #include "gui/widgets/MessageDialog.h"
@@ -124,9 +126,9 @@ void TMainForm::CreateActions() {
     actBeenden_ = NewAction("BarButtonBeenden");
     actOeffnen_ = NewAction("BarButtonOeffnen");
     actSpeichern_ = NewAction("BarButtonSpeichern");
+    actDrucken_ = NewAction("BarButtonDrucken");
+    actBetriebsprotokoll_ = NewAction("BarButtonBetriebsprotokoll");
     // The windows behind these commands are not part of this program yet.
-    actDrucken_ = NewAction("BarButtonDrucken", false);
-    actBetriebsprotokoll_ = NewAction("BarButtonBetriebsprotokoll", false);
     actSchattenwurf_ = NewAction("BarButtonSchattenwurf", false);
     actStandzeiten_ = NewAction("BarButtonStandzeiten", false);
     actKommunikation_ = NewAction("BarButtonKommunikation", false);
@@ -149,6 +151,15 @@ void TMainForm::CreateActions() {
     connect(actBeenden_, &QAction::triggered, this, &QWidget::close);
     connect(actOeffnen_, &QAction::triggered, this, &TMainForm::OeffnenClick);
     connect(actSpeichern_, &QAction::triggered, this, &TMainForm::SpeichernClick);
+    connect(actDrucken_, &QAction::triggered, this, [this] {
+        if (grid_->ShownRowCount() == 0) return;
+        TDruckenForm form(session_, grid_->ShownRows(), grid_->FilterText(), this);
+        form.exec();
+    });
+    connect(actBetriebsprotokoll_, &QAction::triggered, this, [this] {
+        TBetriebsprotokollForm form(session_, this);
+        form.exec();
+    });
     connect(actDeutsch_, &QAction::triggered, this,
             [this] { SwitchLanguage(QStringLiteral("de")); });
     connect(actEnglish_, &QAction::triggered, this,
