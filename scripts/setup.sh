@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
-    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev qt6-l10n-tools
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-l10n-tools
     qt6-translations-l10n libgl1-mesa-dev
     libcurl4-openssl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
