@@ -18,12 +18,6 @@ const char* const ColumnNames[ReportColumnCount] = {
     "rotordrehzahl", "gondelposition", "leistung",
     "temp",          "status",         "ereignis"};
 
-TranslationTable Texts(const char* window, const QString& language) {
-    TranslationTable texts{QString::fromLatin1(window)};
-    texts.SetLanguage(language);
-    return texts;
-}
-
 class Rows : public TableReportRows {
 public:
     Rows(const LogTable& table, std::vector<qsizetype> rows, std::vector<ReportColumn> columns)
@@ -92,9 +86,9 @@ QString CellText(const LogTable& table, qsizetype row, ReportColumn column) {
 
 ReportVariables Variables(const LogTable& table, const ModuleIdentity& identity,
                           const LogReportRequest& request) {
-    const TranslationTable main = Texts("TMainForm", request.language);
-    const TranslationTable dialog = Texts("TDruckenForm", request.language);
-    const TranslationTable headers = Texts("ReportColumns", request.language);
+    const TranslationTable main = ReportTexts("TMainForm", request.language);
+    const TranslationTable dialog = ReportTexts("TDruckenForm", request.language);
+    const TranslationTable headers = ReportTexts("ReportColumns", request.language);
     auto id = [&](const char* key, const QString& value) {
         return main.Lookup(QString::fromLatin1(key)) + u' ' + value;
     };
@@ -156,7 +150,7 @@ std::unique_ptr<TableReport> Make(const LogTable& table, const ModuleIdentity& i
 }
 
 ReportDocumentInfo DocumentInfo(const LogReportRequest& request) {
-    const TranslationTable dialog = Texts("TDruckenForm", request.language);
+    const TranslationTable dialog = ReportTexts("TDruckenForm", request.language);
     return {dialog.Lookup(QStringLiteral("strTitel_1")), request.settings.Autor, ReportCreator(),
             dialog.Lookup(QStringLiteral("strTitel_1"))};
 }

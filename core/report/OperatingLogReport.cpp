@@ -1,26 +1,19 @@
 #include "core/report/OperatingLogReport.h"
 
-#include <QSaveFile>
-
 #include "core/app/AnsiCodec.h"
 #include "core/app/Formats.h"
+#include "core/app/SafeFile.h"
 #include "core/app/TranslationTable.h"
 #include "core/module/OperatingEventCatalogue.h"
 #include "core/report/TableReport.h"
 
 namespace {
 
-TranslationTable Texts(const char* window, const QString& language) {
-    TranslationTable texts{QString::fromLatin1(window)};
-    texts.SetLanguage(language);
-    return texts;
-}
-
 class Rows : public TableReportRows {
 public:
     Rows(QList<TBetriebsprotokoll> entries, const QString& language)
         : entries_(std::move(entries)),
-          catalogue_(Texts(OperatingEventCatalogue::TableName, language)) {}
+          catalogue_(ReportTexts(OperatingEventCatalogue::TableName, language)) {}
     qsizetype Count() const override { return entries_.size(); }
     void Cells(qsizetype i, std::vector<QString>& cells) const override {
         const TBetriebsprotokoll& e = entries_[i];
@@ -40,9 +33,9 @@ private:
 namespace OperatingLogReport {
 
 ReportVariables Variables(const OperatingLogReportRequest& request) {
-    const TranslationTable main = Texts("TMainForm", request.language);
-    const TranslationTable dialog = Texts("TBetriebsprotokollDruckenForm", request.language);
-    const TranslationTable window = Texts("TBetriebsprotokollForm", request.language);
+    const TranslationTable main = ReportTexts("TMainForm", request.language);
+    const TranslationTable dialog = ReportTexts("TBetriebsprotokollDruckenForm", request.language);
+    const TranslationTable window = ReportTexts("TBetriebsprotokollForm", request.language);
     auto id = [&](const char* key, const QString& value) {
         return main.Lookup(QString::fromLatin1(key)) + u' ' + value;
     };
@@ -99,17 +92,17 @@ std::unique_ptr<TableReport> Make(OperatingLogReportRequest request) {
 }
 
 ReportDocumentInfo DocumentInfo(const OperatingLogReportRequest& request) {
-    const TranslationTable dialog = Texts("TBetriebsprotokollDruckenForm", request.language);
+    const TranslationTable dialog = ReportTexts("TBetriebsprotokollDruckenForm", request.language);
     const QString title = dialog.Lookup(QStringLiteral("strTitel_1"));
     return {title, request.settings.Autor, ReportCreator(), title};
 }
 
 bool WriteCsv(const QString& path, const QList<TBetriebsprotokoll>& entries,
               const QString& language) {
-    const TranslationTable window = Texts("TBetriebsprotokollForm", language);
-    const TranslationTable catalogue = Texts(OperatingEventCatalogue::TableName, language);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    const TranslationTable window = ReportTexts("TBetriebsprotokollForm", language);
+    const TranslationTable catalogue = ReportTexts(OperatingEventCatalogue::TableName, language);
+    SafeFile file(path);
+    if (!file.Open()) return false;
     QByteArray out;
     for (int i = 0; i < 4; ++i) {
         if (i > 0) out += ';';
@@ -125,16 +118,11 @@ bool WriteCsv(const QString& path, const QList<TBetriebsprotokoll>& entries,
                                      OperatingEventCatalogue::TextOrCode(e.Ereignis, catalogue));
         out += "\r\n";
         if (out.size() > (1 << 20)) {
-            ok = file.write(out) == out.size();
+            ok = file.Write(out);
             out.clear();
         }
     }
-    ok = ok && file.write(out) == out.size();
-    if (!ok) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ok && file.Write(out) && file.Commit();
 }
 
 }  // namespace OperatingLogReport

@@ -8,14 +8,15 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <filesystem>
 
 #include "core/app/CancelFlag.h"
+#include "core/app/SafeFile.h"
 #include "core/app/TranslationTable.h"
 #include "core/report/ReportFonts.h"
 #include "core/report/ReportPainter.h"
+#include "core/report/ReportVariables.h"
 #include "core/report/TableReport.h"
 
 namespace {
@@ -165,9 +166,9 @@ ReportOutcome PaintPages(TableReport& report, QPagedPaintDevice& device, const R
 ReportOutcome WritePdf(TableReport& report, const QString& path, const ReportDocumentInfo& info,
                        const ReportJob& job) {
     if (!Paginate(report, job)) return ReportOutcome::Cancelled;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return ReportOutcome::CannotCreate;
-    TailDevice tail(file);
+    SafeFile file(path);
+    if (!file.Open()) return ReportOutcome::CannotCreate;
+    TailDevice tail(*file.Device());
     ReportOutcome outcome;
     {
         QPdfWriter writer(&tail);
@@ -179,19 +180,17 @@ ReportOutcome WritePdf(TableReport& report, const QString& path, const ReportDoc
     }
     if (outcome == ReportOutcome::Written) {
         const QByteArray update = InfoUpdate(tail.Tail(), tail.Written(), info);
-        if (update.isEmpty() || file.write(update) != update.size())
-            outcome = ReportOutcome::WriteFailed;
+        if (update.isEmpty() || !file.Write(update)) outcome = ReportOutcome::WriteFailed;
     }
     if (outcome != ReportOutcome::Written) {
-        file.cancelWriting();
+        file.Cancel();
         return outcome;
     }
-    return file.commit() ? ReportOutcome::Written : ReportOutcome::WriteFailed;
+    return file.Commit() ? ReportOutcome::Written : ReportOutcome::WriteFailed;
 }
 
 QStringList HtmlNavigationTitles(const QString& language) {
-    TranslationTable texts(QStringLiteral("TVorschauForm"));
-    texts.SetLanguage(language);
+    const TranslationTable texts = ReportTexts("TVorschauForm", language);
     QStringList titles;
     for (int i = 1; i <= 4; ++i)
         titles << texts.Lookup(QStringLiteral("strNavigation_") + QString::number(i));

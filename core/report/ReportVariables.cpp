@@ -1,5 +1,13 @@
 #include "core/report/ReportVariables.h"
 
+#include "core/app/TranslationTable.h"
+
+TranslationTable ReportTexts(const char* window, const QString& language) {
+    TranslationTable texts{QString::fromLatin1(window)};
+    texts.SetLanguage(language);
+    return texts;
+}
+
 void ReportVariables::Set(const QString& name, const QString& value) {
     values_.insert(name.toLower(), value);
 }

@@ -4,6 +4,11 @@
 #include <QHash>
 #include <QString>
 
+class TranslationTable;
+
+// The texts of a window's table in a language ("de", "uk", "dk").
+TranslationTable ReportTexts(const char* window, const QString& language);
+
 class ReportVariables {
 public:
     void Set(const QString& name, const QString& value);

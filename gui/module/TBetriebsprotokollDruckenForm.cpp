@@ -90,24 +90,19 @@ void TBetriebsprotokollDruckenForm::BitBtnDruckenClick() {
     accept();
 }
 
+void TBetriebsprotokollDruckenForm::Export(ReportRun::FileKind kind) {
+    const OperatingLogReportRequest request = Request();
+    ReportRun::ExportFile(this, texts_, kind, askFile_, OperatingLogReport::DocumentInfo(request),
+                          [request] { return OperatingLogReport::Make(request); });
+    accept();  // closes whether a file was chosen or not
+}
+
 void TBetriebsprotokollDruckenForm::BitBtnPDFClick() {
-    const QString path = askFile_(QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
-    if (!path.isEmpty()) {
-        const OperatingLogReportRequest request = Request();
-        ReportRun::Pdf(this, texts_, path, OperatingLogReport::DocumentInfo(request),
-                       [request] { return OperatingLogReport::Make(request); });
-    }
-    accept();
+    Export(ReportRun::FileKind::Pdf);
 }
 
 void TBetriebsprotokollDruckenForm::BitBtnHTMLClick() {
-    const QString path = askFile_(QStringLiteral("HTML (*.html)"), QStringLiteral("html"));
-    if (!path.isEmpty()) {
-        const OperatingLogReportRequest request = Request();
-        ReportRun::Html(this, texts_, path, OperatingLogReport::DocumentInfo(request),
-                        [request] { return OperatingLogReport::Make(request); });
-    }
-    accept();
+    Export(ReportRun::FileKind::Html);
 }
 
 void TBetriebsprotokollDruckenForm::BitBtnCSVClick() {

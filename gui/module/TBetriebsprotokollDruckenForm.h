@@ -8,6 +8,7 @@
 #include "core/module/OperatingLogReadout.h"
 #include "core/report/OperatingLogReport.h"
 #include "gui/report/ReportFileDialog.h"
+#include "gui/report/ReportRun.h"
 
 class QComboBox;
 class QLineEdit;
@@ -28,6 +29,8 @@ public:
     void BitBtnCSVClick();
 
 private:
+    void Export(ReportRun::FileKind kind);
+
     Session& session_;
     const QList<TBetriebsprotokoll>& entries_;
     OperatingLogModuleDetails details_;

@@ -70,4 +70,18 @@ ReportOutcome Html(QWidget* parent, const TranslationTable& texts, const QString
     });
 }
 
+bool ExportFile(QWidget* parent, const TranslationTable& texts, FileKind kind,
+                const std::function<QString(const QString&, const QString&)>& askFile,
+                const ReportDocumentInfo& info, Factory factory) {
+    const bool pdf = kind == FileKind::Pdf;
+    const QString path = pdf ? askFile(QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"))
+                             : askFile(QStringLiteral("HTML (*.html)"), QStringLiteral("html"));
+    if (path.isEmpty()) return false;
+    if (pdf)
+        Pdf(parent, texts, path, info, std::move(factory));
+    else
+        Html(parent, texts, path, info, std::move(factory));
+    return true;
+}
+
 }  // namespace ReportRun

@@ -23,4 +23,10 @@ ReportOutcome Pdf(QWidget* parent, const TranslationTable& texts, const QString&
                   const ReportDocumentInfo& info, Factory factory);
 ReportOutcome Html(QWidget* parent, const TranslationTable& texts, const QString& path,
                    const ReportDocumentInfo& info, Factory factory);
+
+enum class FileKind { Pdf, Html };
+// Asks for the file of a PDF or HTML export and writes it; false when the user cancelled.
+bool ExportFile(QWidget* parent, const TranslationTable& texts, FileKind kind,
+                const std::function<QString(const QString&, const QString&)>& askFile,
+                const ReportDocumentInfo& info, Factory factory);
 }  // namespace ReportRun

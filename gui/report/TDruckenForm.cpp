@@ -175,28 +175,13 @@ void TDruckenForm::PrintTo(const QString& printerName, int copies) {
         [&table, identity, request] { return LogReport::Make(table, identity, request); });
 }
 
-bool TDruckenForm::ExportPdf() {
-    const QString path = askFile_(QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
-    if (path.isEmpty()) return false;
+void TDruckenForm::Export(ReportRun::FileKind kind) {
     const LogReportRequest request = Request();
     const LogTable& table = session_.MemData();
     const ModuleIdentity identity = session_.Identity();
-    ReportRun::Pdf(
-        this, texts_, path, LogReport::DocumentInfo(request),
+    ReportRun::ExportFile(
+        this, texts_, kind, askFile_, LogReport::DocumentInfo(request),
         [&table, identity, request] { return LogReport::Make(table, identity, request); });
-    return true;
-}
-
-bool TDruckenForm::ExportHtml() {
-    const QString path = askFile_(QStringLiteral("HTML (*.html)"), QStringLiteral("html"));
-    if (path.isEmpty()) return false;
-    const LogReportRequest request = Request();
-    const LogTable& table = session_.MemData();
-    const ModuleIdentity identity = session_.Identity();
-    ReportRun::Html(
-        this, texts_, path, LogReport::DocumentInfo(request),
-        [&table, identity, request] { return LogReport::Make(table, identity, request); });
-    return true;
 }
 
 void TDruckenForm::BitBtnVorschauClick() {
@@ -208,8 +193,8 @@ void TDruckenForm::BitBtnVorschauClick() {
         actions.print = [this] {
             PrintTo(comboBoxDrucker_->currentText(), PrinterChoice::Copies(editKopien_));
         };
-    actions.pdf = [this] { ExportPdf(); };
-    actions.html = [this] { ExportHtml(); };
+    actions.pdf = [this] { Export(ReportRun::FileKind::Pdf); };
+    actions.html = [this] { Export(ReportRun::FileKind::Html); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TVorschauForm preview(session_.Language(), MakeReport(), std::move(actions), this);
     QApplication::restoreOverrideCursor();
@@ -223,12 +208,12 @@ void TDruckenForm::BitBtnDruckenClick() {
 }
 
 void TDruckenForm::BitBtnPDFClick() {
-    ExportPdf();
+    Export(ReportRun::FileKind::Pdf);
     accept();  // closes whether a file was chosen or not
 }
 
 void TDruckenForm::BitBtnHTMLClick() {
-    ExportHtml();
+    Export(ReportRun::FileKind::Html);
     accept();
 }
 

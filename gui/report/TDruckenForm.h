@@ -13,6 +13,7 @@
 #include "core/report/PageWidthRule.h"
 #include "core/report/ReportSettings.h"
 #include "gui/report/ReportFileDialog.h"
+#include "gui/report/ReportRun.h"
 
 class QCheckBox;
 class QComboBox;
@@ -52,8 +53,7 @@ private:
     void ApplyRule();
     LogReportRequest Request() const;
     void PrintTo(const QString& printerName, int copies);
-    bool ExportPdf();
-    bool ExportHtml();
+    void Export(ReportRun::FileKind kind);
 
     Session& session_;
     std::vector<qsizetype> rows_;

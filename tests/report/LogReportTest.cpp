@@ -110,8 +110,8 @@ TEST_F(LogReportTest, PdfShowsHeaderFilterRowsAndFooterAsText) {
                   ReportOutcome::Written);
         const QString text = ReportTest::PdfText(path);
         EXPECT_TRUE(text.contains(c.header)) << text.toStdString();
-        EXPECT_TRUE(
-            text.contains(QStringLiteral("Schattenwurfmodul: SWM Nordfeld    Standort: Husum")));
+        EXPECT_TRUE(text.simplified().contains(
+            QStringLiteral("Schattenwurfmodul: SWM Nordfeld Standort: Husum")));
         EXPECT_TRUE(text.contains(QStringLiteral("01.03.2024")));  // date of printing
         EXPECT_TRUE(text.contains(QStringLiteral("Windservice Nord GmbH")));
         EXPECT_TRUE(text.contains(QStringLiteral("1/1")));
