@@ -19,14 +19,15 @@ void CliContext::Out(const QByteArray& bytes) const {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
-CancelFlag& CliCancelFlag() {
-    static CancelFlag flag;
+StopRequest& CliStopRequest() {
+    static StopRequest flag;
     return flag;
 }
 
 namespace {
+// An interrupted readout tells the module to stop sending.
 void OnSignal(int) {
-    CliCancelFlag().Request();
+    CliStopRequest().Request(StopRequest::Kind::Abort);
 }
 }  // namespace
 

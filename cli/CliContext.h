@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "cli/CliArgs.h"
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
 
 struct CliContext {
@@ -22,5 +22,5 @@ struct CliContext {
 };
 
 // Set by SIGINT/SIGTERM; long commands poll it.
-CancelFlag& CliCancelFlag();
+StopRequest& CliStopRequest();
 void InstallCliSignalHandlers();

@@ -75,7 +75,7 @@ struct Loaded {
 // Loads FILE as the program does. Returns the exit code for the outcome.
 int Load(CliContext& ctx, const QString& path, Loaded& loaded) {
     LoadOptions options;
-    options.cancel = &CliCancelFlag();
+    options.cancel = &CliStopRequest();
     loaded.result = LoadLogFile(path, loaded.table, loaded.identity, ctx.mainTexts, options);
     const QString where = QStringLiteral(" [") + path + u']';
     switch (loaded.result.outcome) {
@@ -101,7 +101,7 @@ int Load(CliContext& ctx, const QString& path, Loaded& loaded) {
 int Save(CliContext& ctx, const QString& path, const LogTable& table,
          const ModuleIdentity& identity) {
     SaveOptions options;
-    options.cancel = &CliCancelFlag();
+    options.cancel = &CliStopRequest();
     const SaveResult result = SaveLogFile(path, table, identity, ctx.mainTexts, options);
     switch (result.outcome) {
         case SaveOutcome::Complete:
@@ -255,7 +255,7 @@ int RunImportTestdata(CliContext& ctx) {
     LogTable table;
     ModuleIdentity identity;
     TestDataImportOptions options;
-    options.cancel = &CliCancelFlag();
+    options.cancel = &CliStopRequest();
     const TestDataImportResult result =
         ImportTestData(path, table, identity, ctx.mainTexts, options);
     int code = ExitSuccess;
@@ -337,7 +337,7 @@ int RunMerge(CliContext& ctx) {
 
     LogTable table;
     MergeOptions options;
-    options.cancel = &CliCancelFlag();
+    options.cancel = &CliStopRequest();
     options.protocolVersion = check.identity.ProtocolVersion;
     const MergeResult result = MergeLogFiles(files, table, ctx.mainTexts, options);
     switch (result.outcome) {

@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <optional>
 
-#include "core/app/CancelFlag.h"
 #include "core/app/LogTable.h"
 #include "core/app/ModuleIdentity.h"
+#include "core/app/StopRequest.h"
 #include "core/logfile/LogFileProgress.h"
 
 class TranslationTable;
@@ -37,6 +37,9 @@ struct MergeCheck {
 
 // Checks every file in list order (runs in the calling thread; reads only the first 3 lines).
 MergeCheck CheckMergeFiles(const QStringList& paths);
+// Checks one more file and appends it to `check`; the first file of a check sets the merged
+// module name and location. Lets a window show its progress between two files.
+void CheckMergeFile(MergeCheck& check, const QString& path);
 
 // Whether version a is higher than b: empty a no, empty b yes, differing part counts no, else the
 // first differing numeric part decides. *failed is set when a compared part is no number.
@@ -65,8 +68,8 @@ struct MergeResult {
 };
 
 struct MergeOptions {
-    LogFileProgressCallback progress;
-    const CancelFlag* cancel = nullptr;  // checked before every file and every record
+    ProgressCallback progress;
+    const StopRequest* cancel = nullptr;  // checked before every file and every record
     // Level for Temperatur/Luftfeuchte. 0: derived like the loader does, from the protocol
     // version given here or else from the first record lines' field counts.
     int protocolLevel = 0;
