@@ -12,7 +12,7 @@ ReportSettings CliReportSettings() {
 
 int WriteReportFiles(const CliContext& ctx, TableReport& report, const ReportDocumentInfo& info) {
     ReportJob job;
-    job.cancel = &CliCancelFlag();
+    job.cancel = &CliStopRequest();
     const QStringList titles = ReportOutput::HtmlNavigationTitles(ctx.language);
     TranslationTable dialog(QStringLiteral("TDruckenForm"));
     dialog.SetLanguage(ctx.language);

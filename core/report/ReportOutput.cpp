@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
-#include "core/app/CancelFlag.h"
 #include "core/app/SafeFile.h"
+#include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
 #include "core/report/ReportFonts.h"
 #include "core/report/ReportPainter.h"

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <functional>
 
-class CancelFlag;
+class StopRequest;
 class QPagedPaintDevice;
 class TableReport;
 
@@ -27,7 +27,7 @@ struct ReportProgress {
 };
 
 struct ReportJob {
-    const CancelFlag* cancel = nullptr;
+    const StopRequest* cancel = nullptr;
     std::function<void(const ReportProgress&)> progress;
     qsizetype fromPage = 0;  // first page, from 0
     qsizetype toPage = -1;   // last page, -1: the last one

@@ -4,7 +4,7 @@
 #include <QPageSize>
 #include <algorithm>
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/report/ReportFonts.h"
 
 // Text measures in report units. Most cells hold one short line: their width is the sum of
@@ -170,7 +170,7 @@ void TableReport::PaginateUpTo(qsizetype pages) {
     while (!paginated_ && KnownPages() < pages) PaginateStep(256);
 }
 
-bool TableReport::Paginate(const CancelFlag* cancel,
+bool TableReport::Paginate(const StopRequest* cancel,
                            const std::function<void(qsizetype)>& progress) {
     while (!PaginateStep(8192)) {
         if (cancel && cancel->IsRequested()) return false;

@@ -17,7 +17,7 @@
 
 #include "core/report/ReportPage.h"
 
-class CancelFlag;
+class StopRequest;
 class QFont;
 class QFontMetricsF;
 
@@ -82,7 +82,7 @@ public:
     // Lays out rows until `pages` pages are complete or all rows are laid out.
     void PaginateUpTo(qsizetype pages);
     // The whole first pass; false when `cancel` was requested. `progress` gets rows laid out.
-    bool Paginate(const CancelFlag* cancel = nullptr,
+    bool Paginate(const StopRequest* cancel = nullptr,
                   const std::function<void(qsizetype rows)>& progress = {});
     bool IsPaginated() const { return paginated_; }
     qsizetype RowsLaidOut() const { return nextRow_; }

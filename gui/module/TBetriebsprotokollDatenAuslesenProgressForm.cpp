@@ -11,8 +11,12 @@ TBetriebsprotokollDatenAuslesenProgressForm::TBetriebsprotokollDatenAuslesenProg
     : ProgressFormBase(QStringLiteral("TBetriebsprotokollDatenAuslesenProgressForm"),
                        options.Language, Layout{true, false, "BitBtnAbbrechen"}, parent) {
     readout_ = std::make_unique<OperatingLogReadout>(options, entries, details);
-    connect(readout_.get(), &OperatingLogReadout::Progress, this,
-            &TBetriebsprotokollDatenAuslesenProgressForm::ShowProgress, Qt::QueuedConnection);
+    connect(
+        readout_.get(), &OperatingLogReadout::ProgressReported, this,
+        [this](const Progress& progress) {
+            if (!IsClosing()) ShowProgress(progress);
+        },
+        Qt::QueuedConnection);
     connect(
         readout_.get(), &OperatingLogReadout::EntryCountChanged, this,
         [this](int count) {
@@ -35,12 +39,6 @@ TBetriebsprotokollDatenAuslesenProgressForm::TBetriebsprotokollDatenAuslesenProg
 TBetriebsprotokollDatenAuslesenProgressForm::~TBetriebsprotokollDatenAuslesenProgressForm() {
     readout_->Stop();
     thread_->wait();
-}
-
-void TBetriebsprotokollDatenAuslesenProgressForm::ShowProgress(int count, const QString& dateText) {
-    if (IsClosing()) return;
-    SetCount(count);
-    if (!dateText.isEmpty()) SetDate(dateText);
 }
 
 void TBetriebsprotokollDatenAuslesenProgressForm::ReportConnectionLost() {

@@ -21,7 +21,6 @@ public:
                                                 QWidget* parent);
     ~TBetriebsprotokollDatenAuslesenProgressForm() override;
 
-    void ShowProgress(int count, const QString& dateText);
     void ReportConnectionLost();
     ReadoutResult Result() const { return result_; }
     // Called (on the window's thread) after each entry with the list's count.

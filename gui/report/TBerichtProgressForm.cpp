@@ -17,15 +17,15 @@ TBerichtProgressForm::~TBerichtProgressForm() {
 ReportOutcome TBerichtProgressForm::Run(int quietMs) {
     ReportJob job;
     job.cancel = &cancel_;
-    job.progress = [this](const ReportProgress& p) {
+    job.progress = [this](const ::ReportProgress& p) {
         // At most a few hundred updates, whatever the page count.
         const qsizetype step = std::max<qsizetype>(1, p.total / 200);
-        if (p.done != p.total && p.done % step != 0 && p.stage == ReportProgress::Stage::Pages)
+        if (p.done != p.total && p.done % step != 0 && p.stage == ::ReportProgress::Stage::Pages)
             return;
         QMetaObject::invokeMethod(
             this,
             [this, stage = int(p.stage), done = qint64(p.done), total = qint64(p.total)] {
-                ShowProgress(stage, done, total);
+                ShowStep(stage, done, total);
             },
             Qt::QueuedConnection);
     };
@@ -38,15 +38,15 @@ ReportOutcome TBerichtProgressForm::Run(int quietMs) {
     return outcome_;
 }
 
-void TBerichtProgressForm::ShowProgress(int stage, qint64 done, qint64 total) {
+void TBerichtProgressForm::ShowStep(int stage, qint64 done, qint64 total) {
     if (IsClosing()) return;
     if (stage != shownStage_) {
         shownStage_ = stage;
-        SetDate(Texts().Lookup(stage == int(ReportProgress::Stage::Layout)
+        SetDate(Texts().Lookup(stage == int(::ReportProgress::Stage::Layout)
                                    ? QStringLiteral("strSchritt_1")
                                    : QStringLiteral("strSchritt_2")));
     }
-    if (stage == int(ReportProgress::Stage::Pages)) SetCount(done);
+    if (stage == int(::ReportProgress::Stage::Pages)) SetCount(done);
     const int scale = total > 1000000 ? int(total / 1000000) + 1 : 1;
     SetProgressMaximum(int(total / scale));
     SetProgressValue(int(done / scale));

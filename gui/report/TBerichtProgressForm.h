@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/report/ReportOutput.h"
 #include "gui/widgets/ProgressFormBase.h"
 
@@ -26,10 +26,10 @@ protected:
     void OnClosing() override;
 
 private:
-    void ShowProgress(int stage, qint64 done, qint64 total);
+    void ShowStep(int stage, qint64 done, qint64 total);
 
     Work work_;
-    CancelFlag cancel_;
+    StopRequest cancel_;
     std::unique_ptr<WorkerThread> thread_;
     ReportOutcome outcome_ = ReportOutcome::Cancelled;
     int shownStage_ = -1;

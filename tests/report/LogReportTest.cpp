@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <numeric>
 
-#include "core/app/CancelFlag.h"
 #include "core/app/LogTable.h"
+#include "core/app/StopRequest.h"
 #include "core/report/LogReport.h"
 #include "core/report/ReportOutput.h"
 #include "core/report/TableReport.h"
@@ -219,7 +219,7 @@ TEST_F(LogReportTest, StoppedOrFailedExportLeavesTheOldFile) {
     for (const char* name : {"old.pdf", "old.html"}) {
         const QString path = Path(QString::fromLatin1(name));
         ASSERT_TRUE(TestSupport::WriteFile(path, "the good old file"));
-        CancelFlag cancel;
+        StopRequest cancel;
         ReportJob job;
         job.cancel = &cancel;
         job.progress = [&](const ReportProgress& p) {
