@@ -9,5 +9,7 @@ enum ExitCode : int {
     ExitConnectionLost = 5,
     ExitUnknownProtocol = 6,
     ExitMergeRefused = 7,
+    ExitNoResult = 8,
+    ExitSignatureInvalid = 9,
     ExitCancelled = 130,
 };

@@ -37,6 +37,7 @@
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "gui/module/TRAWmodeForm.h"
 #include "gui/report/TDruckenForm.h"
+#include "gui/update/TUpdateModule.h"
 #include "gui/widgets/DialogLocalizer.h"
 #include "gui/widgets/FileDialog.h"
 #include "gui/widgets/KeepMenuOpen.h"
@@ -109,6 +110,19 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
         startupTimer_->stop();
         Q_EMIT StartupTimerFired();
     });
+
+    // The update module lives as long as the window: silent check from the start-up timer,
+    // interactive check from Info, after asking whether the computer is online.
+    auto* updates = new TUpdateModule(session_, this);
+    connect(this, &TMainForm::StartupTimerFired, updates, &TUpdateModule::CheckUpdateSilent);
+    connect(actUpdates_, &QAction::triggered, this, [this, updates] {
+        if (!TUpdateModule::InternetConnected()) {
+            MessageDialog::ShowKeys(this, texts_, QMessageBox::Critical,
+                                    QStringLiteral("strCaption_1"), QStringLiteral("strMsg_3"));
+            return;
+        }
+        updates->CheckUpdateInteractive();
+    });
 }
 
 TMainForm::~TMainForm() = default;
@@ -141,7 +155,7 @@ void TMainForm::CreateActions() {
     actStandzeiten_ = NewAction("BarButtonStandzeiten", false);
     actKommunikation_ = NewAction("BarButtonKommunikation", false);
     actZusammenfuegen_ = NewAction("BarButtonZusammenfuegen");
-    actUpdates_ = NewAction("BarButtonUpdates", false);
+    actUpdates_ = NewAction("BarButtonUpdates");
     actInfo_ = NewAction("BarButtonInfo");
     actDeutsch_ = NewAction("BarButtonDeutsch");
     actEnglish_ = NewAction("BarButtonEnglish");
