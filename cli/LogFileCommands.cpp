@@ -8,9 +8,10 @@
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "cli/JsonOutput.h"
+#include "cli/LogLoader.h"
+#include "cli/RowSelection.h"
 #include "core/app/TestDataImport.h"
 #include "core/logfile/LogFileMerge.h"
-#include "core/logfile/LogFileReader.h"
 #include "core/logfile/LogFileWriter.h"
 #include "core/report/LogCsvWriter.h"
 #include "core/report/LogReport.h"
@@ -66,38 +67,6 @@ QString CannotCreate(const CliContext& ctx, const QString& path) {
            path + u']';
 }
 
-struct Loaded {
-    LogTable table;
-    ModuleIdentity identity;
-    LoadResult result;
-};
-
-// Loads FILE as the program does. Returns the exit code for the outcome.
-int Load(CliContext& ctx, const QString& path, Loaded& loaded) {
-    LoadOptions options;
-    options.cancel = &CliStopRequest();
-    loaded.result = LoadLogFile(path, loaded.table, loaded.identity, ctx.mainTexts, options);
-    const QString where = QStringLiteral(" [") + path + u']';
-    switch (loaded.result.outcome) {
-        case LoadOutcome::Complete:
-            return ExitSuccess;
-        case LoadOutcome::CannotOpen:
-            ctx.Error(Text(ctx, "TOeffnenProgressForm", loaded.result.messageKey) + where);
-            return ExitCannotOpen;
-        case LoadOutcome::NotALogFile:
-            ctx.Error(Own(ctx, "strNotALogFile", {path}));
-            return ExitNotALogFile;
-        case LoadOutcome::ChecksumDiffers:
-        case LoadOutcome::ChecksumUnreadable:
-            ctx.Error(Text(ctx, "TOeffnenProgressForm", loaded.result.messageKey) + where);
-            return ExitChecksum;
-        case LoadOutcome::Cancelled:
-            ctx.Error(Own(ctx, "strCancelled"));
-            return ExitCancelled;
-    }
-    return ExitNotALogFile;
-}
-
 int Save(CliContext& ctx, const QString& path, const LogTable& table,
          const ModuleIdentity& identity) {
     SaveOptions options;
@@ -116,12 +85,14 @@ int Save(CliContext& ctx, const QString& path, const LogTable& table,
     return ExitCannotOpen;
 }
 
-// Writes all rows as JSON Lines through `write` in blocks.
+// Writes the rows (all rows when `rows` is null) as JSON Lines through `write` in blocks.
 template <typename Write>
-bool WriteRows(const LogTable& table, Write write) {
+bool WriteRows(const LogTable& table, const std::vector<qsizetype>* rows, Write write) {
     QByteArray out;
     out.reserve(1 << 20);
-    for (qsizetype row = 0; row < table.RowCount(); ++row) {
+    const qsizetype count = rows ? qsizetype(rows->size()) : table.RowCount();
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype row = rows ? (*rows)[size_t(i)] : i;
         JsonOutput::AppendRowObject(out, table, row);
         out += '\n';
         if (out.size() >= (1 << 20)) {
@@ -135,7 +106,8 @@ bool WriteRows(const LogTable& table, Write write) {
 bool WriteJsonLines(const QString& path, const LogTable& table) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!WriteRows(table, [&](const QByteArray& b) { return file.write(b) == b.size(); })) {
+    if (!WriteRows(table, nullptr,
+                   [&](const QByteArray& b) { return file.write(b) == b.size(); })) {
         file.cancelWriting();
         return false;
     }
@@ -152,8 +124,8 @@ QByteArray IdentityObject(const ModuleIdentity& identity) {
 
 int RunInfo(CliContext& ctx) {
     if (int code = CheckArgs(ctx, "info", {}); code >= 0) return code;
-    Loaded loaded;
-    const int code = Load(ctx, ctx.args.Positionals()[0], loaded);
+    LoadedLog loaded;
+    const int code = LoadLog(ctx, ctx.args.Positionals()[0], loaded);
     if (code != ExitSuccess && code != ExitChecksum) return code;
     QByteArray out = IdentityObject(loaded.identity);
     out += ",\"Records\":" + QByteArray::number(loaded.table.RowCount());
@@ -163,14 +135,17 @@ int RunInfo(CliContext& ctx) {
 }
 
 int RunRows(CliContext& ctx) {
-    if (int code = CheckArgs(ctx, "rows", {}); code >= 0) return code;
-    Loaded loaded;
-    const int code = Load(ctx, ctx.args.Positionals()[0], loaded);
+    if (int code = CheckArgs(ctx, "rows", RowSelectionOptions()); code >= 0) return code;
+    LoadedLog loaded;
+    const int code = LoadLog(ctx, ctx.args.Positionals()[0], loaded);
     if (code != ExitSuccess && code != ExitChecksum) return code;
-    WriteRows(loaded.table, [&](const QByteArray& b) {
-        ctx.Out(b);
-        return true;
-    });
+    const std::optional<RowSelection> selection = SelectRows(ctx, loaded.table);
+    if (!selection) return ExitUsage;
+    WriteRows(loaded.table, selection->allRows ? nullptr : &selection->rows,
+              [&](const QByteArray& b) {
+                  ctx.Out(b);
+                  return true;
+              });
     std::fflush(stdout);
     if (code == ExitChecksum && loaded.table.RowCount() > 0)
         ctx.Error(Own(ctx, "strChecksumRowsKept"));
@@ -181,8 +156,8 @@ int RunConvert(CliContext& ctx) {
     if (int code = CheckArgs(ctx, "convert", {QStringLiteral("out")}); code >= 0) return code;
     const auto out = NeedOption(ctx, "convert", "out");
     if (!out) return ExitUsage;
-    Loaded loaded;
-    if (int code = Load(ctx, ctx.args.Positionals()[0], loaded); code != ExitSuccess) {
+    LoadedLog loaded;
+    if (int code = LoadLog(ctx, ctx.args.Positionals()[0], loaded); code != ExitSuccess) {
         if (code == ExitChecksum) ctx.Error(Own(ctx, "strNoOutputWritten"));
         return code;
     }
@@ -190,9 +165,15 @@ int RunConvert(CliContext& ctx) {
 }
 
 int RunExport(CliContext& ctx) {
+<<<<<<< HEAD
     if (int code = CheckArgs(ctx, "export",
                              {QStringLiteral("csv"), QStringLiteral("pdf"), QStringLiteral("html"),
                               QStringLiteral("columns")});
+=======
+    if (int code = CheckArgs(
+            ctx, "export",
+            QStringList{QStringLiteral("csv"), QStringLiteral("columns")} + RowSelectionOptions());
+>>>>>>> main
         code >= 0)
         return code;
     const auto csv = ctx.args.Value(QStringLiteral("csv"));
@@ -216,11 +197,12 @@ int RunExport(CliContext& ctx) {
             columns.push_back(*column);
         }
     }
-    Loaded loaded;
-    if (int code = Load(ctx, ctx.args.Positionals()[0], loaded); code != ExitSuccess) {
+    LoadedLog loaded;
+    if (int code = LoadLog(ctx, ctx.args.Positionals()[0], loaded); code != ExitSuccess) {
         if (code == ExitChecksum) ctx.Error(Own(ctx, "strNoOutputWritten"));
         return code;
     }
+<<<<<<< HEAD
     if (csv) {
         CsvExportRequest request;
         request.columns = columns;
@@ -242,6 +224,19 @@ int RunExport(CliContext& ctx) {
         const ReportDocumentInfo info = LogReport::DocumentInfo(request);
         const auto pages = LogReport::Make(loaded.table, loaded.identity, std::move(request));
         return WriteReportFiles(ctx, *pages, info);
+=======
+    // The rows and order of the window for the same filter and sort, as its export writes them.
+    std::optional<RowSelection> selection = SelectRows(ctx, loaded.table);
+    if (!selection) return ExitUsage;
+    request.allRows = selection->allRows;
+    request.rows = std::move(selection->rows);
+    request.filterText = selection->filterText;
+    const CsvExportResult result =
+        WriteLogCsv(*csv, loaded.table, request, Texts(ctx, "ReportColumns"));
+    if (!result.ok) {
+        ctx.Error(CannotCreate(ctx, *csv));
+        return ExitCannotOpen;
+>>>>>>> main
     }
     return ExitSuccess;
 }
