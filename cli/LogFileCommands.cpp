@@ -165,15 +165,10 @@ int RunConvert(CliContext& ctx) {
 }
 
 int RunExport(CliContext& ctx) {
-<<<<<<< HEAD
     if (int code = CheckArgs(ctx, "export",
-                             {QStringLiteral("csv"), QStringLiteral("pdf"), QStringLiteral("html"),
-                              QStringLiteral("columns")});
-=======
-    if (int code = CheckArgs(
-            ctx, "export",
-            QStringList{QStringLiteral("csv"), QStringLiteral("columns")} + RowSelectionOptions());
->>>>>>> main
+                             QStringList{QStringLiteral("csv"), QStringLiteral("pdf"),
+                                         QStringLiteral("html"), QStringLiteral("columns")} +
+                                 RowSelectionOptions());
         code >= 0)
         return code;
     const auto csv = ctx.args.Value(QStringLiteral("csv"));
@@ -202,10 +197,15 @@ int RunExport(CliContext& ctx) {
         if (code == ExitChecksum) ctx.Error(Own(ctx, "strNoOutputWritten"));
         return code;
     }
-<<<<<<< HEAD
+    // The rows and order of the window for the same filter and sort, as its export writes them.
+    std::optional<RowSelection> selection = SelectRows(ctx, loaded.table);
+    if (!selection) return ExitUsage;
     if (csv) {
         CsvExportRequest request;
         request.columns = columns;
+        request.allRows = selection->allRows;
+        request.rows = selection->rows;
+        request.filterText = selection->filterText;
         const CsvExportResult result =
             WriteLogCsv(*csv, loaded.table, request, Texts(ctx, "ReportColumns"));
         if (!result.ok) {
@@ -215,8 +215,13 @@ int RunExport(CliContext& ctx) {
     }
     if (report) {
         LogReportRequest request;
-        request.rows.resize(size_t(loaded.table.RowCount()));
-        std::iota(request.rows.begin(), request.rows.end(), qsizetype(0));
+        if (selection->allRows) {
+            request.rows.resize(size_t(loaded.table.RowCount()));
+            std::iota(request.rows.begin(), request.rows.end(), qsizetype(0));
+        } else {
+            request.rows = std::move(selection->rows);
+        }
+        request.filterText = selection->filterText;
         // The page-width rule holds here as in the dialog: columns that no longer fit drop out.
         request.columns = PageWidthRule::Admit(PageWidthRule::FromList(columns));
         request.language = ctx.language;
@@ -224,19 +229,6 @@ int RunExport(CliContext& ctx) {
         const ReportDocumentInfo info = LogReport::DocumentInfo(request);
         const auto pages = LogReport::Make(loaded.table, loaded.identity, std::move(request));
         return WriteReportFiles(ctx, *pages, info);
-=======
-    // The rows and order of the window for the same filter and sort, as its export writes them.
-    std::optional<RowSelection> selection = SelectRows(ctx, loaded.table);
-    if (!selection) return ExitUsage;
-    request.allRows = selection->allRows;
-    request.rows = std::move(selection->rows);
-    request.filterText = selection->filterText;
-    const CsvExportResult result =
-        WriteLogCsv(*csv, loaded.table, request, Texts(ctx, "ReportColumns"));
-    if (!result.ok) {
-        ctx.Error(CannotCreate(ctx, *csv));
-        return ExitCannotOpen;
->>>>>>> main
     }
     return ExitSuccess;
 }

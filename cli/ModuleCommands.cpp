@@ -15,12 +15,9 @@
 #include "core/module/EventLogReadout.h"
 #include "core/module/OperatingEventCatalogue.h"
 #include "core/module/OperatingLogReadout.h"
-<<<<<<< HEAD
+#include "core/report/OperatingLogCsv.h"
 #include "core/report/OperatingLogReport.h"
 #include "core/report/TableReport.h"
-=======
-#include "core/report/OperatingLogCsv.h"
->>>>>>> main
 
 namespace {
 
@@ -267,10 +264,12 @@ int RunOplog(CliContext& ctx) {
         }
         if (!cmd.Save(*jsonl, bytes) && exitCode == ExitSuccess) exitCode = ExitCannotOpen;
     }
-<<<<<<< HEAD
-    if (csv && !OperatingLogReport::WriteCsv(*csv, entries, ctx.language)) {
-        ctx.Error(cmd.Text("strCannotCreate", {*csv}));
-        if (exitCode == ExitSuccess) exitCode = ExitCannotOpen;
+    if (csv) {
+        const QStringList captions = {cmd.Text("strSpalte_0"), cmd.Text("strSpalte_1"),
+                                      cmd.Text("strSpalte_2"), cmd.Text("strSpalte_3")};
+        if (!cmd.Save(*csv, OperatingLogCsv(entries, captions, catalogue)) &&
+            exitCode == ExitSuccess)
+            exitCode = ExitCannotOpen;
     }
     if (ctx.args.Has(QStringLiteral("pdf")) || ctx.args.Has(QStringLiteral("html"))) {
         OperatingLogReportRequest request;
@@ -282,14 +281,6 @@ int RunOplog(CliContext& ctx) {
         const auto report = OperatingLogReport::Make(std::move(request));
         const int code = WriteReportFiles(ctx, *report, info);
         if (code != ExitSuccess && exitCode == ExitSuccess) exitCode = code;
-=======
-    if (csv) {
-        const QStringList captions = {cmd.Text("strSpalte_0"), cmd.Text("strSpalte_1"),
-                                      cmd.Text("strSpalte_2"), cmd.Text("strSpalte_3")};
-        if (!cmd.Save(*csv, OperatingLogCsv(entries, captions, catalogue)) &&
-            exitCode == ExitSuccess)
-            exitCode = ExitCannotOpen;
->>>>>>> main
     }
 
     QByteArray json = "{\"ModuleName\":";
