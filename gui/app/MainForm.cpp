@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include "core/app/EventCatalogue.h"
 #include "core/app/IniFile.h"
 #include "core/app/ProgramDir.h"
+#include "core/module/AddressList.h"
 #include "gui/about/TInfoForm.h"
 #include "gui/app/RecentFilesMenu.h"
 #include "gui/app/TestdatenImporter.h"
@@ -35,6 +37,7 @@
 #include "gui/logfile/TSpeichernProgressForm.h"
 #include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
+#include "gui/module/TKommunikationForm.h"
 #include "gui/module/TRAWmodeForm.h"
 #include "gui/report/TDruckenForm.h"
 #include "gui/update/TUpdateModule.h"
@@ -153,7 +156,7 @@ void TMainForm::CreateActions() {
     // The windows behind these commands are not part of this program yet.
     actSchattenwurf_ = NewAction("BarButtonSchattenwurf", false);
     actStandzeiten_ = NewAction("BarButtonStandzeiten", false);
-    actKommunikation_ = NewAction("BarButtonKommunikation", false);
+    actKommunikation_ = NewAction("BarButtonKommunikation");
     actZusammenfuegen_ = NewAction("BarButtonZusammenfuegen");
     actUpdates_ = NewAction("BarButtonUpdates");
     actInfo_ = NewAction("BarButtonInfo");
@@ -182,6 +185,7 @@ void TMainForm::CreateActions() {
         TBetriebsprotokollForm form(session_, this);
         form.exec();
     });
+    connect(actKommunikation_, &QAction::triggered, this, &TMainForm::KommunikationClick);
     connect(actZusammenfuegen_, &QAction::triggered, this, &TMainForm::ZusammenfuegenClick);
     connect(actInfo_, &QAction::triggered, this, &TMainForm::InfoClick);
     connect(actDeutsch_, &QAction::triggered, this,
@@ -466,6 +470,13 @@ void TMainForm::UpdateCommandStates() {
         action->setEnabled(CommandAvailable(action) && rows);
     actBetriebsprotokoll_->setEnabled(CommandAvailable(actBetriebsprotokoll_) &&
                                       betriebsprotokollTcp_);
+}
+
+void TMainForm::KommunikationClick() {
+    TKommunikationForm form(session_, QDir(SettingsDir()).filePath(AddressList::FileName()),
+                            DatumVon(), DatumBis(), this);
+    if (form.exec() == QDialog::Accepted)
+        SetBetriebsprotokollEnabled(session_.Settings().KomAktiv == QLatin1String("tcp"));
 }
 
 void TMainForm::SetBetriebsprotokollEnabled(bool enabled) {
