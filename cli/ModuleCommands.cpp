@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include "cli/CliReport.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "cli/JsonOutput.h"
@@ -19,6 +20,8 @@
 #include "core/module/OperatingEventCatalogue.h"
 #include "core/module/OperatingLogReadout.h"
 #include "core/report/OperatingLogCsv.h"
+#include "core/report/OperatingLogReport.h"
+#include "core/report/TableReport.h"
 
 namespace {
 
@@ -237,10 +240,10 @@ int RunReadout(CliContext& ctx) {
 int RunOplog(CliContext& ctx) {
     ModuleCommand cmd(ctx);
     ReadoutOptions options;
-    const QStringList allowed = {QStringLiteral("tcp"),   QStringLiteral("from"),
-                                 QStringLiteral("to"),    QStringLiteral("timeout"),
-                                 QStringLiteral("jsonl"), QStringLiteral("csv"),
-                                 QStringLiteral("lang")};
+    const QStringList allowed = {
+        QStringLiteral("tcp"),     QStringLiteral("from"),  QStringLiteral("to"),
+        QStringLiteral("timeout"), QStringLiteral("jsonl"), QStringLiteral("csv"),
+        QStringLiteral("pdf"),     QStringLiteral("html"),  QStringLiteral("lang")};
     if (const int code = cmd.ParseCommon(allowed, false, options); code >= 0) return code;
     const auto jsonl = ctx.args.Value(QStringLiteral("jsonl"));
     const auto csv = ctx.args.Value(QStringLiteral("csv"));
@@ -284,6 +287,17 @@ int RunOplog(CliContext& ctx) {
         if (!cmd.Save(*csv, OperatingLogCsv(entries, captions, catalogue)) &&
             exitCode == ExitSuccess)
             exitCode = ExitCannotOpen;
+    }
+    if (ctx.args.Has(QStringLiteral("pdf")) || ctx.args.Has(QStringLiteral("html"))) {
+        OperatingLogReportRequest request;
+        request.entries = entries;
+        request.details = details;
+        request.language = ctx.language;
+        request.settings = CliReportSettings();
+        const ReportDocumentInfo info = OperatingLogReport::DocumentInfo(request);
+        const auto report = OperatingLogReport::Make(std::move(request));
+        const int code = WriteReportFiles(ctx, *report, info);
+        if (code != ExitSuccess && exitCode == ExitSuccess) exitCode = code;
     }
 
     QByteArray json = "{\"ModuleName\":";

@@ -35,9 +35,11 @@
 #include "gui/logfile/TOeffnenProgressForm.h"
 #include "gui/logfile/TOv4ZusammenfuegenForm.h"
 #include "gui/logfile/TSpeichernProgressForm.h"
+#include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "gui/module/TKommunikationForm.h"
 #include "gui/module/TRAWmodeForm.h"
+#include "gui/report/TDruckenForm.h"
 #include "gui/statistics/TStatistikSchattenwurfForm.h"
 #include "gui/statistics/TStatistikStandzeitenForm.h"
 #include "gui/update/TUpdateModule.h"
@@ -151,9 +153,8 @@ void TMainForm::CreateActions() {
     actBeenden_ = NewAction("BarButtonBeenden");
     actOeffnen_ = NewAction("BarButtonOeffnen");
     actSpeichern_ = NewAction("BarButtonSpeichern");
-    // The windows behind these commands are not part of this program yet.
-    actDrucken_ = NewAction("BarButtonDrucken", false);
-    actBetriebsprotokoll_ = NewAction("BarButtonBetriebsprotokoll", false);
+    actDrucken_ = NewAction("BarButtonDrucken");
+    actBetriebsprotokoll_ = NewAction("BarButtonBetriebsprotokoll");
     actSchattenwurf_ = NewAction("BarButtonSchattenwurf");
     actStandzeiten_ = NewAction("BarButtonStandzeiten");
     actKommunikation_ = NewAction("BarButtonKommunikation");
@@ -184,6 +185,15 @@ void TMainForm::CreateActions() {
     connect(actStandzeiten_, &QAction::triggered, this, [this] {
         if (grid_->ShownRowCount() == 0) return;
         TStatistikStandzeitenForm form(session_, grid_->ShownRows(), this);
+        form.exec();
+    });
+    connect(actDrucken_, &QAction::triggered, this, [this] {
+        if (grid_->ShownRowCount() == 0) return;
+        TDruckenForm form(session_, grid_->ShownRows(), grid_->FilterText(), this);
+        form.exec();
+    });
+    connect(actBetriebsprotokoll_, &QAction::triggered, this, [this] {
+        TBetriebsprotokollForm form(session_, this);
         form.exec();
     });
     connect(actKommunikation_, &QAction::triggered, this, &TMainForm::KommunikationClick);
