@@ -264,8 +264,11 @@ BENCHMARK(BM_FloorReadLineEnds)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorPlainParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Wall time (the figure of the goals) and the CPU time of all threads of the process.
 BENCHMARK(BM_LoadOv4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_SaveOv4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportCsvAllColumns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveOv4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ExportCsvAllColumns)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_MergeTwoOverlapping500k)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

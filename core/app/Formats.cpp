@@ -106,10 +106,12 @@ static void AppendTwo(char* p, int v) {
     p[1] = char('0' + v % 10);
 }
 
-void AppendDate(QByteArray& out, const QDate& date) {
+template <typename Out>
+static void AppendDateTo(Out& out, const QDate& date) {
     int y = date.year();
     if (y < 0 || y > 9999) {
-        out.append(date.toString(QStringLiteral("dd.MM.yyyy")).toLatin1());
+        const QByteArray text = date.toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
+        out.append(text.constData(), text.size());
         return;
     }
     char buf[10];
@@ -120,6 +122,14 @@ void AppendDate(QByteArray& out, const QDate& date) {
     AppendTwo(buf + 6, y / 100);
     AppendTwo(buf + 8, y % 100);
     out.append(buf, 10);
+}
+
+void AppendDate(QByteArray& out, const QDate& date) {
+    AppendDateTo(out, date);
+}
+
+void AppendDate(std::string& out, const QDate& date) {
+    AppendDateTo(out, date);
 }
 
 QString FormatDate(const QDate& date) {
@@ -153,7 +163,8 @@ std::optional<QDate> ParseDate(QStringView text) {
     return ParseDate(std::string_view(ToLatin1(text)));
 }
 
-void AppendTime(QByteArray& out, int secondsOfDay) {
+template <typename Out>
+static void AppendTimeTo(Out& out, int secondsOfDay) {
     char buf[8];
     AppendTwo(buf, (secondsOfDay / 3600) % 100);
     buf[2] = ':';
@@ -161,6 +172,14 @@ void AppendTime(QByteArray& out, int secondsOfDay) {
     buf[5] = ':';
     AppendTwo(buf + 6, secondsOfDay % 60);
     out.append(buf, 8);
+}
+
+void AppendTime(QByteArray& out, int secondsOfDay) {
+    AppendTimeTo(out, secondsOfDay);
+}
+
+void AppendTime(std::string& out, int secondsOfDay) {
+    AppendTimeTo(out, secondsOfDay);
 }
 
 QString FormatTime(int secondsOfDay) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Formats {
@@ -27,6 +28,7 @@ std::optional<int> ParseInt32(QStringView text);
 
 QString FormatDate(const QDate& date);  // dd.mm.yyyy
 void AppendDate(QByteArray& out, const QDate& date);
+void AppendDate(std::string& out, const QDate& date);
 // d.m.yyyy with one or two digits for day and month and four for the year.
 std::optional<QDate> ParseDate(QStringView text);
 std::optional<QDate> ParseDate(std::string_view text);
@@ -34,6 +36,7 @@ std::optional<QDate> ParseDate(std::string_view text);
 // Seconds of the day to hh:mm:ss.
 QString FormatTime(int secondsOfDay);
 void AppendTime(QByteArray& out, int secondsOfDay);
+void AppendTime(std::string& out, int secondsOfDay);
 // h:m:s (or h:m) with one or two digits each; gives the seconds of the day.
 std::optional<int> ParseTime(QStringView text);
 std::optional<int> ParseTime(std::string_view text);

@@ -33,6 +33,8 @@ public:
     qsizetype Append(const LogRecord& record);
     LogRecord Record(qsizetype row) const;
 
+    // The stored row, for the hot loops of the writers; its texts are ids of Texts().
+    const LogRow& Row(qsizetype row) const { return At(row); }
     // Typed access without building a LogRecord (grid, statistics, writers).
     int Position(qsizetype row) const { return At(row).position; }
     std::optional<QDate> Datum(qsizetype row) const;

@@ -46,3 +46,82 @@ void RunParallel(int count, const std::function<void(int)>& work,
     for (std::thread& t : threads) t.join();
     if (failure) std::rethrow_exception(failure);
 }
+
+bool RunInOrder(qint64 count, int workers, const BuildBlock& build, const TakeBlock& take) {
+    if (workers <= 1 || count <= 1) {
+        std::string text;
+        for (qint64 block = 0; block < count; ++block) {
+            text.clear();
+            build(block, 0, text);
+            if (!take(block, text)) return false;
+        }
+        return true;
+    }
+    // Block b is built into slot b % window; it can be claimed once block b - window was taken.
+    struct Slot {
+        std::string text;
+        qint64 block = -1;  // the block whose text is ready in it
+    };
+    const qint64 window = 2 * qint64(workers);
+    std::vector<Slot> slots{size_t(window)};
+    std::mutex mutex;
+    std::condition_variable changed;
+    qint64 next = 0;   // the next block to claim
+    qint64 taken = 0;  // blocks handed to `take`
+    bool stop = false;
+    std::exception_ptr failure;
+    auto fail = [&](std::exception_ptr thrown) {
+        const std::lock_guard lock(mutex);
+        if (!failure) failure = thrown;
+        stop = true;
+        changed.notify_all();
+    };
+    auto work = [&](int worker) {
+        for (;;) {
+            qint64 block;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stop || next >= count || next < taken + window; });
+                if (stop || next >= count) return;
+                block = next++;
+            }
+            Slot& slot = slots[size_t(block % window)];
+            slot.text.clear();
+            try {
+                build(block, worker, slot.text);
+            } catch (...) {
+                fail(std::current_exception());
+                return;
+            }
+            const std::lock_guard lock(mutex);
+            slot.block = block;
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(workers));
+    for (int i = 0; i < workers; ++i) threads.emplace_back(work, i);
+    for (qint64 block = 0; block < count; ++block) {
+        Slot& slot = slots[size_t(block % window)];
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return stop || slot.block == block; });
+            if (stop) break;
+        }
+        bool more = false;
+        try {
+            more = take(block, slot.text);
+        } catch (...) {
+            fail(std::current_exception());
+            break;
+        }
+        const std::lock_guard lock(mutex);
+        taken = block + 1;
+        stop = stop || !more;
+        changed.notify_all();
+        if (stop) break;
+    }
+    for (std::thread& t : threads) t.join();
+    if (failure) std::rethrow_exception(failure);
+    return !stop;
+}

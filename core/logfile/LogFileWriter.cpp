@@ -1,12 +1,23 @@
 #include "core/logfile/LogFileWriter.h"
 
 #include <QDateTime>
-#include <QSaveFile>
+#include <QThread>
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/Formats.h"
+#include "core/app/ParallelRun.h"
+#include "core/app/PosixFile.h"
+#include "core/app/SafeFile.h"
 #include "core/app/TranslationTable.h"
 #include "core/logfile/LogFileFormat.h"
 #include "core/logfile/LogScrambler.h"
@@ -14,45 +25,14 @@
 
 namespace {
 
-constexpr qsizetype FlushSize = qsizetype(1) << 20;
+// Rows formatted at once by one thread (about 600 KB of text).
+constexpr qint64 BlockRows = 8192;
 
-void AppendInt(QByteArray& out, qint64 value) {
+void AppendInt(std::string& out, qint64 value) {
     char buf[24];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr - buf);
+    out.append(buf, size_t(res.ptr - buf));
 }
-
-void AppendOptionalInt(QByteArray& out, const std::optional<int>& value) {
-    if (value) AppendInt(out, *value);
-}
-
-class ScrambledOutput {
-public:
-    explicit ScrambledOutput(QSaveFile& file) : file_(file) { buffer_.reserve(qsizetype(1) << 16); }
-
-    // Call before appending a line's plain text; EndLine scrambles it and adds CR LF.
-    QByteArray& BeginLine() {
-        lineStart_ = buffer_.size();
-        return buffer_;
-    }
-    bool EndLine() {
-        scrambler_.Scramble(buffer_.data() + lineStart_, size_t(buffer_.size() - lineStart_));
-        buffer_.append("\r\n", 2);
-        return buffer_.size() < FlushSize || Flush();
-    }
-    bool Flush() {
-        const bool ok = file_.write(buffer_) == buffer_.size();
-        buffer_.clear();
-        return ok;
-    }
-    int32_t Checksum() const { return scrambler_.Checksum(); }
-
-private:
-    QSaveFile& file_;
-    QByteArray buffer_;
-    qsizetype lineStart_ = 0;
-    LogScrambler scrambler_;
-};
 
 // Only codes 32 to 126 survive the scramble; any other character (after the location's
 // escapes) would load back as a different one and break the checksum, a control character could
@@ -70,131 +50,178 @@ QByteArray IdentityField(const QString& value, const QString& unknown, bool loca
     return Storable(AnsiCodec::Encode(text));
 }
 
+// The plain record lines of one formatting thread, each followed by CR LF; its caches are its own.
+class RecordLines {
+public:
+    explicit RecordLines(const LogTable& table)
+        : table_(table), statusBytes_(table.Texts().Count()), statusDone_(table.Texts().Count()) {}
+
+    void Append(std::string& out, qint64 row) {
+        const LogRow& r = table_.Row(row);
+        const uint32_t flags = r.timeAndNulls;
+        auto number = [&](LogRow::NumberSlot slot) {
+            if (!std::isnan(r.numbers[slot])) out += numbers_.Text(r.numbers[slot]);
+        };
+        auto integer = [&](int32_t value, uint32_t nullFlag) {
+            if (!(flags & nullFlag)) AppendInt(out, value);
+        };
+        integer(r.hiddenEreignis, LogRow::NullEreignisCode);
+        out += ';';
+        integer(r.hiddenTageszaehler, LogRow::NullTages);
+        out += ';';
+        if (!(flags & LogRow::NullUhrzeit)) Formats::AppendTime(out, int(flags & LogRow::TimeMask));
+        out += ';';
+        if (!(flags & LogRow::NullDatum)) {
+            if (r.julianDay != lastDay_) {  // consecutive rows mostly share their day
+                dayText_.clear();
+                Formats::AppendDate(dayText_, QDate::fromJulianDay(r.julianDay));
+                lastDay_ = r.julianDay;
+            }
+            out += dayText_;
+        }
+        out += ';';
+        integer(r.wea, LogRow::NullWEA);
+        out += ';';
+        integer(r.io, LogRow::NullIO);
+        out += ';';
+        number(LogRow::Niederschlag);
+        out += ';';
+        number(LogRow::Windgeschwindigkeit);
+        out += ';';
+        number(LogRow::Leistung);
+        out += ';';
+        if (const uint32_t id = r.statusId) {
+            if (!statusDone_[id]) {
+                statusBytes_[id] = Storable(AnsiCodec::Encode(table_.Texts().Text(id)));
+                statusDone_[id] = true;
+            }
+            out.append(statusBytes_[id].constData(), size_t(statusBytes_[id].size()));
+        }
+        out += ';';
+        integer(r.hiddenJahreszaehler, LogRow::NullJahres);
+        out += ';';
+        number(LogRow::Gondelposition);
+        out += ';';
+        number(LogRow::Rotordrehzahl);
+        out += ';';
+        number(LogRow::Temperatur);
+        out += ';';
+        number(LogRow::Luftfeuchte);
+        out += "\r\n";
+    }
+
+private:
+    const LogTable& table_;
+    NumberTextCache numbers_;
+    std::vector<QByteArray> statusBytes_;  // turbine states encoded once per pooled text
+    std::vector<bool> statusDone_;
+    int64_t lastDay_ = INT64_MIN;
+    std::string dayText_;
+};
+
 }  // namespace
 
 SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleIdentity& identity,
                        const TranslationTable& mainTexts, const SaveOptions& options) {
     SaveResult result;
     auto cancelled = [&] { return options.cancel && options.cancel->IsRequested(); };
-    if (cancelled()) {
+    auto stopped = [&] {
         result.outcome = SaveOutcome::Cancelled;
         return result;
-    }
-    auto cannotCreate = [&] {
+    };
+    if (cancelled()) return stopped();
+    auto cannotCreate = [&](const QString& reason) {
         result.outcome = SaveOutcome::CannotCreate;
+        result.reason = reason;
         result.messageKey = QStringLiteral("strMsg_1");
         result.rowsWritten = 0;
         return result;
     };
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return cannotCreate();
-    ScrambledOutput out(file);
+    SafeFile file(path);
+    if (!file.Open()) return cannotCreate(file.ErrorString());
+    LogScrambler scrambler;
+    std::string text;
+    // Scrambles the plain lines of `text` (each ending in CR LF) in place and writes them.
+    auto write = [&](std::string& lines) {
+        char* p = lines.data();
+        char* const end = p + lines.size();
+        while (p < end) {
+            char* lineEnd = static_cast<char*>(std::memchr(p, '\r', size_t(end - p)));
+            scrambler.Scramble(p, size_t(lineEnd - p));
+            p = lineEnd + 2;
+        }
+        return file.Write(QByteArrayView(lines.data(), qsizetype(lines.size())));
+    };
 
     std::mt19937 random(options.seed ? *options.seed
                                      : uint32_t(QDateTime::currentMSecsSinceEpoch()));
-    {
-        QByteArray& line = out.BeginLine();
-        const int length = std::uniform_int_distribution<int>(1, 19)(random);
-        std::uniform_int_distribution<int> code(32, 125);
-        for (int i = 0; i < length; ++i) line.append(char(code(random)));
-        out.EndLine();
-    }
+    const int fillerLength = std::uniform_int_distribution<int>(1, 19)(random);
+    std::uniform_int_distribution<int> code(32, 125);
+    for (int i = 0; i < fillerLength; ++i) text += char(code(random));
+    text += "\r\n";
     const qint64 rowCount = table.RowCount();
-    AppendInt(out.BeginLine(), rowCount);
-    out.EndLine();
-    {
-        const QString unknown = mainTexts.Lookup(QStringLiteral("strID_4"));
-        QByteArray& line = out.BeginLine();
-        line += IdentityField(identity.ModuleName, unknown, false);
-        line += ';';
-        line += IdentityField(identity.Location, unknown, true);
-        line += ';';
-        line += IdentityField(identity.FirmwareVersion, unknown, false);
-        line += ';';
-        line += IdentityField(identity.ProgramVersion, unknown, false);
-        line += ';';
-        line += IdentityField(identity.ProtocolVersion, unknown, false);
-        out.EndLine();
-    }
+    AppendInt(text, rowCount);
+    text += "\r\n";
+    const QString unknown = mainTexts.Lookup(QStringLiteral("strID_4"));
+    QByteArray identityLine = IdentityField(identity.ModuleName, unknown, false);
+    identityLine += ';';
+    identityLine += IdentityField(identity.Location, unknown, true);
+    identityLine += ';';
+    identityLine += IdentityField(identity.FirmwareVersion, unknown, false);
+    identityLine += ';';
+    identityLine += IdentityField(identity.ProgramVersion, unknown, false);
+    identityLine += ';';
+    identityLine += IdentityField(identity.ProtocolVersion, unknown, false);
+    text.append(identityLine.constData(), size_t(identityLine.size()));
+    text += "\r\n";
+    bool ok = write(text);
 
-    // Turbine states encoded once per pooled text.
-    std::vector<QByteArray> statusBytes(table.Texts().Count());
-    std::vector<bool> statusDone(table.Texts().Count());
-    NumberTextCache numbers;
-    auto appendNumber = [&numbers](QByteArray& out, const std::optional<double>& value) {
-        if (value) numbers.Append(out, *value);
-    };
     const qint64 step = LogFileProgressStep(rowCount);
     Progress progress;
     progress.announced = rowCount;
-    bool ok = true;
-    for (qint64 row = 0; row < rowCount && ok; ++row) {
-        if (cancelled()) {
-            file.cancelWriting();
-            result.outcome = SaveOutcome::Cancelled;
-            return result;
-        }
+    auto report = [&](qint64 row) {
+        progress.rowsDone = row + 1;
         const auto datum = table.Datum(row);
-        if (options.progress && row % step == 0) {
-            progress.rowsDone = row + 1;
-            progress.dateText = datum ? Formats::FormatDate(*datum) : QString();
-            options.progress(progress);
-        }
-        QByteArray& line = out.BeginLine();
-        AppendOptionalInt(line, table.Int(row, LogField::HiddenEreignis));
-        line += ';';
-        AppendOptionalInt(line, table.Int(row, LogField::HiddenTageszaehler));
-        line += ';';
-        if (auto t = table.Uhrzeit(row)) Formats::AppendTime(line, *t);
-        line += ';';
-        if (datum) Formats::AppendDate(line, *datum);
-        line += ';';
-        AppendOptionalInt(line, table.Int(row, LogField::WEA));
-        line += ';';
-        AppendOptionalInt(line, table.Int(row, LogField::IO));
-        line += ';';
-        appendNumber(line, table.Number(row, LogField::Niederschlag));
-        line += ';';
-        appendNumber(line, table.Number(row, LogField::Windgeschwindigkeit));
-        line += ';';
-        appendNumber(line, table.Number(row, LogField::Leistung));
-        line += ';';
-        if (const uint32_t id = table.TextId(row, LogField::StatusWEA)) {
-            if (!statusDone[id]) {
-                statusBytes[id] = Storable(AnsiCodec::Encode(table.Texts().Text(id)));
-                statusDone[id] = true;
-            }
-            line += statusBytes[id];
-        }
-        line += ';';
-        AppendOptionalInt(line, table.Int(row, LogField::HiddenJahreszaehler));
-        line += ';';
-        appendNumber(line, table.Number(row, LogField::Gondelposition));
-        line += ';';
-        appendNumber(line, table.Number(row, LogField::Rotordrehzahl));
-        line += ';';
-        appendNumber(line, table.Number(row, LogField::Temperatur));
-        line += ';';
-        appendNumber(line, table.Number(row, LogField::Luftfeuchte));
-        ok = out.EndLine();
-        result.rowsWritten = row + 1;
-    }
-    if (options.progress && rowCount > 0) {
-        progress.rowsDone = rowCount;
-        const auto datum = table.Datum(rowCount - 1);
         progress.dateText = datum ? Formats::FormatDate(*datum) : QString();
         options.progress(progress);
+    };
+    const qint64 blocks = (rowCount + BlockRows - 1) / BlockRows;
+    const int threads = int(std::min<qint64>(
+        options.threads > 0 ? options.threads : QThread::idealThreadCount(), blocks));
+    std::vector<std::unique_ptr<RecordLines>> lines(size_t(std::max(threads, 1)));
+    auto build = [&](qint64 block, int worker, std::string& out) {
+        auto& own = lines[size_t(worker)];
+        if (!own) own = std::make_unique<RecordLines>(table);
+        const qint64 last = std::min(rowCount, (block + 1) * BlockRows);
+        for (qint64 row = block * BlockRows; row < last && !cancelled(); ++row)
+            own->Append(out, row);
+    };
+    auto take = [&](qint64 block, std::string& out) {
+        if (cancelled()) return false;
+        const qint64 first = block * BlockRows;
+        const qint64 last = std::min(rowCount, first + BlockRows);
+        if (options.progress)
+            for (qint64 row = (first + step - 1) / step * step; row < last; row += step)
+                report(row);
+        ok = write(out);
+        result.rowsWritten = last;
+        return ok;
+    };
+    try {
+        if (ok) RunInOrder(blocks, threads, build, take);
+    } catch (const std::bad_alloc&) {
+        return cannotCreate(PosixFile::ErrorText(ENOMEM));
     }
+    if (cancelled()) return stopped();
+    if (options.progress && rowCount > 0 && ok) report(rowCount - 1);
     if (ok) {
-        AppendInt(out.BeginLine(), out.Checksum());
-        out.EndLine();
-        ok = out.Flush();
+        text.clear();
+        AppendInt(text, scrambler.Checksum());
+        text += "\r\n";
+        ok = write(text);
     }
-    if (!ok || !file.commit()) {
-        file.cancelWriting();
-        return cannotCreate();
-    }
+    if (!ok || !file.Commit()) return cannotCreate(file.ErrorString());
     result.outcome = SaveOutcome::Complete;
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Saves the whole table as an .ov4 log file. Written through a temporary file that replaces
-// the target only when complete: a cancelled or failed save leaves any existing file untouched.
+// Saves the whole table as an .ov4 log file. Written through SafeFile: a cancelled or failed save
+// leaves any existing file untouched. The record lines are formatted on all cores, block by block,
+// and scrambled and written in table order.
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,7 @@ struct SaveResult {
     SaveOutcome outcome = SaveOutcome::CannotCreate;
     // Key of the message to show in the TSpeichernProgressForm table; empty for none.
     QString messageKey;
+    QString reason;  // the system's reason when CannotCreate (disk full, ...)
     qint64 rowsWritten = 0;
 };
 
@@ -29,6 +31,7 @@ struct SaveOptions {
     ProgressCallback progress;
     const StopRequest* cancel = nullptr;  // checked before every row
     std::optional<uint32_t> seed;         // filler seed; default from the clock
+    int threads = 0;                      // formatting threads; 0 chooses by the cores
 };
 
 // Identity texts equal to strID_4 of `mainTexts` ("unknown" in its language) are written empty.

@@ -1,39 +1,33 @@
 #include "core/report/LogCsvWriter.h"
 
-#include <QSaveFile>
+#include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/EventCatalogue.h"
 #include "core/app/Formats.h"
+#include "core/app/ParallelRun.h"
+#include "core/app/PosixFile.h"
+#include "core/app/SafeFile.h"
 #include "core/app/TranslationTable.h"
 #include "core/logfile/NumberTextCache.h"
 
 namespace {
 
-constexpr qsizetype FlushSize = qsizetype(1) << 20;
+// Rows formatted at once by one thread.
+constexpr qint64 BlockRows = 8192;
 
 template <typename Out>
 void AppendInt(Out& out, qint64 value) {
     char buf[24];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, size_t(res.ptr - buf));
-}
-
-void AppendTwoDigits(std::string& out, int value) {
-    out += char('0' + value / 10);
-    out += char('0' + value % 10);
-}
-
-// hh:mm:ss as Formats::AppendTime writes it.
-void AppendTime(std::string& out, int seconds) {
-    AppendTwoDigits(out, seconds / 3600);
-    out += ':';
-    AppendTwoDigits(out, seconds / 60 % 60);
-    out += ':';
-    AppendTwoDigits(out, seconds % 60);
 }
 
 // Line ends inside a text would break the line apart: a blank instead.
@@ -83,6 +77,89 @@ QString WithoutTwoLeading(const QString& text) {
     return text.mid(2);
 }
 
+// The lines of one formatting thread, each followed by CR LF; its caches are its own.
+class CsvLines {
+public:
+    CsvLines(const LogTable& table, const std::vector<ReportColumn>& columns)
+        : table_(table),
+          columns_(columns),
+          events_(table.Texts(), WithoutTwoLeading),
+          states_(table.Texts(), CsvStatusText) {
+        for (ReportColumn column : columns)
+            slots_.push_back(LogRow::SlotOf(ReportColumnInfoOf(column).field));
+    }
+
+    void Append(std::string& out, qsizetype row) {
+        const LogRow& r = table_.Row(row);
+        const uint32_t flags = r.timeAndNulls;
+        auto integer = [&](int32_t value, uint32_t nullFlag) {
+            if (!(flags & nullFlag)) AppendInt(out, value);
+        };
+        auto counter = [&](int32_t value, uint32_t nullFlag) {
+            if (!(flags & nullFlag)) AppendCounter(out, value);
+        };
+        AppendInt(out, r.position);
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            out += ';';
+            switch (columns_[i]) {
+                case ReportColumn::Datum:
+                    if (!(flags & LogRow::NullDatum)) {
+                        if (r.julianDay != lastDay_) {  // consecutive rows mostly share their day
+                            dateText_.clear();
+                            Formats::AppendDate(dateText_, QDate::fromJulianDay(r.julianDay));
+                            lastDay_ = r.julianDay;
+                        }
+                        out += dateText_;
+                    }
+                    break;
+                case ReportColumn::Uhrzeit:
+                    if (!(flags & LogRow::NullUhrzeit))
+                        Formats::AppendTime(out, int(flags & LogRow::TimeMask));
+                    break;
+                case ReportColumn::IO:
+                    integer(r.io, LogRow::NullIO);
+                    break;
+                case ReportColumn::WEA:
+                    integer(r.wea, LogRow::NullWEA);
+                    break;
+                case ReportColumn::Tageszaehler:
+                    counter(r.hiddenTageszaehler, LogRow::NullTages);
+                    break;
+                case ReportColumn::Jahreszaehler:
+                    counter(r.hiddenJahreszaehler, LogRow::NullJahres);
+                    break;
+                case ReportColumn::Status:
+                    if (r.statusId) {
+                        const QByteArray& text = states_.Of(r.statusId);
+                        out.append(text.constData(), size_t(text.size()));
+                    }
+                    break;
+                case ReportColumn::Ereignis:
+                    if (r.ereignisId) {
+                        const QByteArray& text = events_.Of(r.ereignisId);
+                        out.append(text.constData(), size_t(text.size()));
+                    }
+                    break;
+                default:
+                    if (const int slot = slots_[i]; slot >= 0 && !std::isnan(r.numbers[slot]))
+                        out += numbers_.Text(r.numbers[slot]);
+                    break;
+            }
+        }
+        out += "\r\n";
+    }
+
+private:
+    const LogTable& table_;
+    const std::vector<ReportColumn>& columns_;
+    NumberTextCache numbers_;
+    PooledBytes events_;
+    PooledBytes states_;
+    std::vector<int> slots_;  // per column: the number slot of its field, -1 for none
+    int64_t lastDay_ = INT64_MIN;
+    std::string dateText_;
+};
+
 }  // namespace
 
 QByteArray CsvCounterText(qint64 seconds) {
@@ -102,105 +179,63 @@ CsvExportResult WriteLogCsv(const QString& path, const LogTable& table,
     std::vector<ReportColumn> columns = request.columns;
     std::sort(columns.begin(), columns.end());
     columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.messageKey = QStringLiteral("strMsg_1");
+    auto cancelled = [&] { return request.cancel && request.cancel->IsRequested(); };
+    auto stopped = [&] {
+        result.cancelled = true;
         return result;
-    }
-    QByteArray out;
-    out.reserve(qsizetype(1) << 16);
-    bool ok = true;
-    auto flush = [&] {
-        ok = ok && file.write(out) == out.size();
-        out.clear();
     };
 
+    SafeFile file(path);
+    auto cannotCreate = [&](const QString& reason) {
+        result.messageKey = QStringLiteral("strMsg_1");
+        result.reason = reason;
+        return result;
+    };
+    if (!file.Open()) return cannotCreate(file.ErrorString());
+
+    QByteArray head;
     if (!request.filterText.isEmpty()) {
-        AnsiCodec::AppendEncoded(out, headerTexts.Lookup(QStringLiteral("strFilter_2")) +
-                                          QStringLiteral(": ") + request.filterText);
-        out += "\r\n\r\n";
+        AnsiCodec::AppendEncoded(head, headerTexts.Lookup(QStringLiteral("strFilter_2")) +
+                                           QStringLiteral(": ") + request.filterText);
+        head += "\r\n\r\n";
     }
-    AnsiCodec::AppendEncoded(out, headerTexts.Lookup(QStringLiteral("strSpalte_0")));
+    AnsiCodec::AppendEncoded(head, headerTexts.Lookup(QStringLiteral("strSpalte_0")));
     for (ReportColumn column : columns) {
         const ReportColumnInfo& info = ReportColumnInfoOf(column);
         QString header = headerTexts.Lookup(QString::fromLatin1(info.headerKey));
         if (column == ReportColumn::Ereignis) header = header.trimmed();
-        out += ';';
-        AnsiCodec::AppendEncoded(out, header + QString::fromUtf8(info.csvUnit));
+        head += ';';
+        AnsiCodec::AppendEncoded(head, header + QString::fromUtf8(info.csvUnit));
     }
-    out += "\r\n";
+    head += "\r\n";
+    bool ok = file.Write(head);
 
-    NumberTextCache numbers;
-    PooledBytes events(table.Texts(), WithoutTwoLeading);
-    PooledBytes states(table.Texts(), CsvStatusText);
-    // Rows are built in a std::string (cheap small appends) and added to the block at once.
-    std::string line;
-    line.reserve(512);
-    qint64 lastDay = -1;
-    QByteArray dateText;
     const qsizetype count = request.allRows ? table.RowCount() : qsizetype(request.rows.size());
-    for (qsizetype i = 0; i < count && ok; ++i) {
-        const qsizetype row = request.allRows ? i : request.rows[size_t(i)];
-        if (row < 0 || row >= table.RowCount()) continue;
-        line.clear();
-        AppendInt(line, table.Position(row));
-        for (ReportColumn column : columns) {
-            line += ';';
-            const LogField field = ReportColumnInfoOf(column).field;
-            switch (column) {
-                case ReportColumn::Datum:
-                    if (auto day = table.DatumJulianDay(row)) {
-                        if (*day != lastDay) {  // consecutive rows mostly share their day
-                            dateText.clear();
-                            Formats::AppendDate(dateText, QDate::fromJulianDay(*day));
-                            lastDay = *day;
-                        }
-                        line.append(dateText.constData(), size_t(dateText.size()));
-                    }
-                    break;
-                case ReportColumn::Uhrzeit:
-                    if (auto t = table.Uhrzeit(row)) AppendTime(line, *t);
-                    break;
-                case ReportColumn::IO:
-                case ReportColumn::WEA:
-                    if (auto v = table.Int(row, field)) AppendInt(line, *v);
-                    break;
-                case ReportColumn::Tageszaehler:
-                case ReportColumn::Jahreszaehler: {
-                    const LogField hidden = column == ReportColumn::Tageszaehler
-                                                ? LogField::HiddenTageszaehler
-                                                : LogField::HiddenJahreszaehler;
-                    if (auto v = table.Int(row, hidden)) AppendCounter(line, *v);
-                    break;
-                }
-                case ReportColumn::Status:
-                    if (uint32_t id = table.TextId(row, LogField::StatusWEA)) {
-                        const QByteArray& text = states.Of(id);
-                        line.append(text.constData(), size_t(text.size()));
-                    }
-                    break;
-                case ReportColumn::Ereignis:
-                    if (uint32_t id = table.TextId(row, LogField::Ereignis)) {
-                        const QByteArray& text = events.Of(id);
-                        line.append(text.constData(), size_t(text.size()));
-                    }
-                    break;
-                default:
-                    if (auto v = table.Number(row, field)) line += numbers.Text(*v);
-                    break;
-            }
+    const qint64 blocks = (count + BlockRows - 1) / BlockRows;
+    const int threads = int(std::min<qint64>(
+        request.threads > 0 ? request.threads : QThread::idealThreadCount(), blocks));
+    std::vector<std::unique_ptr<CsvLines>> lines(size_t(std::max(threads, 1)));
+    auto build = [&](qint64 block, int worker, std::string& out) {
+        auto& own = lines[size_t(worker)];
+        if (!own) own = std::make_unique<CsvLines>(table, columns);
+        const qsizetype last = std::min<qsizetype>(count, (block + 1) * BlockRows);
+        for (qsizetype i = block * BlockRows; i < last && !cancelled(); ++i) {
+            const qsizetype row = request.allRows ? i : request.rows[size_t(i)];
+            if (row >= 0 && row < table.RowCount()) own->Append(out, row);
         }
-        line += "\r\n";
-        out.append(line.data(), qsizetype(line.size()));
-        if (out.size() >= FlushSize) flush();
+    };
+    auto take = [&](qint64, std::string& out) {
+        if (cancelled()) return false;
+        ok = file.Write(QByteArrayView(out.data(), qsizetype(out.size())));
+        return ok;
+    };
+    try {
+        if (ok) RunInOrder(blocks, threads, build, take);
+    } catch (const std::bad_alloc&) {
+        return cannotCreate(PosixFile::ErrorText(ENOMEM));
     }
-    flush();
-    if (!ok || !file.commit()) {
-        file.cancelWriting();
-        result.messageKey = QStringLiteral("strMsg_1");
-        return result;
-    }
+    if (cancelled()) return stopped();
+    if (!ok || !file.Commit()) return cannotCreate(file.ErrorString());
     result.ok = true;
     return result;
 }

@@ -164,4 +164,42 @@ TEST_F(LogFileWriterTest, CancelledOrFailedSaveKeepsTheExistingFile) {
     EXPECT_EQ(Save("keep.ov4", table).rowsWritten, 3000);
 }
 
+// Formatting on several threads writes the bytes that one thread writes, for tables loaded from
+// each generation, with error rows, empty fields and turbine states holding ";".
+TEST_F(LogFileWriterTest, SeveralThreadsWriteTheBytesOfOne) {
+    QList<QByteArray> lines = {"filler", "20000", "SWM;Ort;1.0"};
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray date = QByteArray::number(i % 28 + 1) + ".03.20" + n.right(2);
+        if (i % 7 == 3)
+            lines << "5;1;10:00:00;" + date + ";1;2;1.5;2;3;S;1;2;3;4;5";  // error row
+        else if (i % 11 == 5)
+            lines << n + ";;;" + date + ";;;;;;A;B " + n.right(1) + ";;;;;";
+        else
+            lines << n.right(2) + ";" + n + ";0" + QByteArray::number(i % 10) + ":15:00;" + date +
+                         ";1;" + n.right(1) + ";0,5;12,3;-" + n + ";S" + n.right(2) + ";" + n +
+                         ";245;15," + n.right(1) + ";-2,5;" + n.right(2) + ",5";
+    }
+    const QByteArray file = LogFileTestFiles::Build(lines);
+    for (const char* name : {"gen.ov2", "gen.ov3", "gen.ov4"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(LogFileTestFiles::Write(Path(name), file));
+        LogTable table;
+        ModuleIdentity read;
+        ASSERT_EQ(LoadLogFile(Path(name), table, read, texts).outcome, LoadOutcome::Complete);
+        QByteArray written[2];
+        for (int threads : {1, 3}) {
+            SaveOptions options;
+            options.seed = 11;
+            options.threads = threads;
+            ASSERT_EQ(Save("out.ov4", table, options).outcome, SaveOutcome::Complete);
+            QFile out(Path("out.ov4"));
+            ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+            written[threads / 2] = out.readAll();
+        }
+        EXPECT_GT(written[0].size(), 20000 * 20);
+        EXPECT_TRUE(written[0] == written[1]);
+    }
+}
+
 }  // namespace

@@ -126,4 +126,37 @@ TEST_F(LogCsvWriterTest, StatusAndFailure) {
     EXPECT_EQ(result.messageKey, QStringLiteral("strMsg_1"));
 }
 
+// Formatting on several threads writes the bytes that one thread writes: all columns, a filter
+// line, error rows and a row selection in the grid's own order.
+TEST_F(LogCsvWriterTest, SeveralThreadsWriteTheBytesOfOne) {
+    const LogRecord full = table.Record(0), error = table.Record(1);
+    for (int i = 0; i < 30000; ++i) {
+        LogRecord r = i % 5 == 2 ? error : full;
+        r.Position = i + 7;
+        if (r.Datum) r.Datum = r.Datum->addDays(i / 100);
+        if (r.Niederschlag) r.Niederschlag = i / 8.0;
+        if (i % 3 == 0) r.StatusWEA = QString::number(i % 50);
+        table.Append(r);
+    }
+    CsvExportRequest request;
+    for (const auto& info : ReportColumns()) request.columns.push_back(info.column);
+    request.filterText = QStringLiteral("[WEA] = 7");
+    const QString path = dir.filePath(QStringLiteral("threads.csv"));
+    auto write = [&](int threads) {
+        request.threads = threads;
+        EXPECT_TRUE(WriteLogCsv(path, table, request, headers).ok);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray all = write(1);
+    EXPECT_GT(all.count('\n'), 30000);
+    EXPECT_TRUE(write(3) == all);
+    request.allRows = false;
+    for (qsizetype row = table.RowCount() - 1; row >= 0; row -= 2) request.rows.push_back(row);
+    const QByteArray some = write(1);
+    EXPECT_GT(some.count('\n'), 15000);
+    EXPECT_TRUE(write(4) == some);
+}
+
 }  // namespace
