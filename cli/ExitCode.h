@@ -9,5 +9,6 @@ enum ExitCode : int {
     ExitConnectionLost = 5,
     ExitUnknownProtocol = 6,
     ExitMergeRefused = 7,
+    ExitRowLimit = 10,  // a readout passed its row limit; the rows read are written
     ExitCancelled = 130,
 };

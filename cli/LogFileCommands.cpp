@@ -1,12 +1,14 @@
 // The log-file commands: info, rows, convert, export, import-testdata, merge.
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "cli/JsonOutput.h"
+#include "core/app/ReadableFile.h"
+#include "core/app/SafeFile.h"
 #include "core/app/TestDataImport.h"
+#include "core/logfile/LogFileFormat.h"
 #include "core/logfile/LogFileMerge.h"
 #include "core/logfile/LogFileReader.h"
 #include "core/logfile/LogFileWriter.h"
@@ -57,9 +59,12 @@ std::optional<QString> NeedOption(const CliContext& ctx, const char* command, co
     return value;
 }
 
-QString CannotCreate(const CliContext& ctx, const QString& path) {
-    return Text(ctx, "TSpeichernProgressForm", QStringLiteral("strMsg_1")) + QStringLiteral(" [") +
-           path + u']';
+// "The file could not be created. [path]: reason" (the system's reason, when known).
+QString CannotCreate(const CliContext& ctx, const QString& path, const QString& reason) {
+    QString text = Text(ctx, "TSpeichernProgressForm", QStringLiteral("strMsg_1")) +
+                   QStringLiteral(" [") + path + u']';
+    if (!reason.isEmpty()) text += QStringLiteral(": ") + reason;
+    return text;
 }
 
 struct Loaded {
@@ -70,6 +75,13 @@ struct Loaded {
 
 // Loads FILE as the program does. Returns the exit code for the outcome.
 int Load(CliContext& ctx, const QString& path, Loaded& loaded) {
+    // The program loads no rows from an unknown kind of file; a script would then write an empty
+    // log or CSV over a good one, so the command line refuses it. A file that cannot be opened
+    // at all is left to the loader, which says so.
+    if (LogFileKindOf(path) == LogFileKind::Unknown && CheckReadableFile(path).ok) {
+        ctx.Error(Own(ctx, "strUnknownKind", {path}));
+        return ExitNotALogFile;
+    }
     LoadOptions options;
     options.cancel = &CliCancelFlag();
     loaded.result = LoadLogFile(path, loaded.table, loaded.identity, ctx.mainTexts, options);
@@ -108,7 +120,7 @@ int Save(CliContext& ctx, const QString& path, const LogTable& table,
         case SaveOutcome::CannotCreate:
             break;
     }
-    ctx.Error(CannotCreate(ctx, path));
+    ctx.Error(CannotCreate(ctx, path, result.reason));
     return ExitCannotOpen;
 }
 
@@ -128,14 +140,13 @@ bool WriteRows(const LogTable& table, Write write) {
     return write(out);
 }
 
-bool WriteJsonLines(const QString& path, const LogTable& table) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!WriteRows(table, [&](const QByteArray& b) { return file.write(b) == b.size(); })) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+bool WriteJsonLines(const QString& path, const LogTable& table, QString* error) {
+    SafeFile file(path);
+    const bool ok = file.Open() &&
+                    WriteRows(table, [&](const QByteArray& b) { return file.Write(b); }) &&
+                    file.Commit();
+    if (!ok) *error = file.ErrorString();
+    return ok;
 }
 
 QByteArray IdentityObject(const ModuleIdentity& identity) {
@@ -163,11 +174,9 @@ int RunRows(CliContext& ctx) {
     Loaded loaded;
     const int code = Load(ctx, ctx.args.Positionals()[0], loaded);
     if (code != ExitSuccess && code != ExitChecksum) return code;
-    WriteRows(loaded.table, [&](const QByteArray& b) {
-        ctx.Out(b);
-        return true;
-    });
-    std::fflush(stdout);
+    // A failed write to stdout ends the rows; main() reports it.
+    WriteRows(loaded.table, [&](const QByteArray& b) { return ctx.Out(b); });
+    ctx.FinishOut();
     if (code == ExitChecksum && loaded.table.RowCount() > 0)
         ctx.Error(Own(ctx, "strChecksumRowsKept"));
     return code;
@@ -211,10 +220,15 @@ int RunExport(CliContext& ctx) {
         if (code == ExitChecksum) ctx.Error(Own(ctx, "strNoOutputWritten"));
         return code;
     }
+    request.cancel = &CliCancelFlag();
     const CsvExportResult result =
         WriteLogCsv(*csv, loaded.table, request, Texts(ctx, "ReportColumns"));
+    if (result.cancelled) {
+        ctx.Error(Own(ctx, "strCancelled"));
+        return ExitCancelled;
+    }
     if (!result.ok) {
-        ctx.Error(CannotCreate(ctx, *csv));
+        ctx.Error(CannotCreate(ctx, *csv, result.reason));
         return ExitCannotOpen;
     }
     return ExitSuccess;
@@ -253,8 +267,9 @@ int RunImportTestdata(CliContext& ctx) {
         if (int saved = Save(ctx, *out, table, identity); saved != ExitSuccess) return saved;
     }
     if (auto jsonl = ctx.args.Value(QStringLiteral("jsonl"))) {
-        if (!WriteJsonLines(*jsonl, table)) {
-            ctx.Error(CannotCreate(ctx, *jsonl));
+        QString error;
+        if (!WriteJsonLines(*jsonl, table, &error)) {
+            ctx.Error(CannotCreate(ctx, *jsonl, error));
             return ExitCannotOpen;
         }
     }

@@ -1,7 +1,6 @@
 // readout and oplog: the module dialogue from the command line.
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
 
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
@@ -10,6 +9,7 @@
 #include "core/app/Formats.h"
 #include "core/app/LogTable.h"
 #include "core/app/ModuleIdentity.h"
+#include "core/app/SafeFile.h"
 #include "core/logfile/LogFileWriter.h"
 #include "core/module/EventLogReadout.h"
 #include "core/module/OperatingEventCatalogue.h"
@@ -30,6 +30,8 @@ const char* ResultName(ReadoutResult result) {
             return "connection-lost";
         case ReadoutResult::UnknownProtocol:
             return "unknown-protocol";
+        case ReadoutResult::RowLimit:
+            return "row-limit";
         case ReadoutResult::Cancelled:
             break;
     }
@@ -44,6 +46,8 @@ int ExitCodeOf(ReadoutResult result) {
             return ExitConnectionLost;
         case ReadoutResult::UnknownProtocol:
             return ExitUnknownProtocol;
+        case ReadoutResult::RowLimit:
+            return ExitRowLimit;
         case ReadoutResult::Cancelled:
             break;
     }
@@ -119,11 +123,16 @@ public:
 
     // Opens an output file for a whole-file write; reports a failure.
     bool Save(const QString& path, const QByteArray& bytes) const {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-            return true;
-        ctx_.Error(Text("strCannotCreate", {path}));
+        QString reason;
+        if (WriteFileSafely(path, bytes, &reason)) return true;
+        CannotCreate(path, reason);
         return false;
+    }
+
+    void CannotCreate(const QString& path, const QString& reason) const {
+        QString text = Text("strCannotCreate", {path});
+        if (!reason.isEmpty()) text += QStringLiteral(" (") + reason + u')';
+        ctx_.Error(text);
     }
 
     void ReportProgress(int count, const QString& date) {
@@ -138,6 +147,7 @@ public:
         if (result == ReadoutResult::UnknownProtocol || result == ReadoutResult::ConnectionLost)
             ctx_.Error(progressTexts_.Lookup(QStringLiteral("strMsg_1")));
         if (result == ReadoutResult::Cancelled) ctx_.Error(Text("strCancelled"));
+        if (result == ReadoutResult::RowLimit) ctx_.Error(Text("strRowLimit"));
     }
 
     CliContext& ctx_;
@@ -188,7 +198,7 @@ int RunReadout(CliContext& ctx) {
     if (out) {
         const SaveResult saved = SaveLogFile(*out, table, identity, ctx.mainTexts);
         if (saved.outcome != SaveOutcome::Complete) {
-            ctx.Error(cmd.Text("strCannotCreate", {*out}));
+            cmd.CannotCreate(*out, saved.reason);
             if (exitCode == ExitSuccess) exitCode = ExitCannotOpen;
         }
     }

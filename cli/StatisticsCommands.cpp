@@ -93,7 +93,7 @@ int RunStats(CliContext& ctx) {
         return ExitCancelled;
     }
     ctx.Out(json);
-    std::fflush(stdout);
+    ctx.FinishOut();
     if (loaded == ExitChecksum) ctx.Error(Own(ctx, "strChecksumStatisticsGiven"));
     return loaded;
 }

@@ -24,6 +24,12 @@ const std::map<QString, std::function<int(CliContext&)>>& CommandTable() {
     return table;
 }
 
+// Output that did not reach stdout (a full disk, a closed pipe) is an error of its own.
+int Finished(const CliContext& ctx, int code) {
+    if (!ctx.FinishOut() && code == ExitSuccess) return ExitCannotOpen;
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +65,7 @@ int main(int argc, char** argv) {
     if (words.isEmpty() || words[0] == QLatin1String("--help") || words[0] == QLatin1String("-h") ||
         words[0] == QLatin1String("help")) {
         ctx.Out(ctx.Message(QStringLiteral("strUsage")).toUtf8() + '\n');
-        return words.isEmpty() ? ExitUsage : ExitSuccess;
+        return Finished(ctx, words.isEmpty() ? ExitUsage : ExitSuccess);
     }
     const QString command = words.takeFirst();
     auto it = CommandTable().find(command);
@@ -75,7 +81,7 @@ int main(int argc, char** argv) {
     }
     if (ctx.args.Has(QStringLiteral("help"))) {
         ctx.Out(ctx.Message(QStringLiteral("strUsage")).toUtf8() + '\n');
-        return ExitSuccess;
+        return Finished(ctx, ExitSuccess);
     }
-    return it->second(ctx);
+    return Finished(ctx, it->second(ctx));
 }

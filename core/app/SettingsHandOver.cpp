@@ -5,6 +5,7 @@
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/IniFile.h"
+#include "core/app/ReadableFile.h"
 
 QString DownloadedInstallerPath() {
     return QDir(QDir::tempPath()).filePath(QStringLiteral("Orvane4_Update.exe"));
@@ -13,10 +14,8 @@ QString DownloadedInstallerPath() {
 void AfterUpdateInstalled(const QString& programDir) {
     const QString oldPath = QDir(programDir).filePath(QStringLiteral("oldConfig.ini"));
     if (QFile::exists(oldPath)) {
-        QFile file(oldPath);
-        if (file.open(QIODevice::ReadOnly)) {
-            QByteArray bytes = file.readAll();
-            file.close();
+        QByteArray bytes;
+        if (ReadWholeFile(oldPath, bytes)) {
             QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3))
                                                             : AnsiCodec::Decode(bytes);
             // Values keep everything after the first "=", so they are taken from the raw lines.

@@ -2,6 +2,7 @@
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/Formats.h"
+#include "core/app/ReadableFile.h"
 #include "core/app/TranslationTable.h"
 #include "core/logfile/LogFileFormat.h"
 #include "core/logfile/LogLineReader.h"
@@ -52,6 +53,7 @@ bool ReadIdentity(std::string_view line, ModuleIdentity& identity,
 LoadResult LoadLogFile(const QString& path, LogTable& table, ModuleIdentity& identity,
                        const TranslationTable& mainTexts, const LoadOptions& options) {
     table.Clear();
+    if (!CheckReadableFile(path).ok) return Failed(LoadOutcome::CannotOpen, "strMsg_1");
     auto cancelled = [&] { return options.cancel && options.cancel->IsRequested(); };
     const LogFileKind kind = LogFileKindOf(path);
     const bool addRows = kind != LogFileKind::Unknown;
