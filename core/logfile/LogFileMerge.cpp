@@ -163,17 +163,19 @@ bool IsHigherVersion(const QString& a, const QString& b, bool* failed) {
     return false;
 }
 
+void CheckMergeFile(MergeCheck& check, const QString& path) {
+    MergeFileInfo file;
+    file.path = path;
+    if (!CheckFile(file, check.files.isEmpty(), check)) {
+        file.state = MergeFileState::Faulty;
+        ++check.faultyCount;
+    }
+    check.files.append(file);
+}
+
 MergeCheck CheckMergeFiles(const QStringList& paths) {
     MergeCheck check;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        MergeFileInfo file;
-        file.path = paths[i];
-        if (!CheckFile(file, i == 0, check)) {
-            file.state = MergeFileState::Faulty;
-            ++check.faultyCount;
-        }
-        check.files.append(file);
-    }
+    for (const QString& path : paths) CheckMergeFile(check, path);
     return check;
 }
 

@@ -37,6 +37,9 @@ struct MergeCheck {
 
 // Checks every file in list order (runs in the calling thread; reads only the first 3 lines).
 MergeCheck CheckMergeFiles(const QStringList& paths);
+// Checks one more file and appends it to `check`; the first file of a check sets the merged
+// module name and location. Lets a window show its progress between two files.
+void CheckMergeFile(MergeCheck& check, const QString& path);
 
 // Whether version a is higher than b: empty a no, empty b yes, differing part counts no, else the
 // first differing numeric part decides. *failed is set when a compared part is no number.

@@ -6,12 +6,14 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -24,14 +26,19 @@
 
 #include "core/app/ConfigFile.h"
 #include "core/app/EventCatalogue.h"
+#include "core/app/IniFile.h"
 #include "core/app/ProgramDir.h"
+#include "gui/about/TInfoForm.h"
+#include "gui/app/RecentFilesMenu.h"
 #include "gui/app/TestdatenImporter.h"
 #include "gui/grid/LogGrid.h"
 #include "gui/logfile/TOeffnenProgressForm.h"
+#include "gui/logfile/TOv4ZusammenfuegenForm.h"
 #include "gui/logfile/TSpeichernProgressForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "gui/module/TRAWmodeForm.h"
 #include "gui/widgets/DialogLocalizer.h"
+#include "gui/widgets/FileDialog.h"
 #include "gui/widgets/KeepMenuOpen.h"
 #include "gui/widgets/MessageDialog.h"
 #include "gui/widgets/TranslationApplier.h"
@@ -86,6 +93,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     pal.setColor(QPalette::Window, WindowColour);
     setPalette(pal);
     setAutoFillBackground(true);
+    setAcceptDrops(true);
 
     CreateActions();
     CreateCentralArea();
@@ -132,9 +140,9 @@ void TMainForm::CreateActions() {
     actSchattenwurf_ = NewAction("BarButtonSchattenwurf", false);
     actStandzeiten_ = NewAction("BarButtonStandzeiten", false);
     actKommunikation_ = NewAction("BarButtonKommunikation", false);
-    actZusammenfuegen_ = NewAction("BarButtonZusammenfuegen", false);
+    actZusammenfuegen_ = NewAction("BarButtonZusammenfuegen");
     actUpdates_ = NewAction("BarButtonUpdates", false);
-    actInfo_ = NewAction("BarButtonInfo", false);
+    actInfo_ = NewAction("BarButtonInfo");
     actDeutsch_ = NewAction("BarButtonDeutsch");
     actEnglish_ = NewAction("BarButtonEnglish");
     actDansk_ = NewAction("BarButtonDansk");
@@ -151,6 +159,8 @@ void TMainForm::CreateActions() {
     connect(actBeenden_, &QAction::triggered, this, &QWidget::close);
     connect(actOeffnen_, &QAction::triggered, this, &TMainForm::OeffnenClick);
     connect(actSpeichern_, &QAction::triggered, this, &TMainForm::SpeichernClick);
+    connect(actZusammenfuegen_, &QAction::triggered, this, &TMainForm::ZusammenfuegenClick);
+    connect(actInfo_, &QAction::triggered, this, &TMainForm::InfoClick);
     connect(actDeutsch_, &QAction::triggered, this,
             [this] { SwitchLanguage(QStringLiteral("de")); });
     connect(actEnglish_, &QAction::triggered, this,
@@ -171,6 +181,11 @@ void TMainForm::CreateMenus() {
     };
     menuDatei_ = newMenu(bar, "BarSubItemDatei");
     menuDatei_->addAction(actTestdatenLaden_);
+    menuZuletzt_ = new RecentFilesMenu(recent_, texts_, menuDatei_);
+    connect(menuZuletzt_, &RecentFilesMenu::FileChosen, this,
+            [this](const QString& path) { LoadFile(path, true); });
+    menuDatei_->addMenu(menuZuletzt_);
+    menuDatei_->addSeparator();
     menuDatei_->addAction(actBeenden_);
     actTestdatenLaden_->setVisible(false);
 
@@ -325,6 +340,7 @@ void TMainForm::FormCreate() {
     ApplyWindowSettings(window);
     grid_->ApplySettings(window);
     actErweiteterFilter_->setChecked(window.ErweiteterFilter);
+    recent_.Read(IniFile(ConfigFile::PathIn(SettingsDir())));
     grid_->SetGroupByBoxVisible(window.ErweiteterFilter);
     betriebsprotokollTcp_ = session_.Settings().KomAktiv == QLatin1String("tcp");
 
@@ -444,8 +460,14 @@ void TMainForm::FormClose() {
     grid_->StoreSettings(window);
     window.ErweiteterFilter = actErweiteterFilter_->isChecked();
     QString reason;
-    if (!ConfigFile::WriteShutdown(SettingsDir(), session_.Settings(), window, maximised,
-                                   &reason)) {
+    bool saved =
+        ConfigFile::WriteShutdown(SettingsDir(), session_.Settings(), window, maximised, &reason);
+    if (saved) {
+        IniFile ini(ConfigFile::PathIn(SettingsDir()));
+        recent_.Write(ini);
+        saved = ini.Save(&reason);
+    }
+    if (!saved) {
         // The settings of this run are lost, the file before them is kept: say so.
         TranslationTable saveTexts(QStringLiteral("TSpeichernProgressForm"));
         saveTexts.SetLanguage(session_.Settings().Sprache);
@@ -521,6 +543,22 @@ void TMainForm::mousePressEvent(QMouseEvent* event) {
     QWidget* hit = childAt(event->position().toPoint());
     if (hit && !hit->property(BackgroundProperty).toBool()) return;
     SetRawMode(!session_.RawMode());
+}
+
+// A log file dragged from a file manager: the first local file is loaded as "Öffnen" does.
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    event->acceptProposedAction();
+    const QString path = urls.first().toLocalFile();
+    // The drop must end before the modal loading window opens.
+    QTimer::singleShot(0, this, [this, path] { LoadFile(path, true); });
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -602,32 +640,7 @@ void TMainForm::BitBtnProAuslesenClick() {
 }
 
 std::unique_ptr<QFileDialog> TMainForm::NewFileDialog(const QString& name, bool save) {
-    auto dialog = std::make_unique<QFileDialog>(this);
-    dialog->setObjectName(name);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    const auto other = [this, &name](const char* property) {
-        return texts_.Text(TranslationTable::Section::Other,
-                           name + u'.' + QString::fromLatin1(property));
-    };
-    dialog->setWindowTitle(other("Title"));
-    // Filters are kept as "description|pattern|description|pattern"; the descriptions carry
-    // their patterns in brackets, which is what Qt's dialog reads.
-    const QStringList parts = other("Filter").split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i < parts.size(); i += 2) filters << parts[i];
-    dialog->setNameFilters(filters);
-    const auto label = [this, &dialog](QFileDialog::DialogLabel which, const char* english) {
-        const QString key = QString::fromLatin1(english);
-        if (texts_.Contains(TranslationTable::Section::DialogCaption, key))
-            dialog->setLabelText(which, texts_.Text(TranslationTable::Section::DialogCaption, key));
-    };
-    label(QFileDialog::LookIn, save ? "Save in:" : "Look in:");
-    label(QFileDialog::FileName, "File name:");
-    label(QFileDialog::FileType, save ? "Save as type:" : "Files of type:");
-    label(QFileDialog::Accept, save ? "Save" : "Open");
-    label(QFileDialog::Reject, "Cancel");
-    return dialog;
+    return FileDialog::Create(this, texts_, name, save);
 }
 
 QString TMainForm::AskFileName(const QString& dialogName, bool save, bool several,
@@ -660,6 +673,9 @@ void TMainForm::LoadFile(const QString& path, bool clearFilter) {
     {
         TOeffnenProgressForm progress(this);
         progress.exec();
+        const LoadOutcome outcome = progress.Result().outcome;
+        if (outcome == LoadOutcome::Complete || outcome == LoadOutcome::ChecksumDiffers)
+            recent_.Add(path);
     }
     EndJob();
 }
@@ -687,4 +703,17 @@ void TMainForm::TestdatenLadenClick() {
     if (!session_.RawMode()) return;
     const QString path = AskFileName(QStringLiteral("TestdatenDialog"), false, false, QString());
     if (!path.isEmpty()) TestdatenImporter::Run(this, path);
+}
+
+void TMainForm::ZusammenfuegenClick() {
+    TOv4ZusammenfuegenForm form(session_, this);
+    connect(&form, &TOv4ZusammenfuegenForm::TableEmptying, this, &TMainForm::BeginJob);
+    form.exec();
+    EndJob();
+    if (form.Merged()) RebuildHeaderLine();
+}
+
+void TMainForm::InfoClick() {
+    TInfoForm form(actInfo_->text(), this);
+    form.exec();
 }

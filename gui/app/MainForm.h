@@ -10,6 +10,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/LogTable.h"
 #include "core/app/ModuleIdentity.h"
+#include "core/app/RecentFiles.h"
 #include "core/app/Session.h"
 #include "core/app/TranslationTable.h"
 
@@ -64,9 +65,12 @@ public:
     void OeffnenClick();
     void SpeichernClick();
     void TestdatenLadenClick();
+    void ZusammenfuegenClick();
+    void InfoClick();
     // Loads a file as "Öffnen" does after its dialog; the start-up path keeps the grid filter.
     void LoadFile(const QString& path, bool clearFilter);
     void SaveFile(const QString& path);
+    const RecentFiles& Recent() const { return recent_; }
     // The folder where Config.ini lives (the settings folder).
     static QString SettingsDir();
 
@@ -79,6 +83,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate();
@@ -124,6 +130,8 @@ private:
     QMenu* menuMarkierungen_ = nullptr;
     QMenu* menuWerkzeuge_ = nullptr;
     QMenu* menuInfo_ = nullptr;
+    class RecentFilesMenu* menuZuletzt_ = nullptr;
+    RecentFiles recent_;  // recently opened log files, kept in Config.ini
 
     QAction* actTestdatenLaden_ = nullptr;
     QAction* actBeenden_ = nullptr;

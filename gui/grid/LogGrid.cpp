@@ -23,12 +23,10 @@
 #include "gui/widgets/KeepMenuOpen.h"
 
 namespace {
-// Folder holding the localizer files: beside the settings, else beside the program file.
+// Folder holding the localizer file: the first data folder that has it.
 QString LocalizerFolder(const QString& language) {
-    const QString name = GridLocalizer::FileName(language);
-    if (!name.isEmpty() && !QFileInfo::exists(QDir(ProgramDir()).filePath(name)))
-        return ProgramFileDir();
-    return ProgramDir();
+    const QString path = FindDataFile(GridLocalizer::FileName(language));
+    return path.isEmpty() ? ProgramDir() : QFileInfo(path).path();
 }
 }  // namespace
 

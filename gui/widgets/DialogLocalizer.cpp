@@ -47,12 +47,7 @@ QString DialogLocalizer::FileNameFor(const QString& language) {
 }
 
 QString DialogLocalizer::FindFile(const QString& fileName) {
-    if (fileName.isEmpty()) return {};
-    for (const QString& dir : {ProgramDir(), ProgramFileDir()}) {
-        const QString path = QDir(dir).filePath(fileName);
-        if (QFileInfo(path).isFile()) return path;
-    }
-    return {};
+    return FindDataFile(fileName);
 }
 
 void DialogLocalizer::Remove() {

@@ -1,8 +1,8 @@
 #pragma once
 // Built-in texts of Qt's standard dialogs and editors (file dialogs, message box buttons, the
 // calendar drop-down) in German or Danish, and the locale of month and day names. German reads
-// "DevExpress_DE.ini" (locale 1031), Danish "DevExpress_DK.ini" (locale 1030), from the settings
-// folder or else from beside the program; any other language switches the localizer off so
+// "DevExpress_DE.ini" (locale 1031), Danish "DevExpress_DK.ini" (locale 1030), from the data
+// folders (FindDataFile); any other language switches the localizer off so
 // that the components' own English texts show. Qt's own translations are loaded too where the
 // system has them; our file wins where both have a text.
 //

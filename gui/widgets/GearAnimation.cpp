@@ -22,12 +22,7 @@ GearAnimation::GearAnimation(QWidget* parent) : QLabel(parent) {
 }
 
 QString GearAnimation::FindFile() {
-    const QString relative = QStringLiteral("Images/zahnrad.gif");
-    for (const QString& dir : {ProgramDir(), ProgramFileDir()}) {
-        const QString path = QDir(dir).filePath(relative);
-        if (QFileInfo(path).isFile()) return path;
-    }
-    return {};
+    return FindDataFile(QStringLiteral("Images/zahnrad.gif"));
 }
 
 bool GearAnimation::IsPlaying() const {

@@ -1,6 +1,6 @@
 #pragma once
-// The turning gear of the progress windows: "Images/zahnrad.gif" from the settings folder or
-// else from beside the program, played in a loop. A missing or unplayable file leaves the
+// The turning gear of the progress windows: "Images/zahnrad.gif" from the data folders
+// (FindDataFile), played in a loop. A missing or unplayable file leaves the
 // control empty, without a message.
 #include <QLabel>
 

@@ -56,3 +56,13 @@ convert -size 32x32 xc:none \
     -fill white -draw "rectangle 9,19 23,29" \
     -stroke '#3b5563' -strokewidth 1 -draw "line 12,23 20,23" -draw "line 12,26 20,26" \
     "$root/gui/resources/drucken.png"
+# The maker's logo of the about window (named in beside-program/Hersteller.ini).
+convert -size 160x70 xc:none \
+    -fill '#2f6f8f' -draw "roundrectangle 0,4 56,60 10,10" \
+    -fill '#f5b01e' -draw "circle 40,20 47,20" \
+    -fill white -draw "polygon 26,26 30,26 32,54 24,54" -draw "circle 28,24 28,20" \
+    -draw "polygon 27,24 29,24 29,6 27,6" -draw "polygon 28,23 29,25 14,34 13,32" \
+    -draw "polygon 28,25 27,23 42,32 41,34" \
+    -fill '#1f4a5f' -font DejaVu-Sans-Bold -pointsize 20 -annotate +64+34 'ORVANE' \
+    -fill '#4d6b79' -font DejaVu-Sans -pointsize 11 -annotate +65+52 'Windtechnik' \
+    "$root/beside-program/Images/hersteller.png"
