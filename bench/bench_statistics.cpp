@@ -10,7 +10,7 @@
 #include <malloc.h>
 #endif
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
 #include "core/logfile/LogFileReader.h"
 #include "core/logfile/LogFileWriter.h"
@@ -95,7 +95,7 @@ void Counters(benchmark::State& state, const Result& result) {
 
 void BM_Schattenwurf(benchmark::State& state) {
     Fixture& f = Data();
-    CancelFlag cancel;
+    StopRequest cancel;
     SchattenwurfErgebnis result;
     for (auto _ : state) {
         result = SchattenwurfStatistik::Berechnen(f.table, f.rows, cancel);
@@ -109,7 +109,7 @@ void BM_Schattenwurf(benchmark::State& state) {
 
 void BM_Standzeiten(benchmark::State& state) {
     Fixture& f = Data();
-    CancelFlag cancel;
+    StopRequest cancel;
     StandzeitenErgebnis result;
     for (auto _ : state) {
         result = StandzeitenStatistik::Berechnen(f.table, f.rows, cancel);

@@ -35,13 +35,20 @@ bool CliContext::FinishOut() const {
     return false;
 }
 
+StopRequest& CliStopRequest() {
+    static StopRequest flag;
+    return flag;
+}
+
 CancelFlag& CliCancelFlag() {
     static CancelFlag flag;
     return flag;
 }
 
 namespace {
+// An interrupted readout tells the module to stop sending.
 void OnSignal(int) {
+    CliStopRequest().Request(StopRequest::Kind::Abort);
     CliCancelFlag().Request();
 }
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "cli/CliArgs.h"
 #include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
 
 struct CliContext {
@@ -29,5 +30,7 @@ private:
 };
 
 // Set by SIGINT/SIGTERM; long commands poll it.
+StopRequest& CliStopRequest();
+// The same request for the update commands, whose transfers poll a CancelFlag.
 CancelFlag& CliCancelFlag();
 void InstallCliSignalHandlers();

@@ -14,3 +14,5 @@ int RunReadout(CliContext& ctx);
 int RunOplog(CliContext& ctx);
 // Statistics (StatisticsCommands.cpp)
 int RunStats(CliContext& ctx);
+// Update check (UpdateCommands.cpp)
+int RunUpdateCheck(CliContext& ctx);

@@ -9,6 +9,8 @@ enum ExitCode : int {
     ExitConnectionLost = 5,
     ExitUnknownProtocol = 6,
     ExitMergeRefused = 7,
+    ExitNoResult = 8,
+    ExitSignatureInvalid = 9,
     ExitRowLimit = 10,  // a readout passed its row limit; the rows read are written
     ExitCancelled = 130,
 };

@@ -83,7 +83,7 @@ int Load(CliContext& ctx, const QString& path, Loaded& loaded) {
         return ExitNotALogFile;
     }
     LoadOptions options;
-    options.cancel = &CliCancelFlag();
+    options.cancel = &CliStopRequest();
     loaded.result = LoadLogFile(path, loaded.table, loaded.identity, ctx.mainTexts, options);
     const QString where = QStringLiteral(" [") + path + u']';
     switch (loaded.result.outcome) {
@@ -109,7 +109,7 @@ int Load(CliContext& ctx, const QString& path, Loaded& loaded) {
 int Save(CliContext& ctx, const QString& path, const LogTable& table,
          const ModuleIdentity& identity) {
     SaveOptions options;
-    options.cancel = &CliCancelFlag();
+    options.cancel = &CliStopRequest();
     const SaveResult result = SaveLogFile(path, table, identity, ctx.mainTexts, options);
     switch (result.outcome) {
         case SaveOutcome::Complete:
@@ -220,7 +220,7 @@ int RunExport(CliContext& ctx) {
         if (code == ExitChecksum) ctx.Error(Own(ctx, "strNoOutputWritten"));
         return code;
     }
-    request.cancel = &CliCancelFlag();
+    request.cancel = &CliStopRequest();
     const CsvExportResult result =
         WriteLogCsv(*csv, loaded.table, request, Texts(ctx, "ReportColumns"));
     if (result.cancelled) {
@@ -243,7 +243,7 @@ int RunImportTestdata(CliContext& ctx) {
     LogTable table;
     ModuleIdentity identity;
     TestDataImportOptions options;
-    options.cancel = &CliCancelFlag();
+    options.cancel = &CliStopRequest();
     const TestDataImportResult result =
         ImportTestData(path, table, identity, ctx.mainTexts, options);
     int code = ExitSuccess;
@@ -326,7 +326,7 @@ int RunMerge(CliContext& ctx) {
 
     LogTable table;
     MergeOptions options;
-    options.cancel = &CliCancelFlag();
+    options.cancel = &CliStopRequest();
     options.protocolVersion = check.identity.ProtocolVersion;
     const MergeResult result = MergeLogFiles(files, table, ctx.mainTexts, options);
     switch (result.outcome) {

@@ -117,7 +117,7 @@ public:
         }
         if (o.From > o.To) return Usage(Text("strDateOrder"));
         o.Language = ctx_.language;
-        o.ExternalCancel = &CliCancelFlag();
+        o.ExternalStop = &CliStopRequest();
         return -1;
     }
 
@@ -135,10 +135,10 @@ public:
         ctx_.Error(text);
     }
 
-    void ReportProgress(int count, const QString& date) {
+    void ReportProgress(const Progress& progress) {
         if (progressTimer_.isValid() && progressTimer_.elapsed() < 500) return;
         progressTimer_.start();
-        ctx_.Error(Text("strProgress", {QString::number(count), date}));
+        ctx_.Error(Text("strProgress", {QString::number(progress.rowsDone), progress.dateText}));
     }
 
     void ReportResult(ReadoutResult result) const {
@@ -186,8 +186,8 @@ int RunReadout(CliContext& ctx) {
     ModuleIdentity identity;
     identity.SetUnknown(ctx.mainTexts);
     EventLogReadout readout(options, table, identity);
-    QObject::connect(&readout, &EventLogReadout::Progress,
-                     [&cmd](int count, const QString& date) { cmd.ReportProgress(count, date); });
+    QObject::connect(&readout, &EventLogReadout::ProgressReported,
+                     [&cmd](const Progress& progress) { cmd.ReportProgress(progress); });
     QObject::connect(&readout, &EventLogReadout::LinkInitFailed,
                      [&ctx](const QString& message) { ctx.Error(message); });
     const ReadoutResult result = readout.Run();
@@ -240,8 +240,8 @@ int RunOplog(CliContext& ctx) {
     QList<TBetriebsprotokoll> entries;
     OperatingLogModuleDetails details;
     OperatingLogReadout readout(options, entries, details);
-    QObject::connect(&readout, &OperatingLogReadout::Progress,
-                     [&cmd](int count, const QString& date) { cmd.ReportProgress(count, date); });
+    QObject::connect(&readout, &OperatingLogReadout::ProgressReported,
+                     [&cmd](const Progress& progress) { cmd.ReportProgress(progress); });
     QObject::connect(&readout, &OperatingLogReadout::LinkInitFailed,
                      [&ctx](const QString& message) { ctx.Error(message); });
     const ReadoutResult result = readout.Run();

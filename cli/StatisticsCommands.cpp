@@ -28,7 +28,7 @@ QString Own(const CliContext& ctx, const char* key, const QStringList& values = 
 int Load(const CliContext& ctx, const QString& path, LogTable& table) {
     ModuleIdentity identity;
     LoadOptions options;
-    options.cancel = &CliCancelFlag();
+    options.cancel = &CliStopRequest();
     const LoadResult result = LoadLogFile(path, table, identity, ctx.mainTexts, options);
     const QString where = QStringLiteral(" [") + path + u']';
     switch (result.outcome) {
@@ -76,7 +76,7 @@ int RunStats(CliContext& ctx) {
     // All rows of the file, in table order.
     std::vector<qsizetype> rows(size_t(table.RowCount()));
     std::iota(rows.begin(), rows.end(), qsizetype(0));
-    const CancelFlag& cancel = CliCancelFlag();
+    const StopRequest& cancel = CliStopRequest();
     QByteArray json;
     bool done = false;
     if (shadow) {

@@ -20,6 +20,7 @@ const std::map<QString, std::function<int(CliContext&)>>& CommandTable() {
         {QStringLiteral("readout"), RunReadout},
         {QStringLiteral("oplog"), RunOplog},
         {QStringLiteral("stats"), RunStats},
+        {QStringLiteral("update-check"), RunUpdateCheck},
     };
     return table;
 }

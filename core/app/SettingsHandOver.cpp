@@ -2,13 +2,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/IniFile.h"
 #include "core/app/ReadableFile.h"
 
-QString DownloadedInstallerPath() {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("Orvane4_Update.exe"));
+QString UpdateDownloadFolder() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty()) base = QDir::tempPath();
+    const QString folder = QDir(base).filePath(QStringLiteral("orvane4/update"));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+QString UpdateDownloadPattern() {
+    return QStringLiteral("Orvane4_Update-*");
 }
 
 void AfterUpdateInstalled(const QString& programDir) {
@@ -35,6 +45,8 @@ void AfterUpdateInstalled(const QString& programDir) {
             if (config.Save()) QFile::remove(oldPath);
         }
     }
-    const QString installer = DownloadedInstallerPath();
-    if (QFile::exists(installer)) QFile::remove(installer);
+    QDir downloads(UpdateDownloadFolder());
+    for (const QString& name :
+         downloads.entryList({UpdateDownloadPattern()}, QDir::Files | QDir::System | QDir::Hidden))
+        downloads.remove(name);
 }

@@ -4,9 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/app/CancelFlag.h"
 #include "core/app/LogTable.h"
 #include "core/app/ModuleIdentity.h"
+#include "core/app/StopRequest.h"
 
 class TranslationTable;
 
@@ -38,7 +38,7 @@ struct TestDataImportResult {
 };
 
 struct TestDataImportOptions {
-    const CancelFlag* cancel = nullptr;  // checked before every line
+    const StopRequest* cancel = nullptr;  // checked before every line
 };
 
 // Empties `table` and the five identity texts (ProtocolLevel is kept), then imports `path`.

@@ -223,7 +223,7 @@ MergeResult MergeLogFiles(const QStringList& paths, LogTable& table,
         MergeFileReport report;
         report.fileName = QFileInfo(path).fileName();
         report.announced = count;
-        LogFileProgress progress;
+        Progress progress;
         progress.announced = count;
         progress.fileName = report.fileName;
         progress.fileIndex = int(fileIndex);

@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <optional>
 
-#include "core/app/CancelFlag.h"
 #include "core/app/LogTable.h"
 #include "core/app/ModuleIdentity.h"
+#include "core/app/StopRequest.h"
 #include "core/logfile/LogFileProgress.h"
 
 class TranslationTable;
@@ -68,8 +68,8 @@ struct MergeResult {
 };
 
 struct MergeOptions {
-    LogFileProgressCallback progress;
-    const CancelFlag* cancel = nullptr;  // checked before every file and every record
+    ProgressCallback progress;
+    const StopRequest* cancel = nullptr;  // checked before every file and every record
     // Level for Temperatur/Luftfeuchte. 0: derived like the loader does, from the protocol
     // version given here or else from the first record lines' field counts.
     int protocolLevel = 0;

@@ -90,7 +90,7 @@ LoadResult LoadLogFile(const QString& path, LogTable& table, ModuleIdentity& ide
     LoadResult result;
     result.announced = count;
     result.knownExtension = addRows;
-    LogFileProgress progress;
+    Progress progress;
     progress.announced = count;
 
     LogRecordLineConverter converter(mainTexts, kind);

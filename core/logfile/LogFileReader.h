@@ -3,9 +3,9 @@
 #include <QString>
 #include <functional>
 
-#include "core/app/CancelFlag.h"
 #include "core/app/LogTable.h"
 #include "core/app/ModuleIdentity.h"
+#include "core/app/StopRequest.h"
 #include "core/logfile/LogFileProgress.h"
 
 class TranslationTable;
@@ -29,8 +29,8 @@ struct LoadResult {
 };
 
 struct LoadOptions {
-    LogFileProgressCallback progress;
-    const CancelFlag* cancel = nullptr;  // checked before every record line
+    ProgressCallback progress;
+    const StopRequest* cancel = nullptr;  // checked before every record line
     // Called once the identity line is read (the window rebuilds its HeaderLine).
     std::function<void(const ModuleIdentity&)> identityRead;
 };

@@ -127,7 +127,7 @@ SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleI
         if (value) numbers.Append(out, *value);
     };
     const qint64 step = LogFileProgressStep(rowCount);
-    LogFileProgress progress;
+    Progress progress;
     progress.announced = rowCount;
     bool ok = true;
     for (qint64 row = 0; row < rowCount && ok; ++row) {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/app/CancelFlag.h"
 #include "core/app/LogTable.h"
 #include "core/app/ModuleIdentity.h"
+#include "core/app/StopRequest.h"
 #include "core/logfile/LogFileProgress.h"
 
 class TranslationTable;
@@ -27,9 +27,9 @@ struct SaveResult {
 };
 
 struct SaveOptions {
-    LogFileProgressCallback progress;
-    const CancelFlag* cancel = nullptr;  // checked before every row
-    std::optional<uint32_t> seed;        // filler seed; default from the clock
+    ProgressCallback progress;
+    const StopRequest* cancel = nullptr;  // checked before every row
+    std::optional<uint32_t> seed;         // filler seed; default from the clock
 };
 
 // Identity texts equal to strID_4 of `mainTexts` ("unknown" in its language) are written empty.

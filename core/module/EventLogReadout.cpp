@@ -16,7 +16,6 @@
 #include "core/module/TcpLink.h"
 
 namespace {
-enum StopKind { Running = 0, StopQuietly = 1, StopWithAbort = 2 };
 const QByteArray Ack = "101#$181";
 const QByteArray Nak = "100#$180";
 const QByteArray AbortCommand = "102#$182";
@@ -52,7 +51,7 @@ private:
     // How a step that ended early ends the readout: a stop request wins over a failure.
     ReadoutResult Ended(ReadoutResult failure) {
         if (!o_.IsStopRequested()) return failure;
-        if (tcp_ && o_.stop_.load() == StopWithAbort && tcp_->IsConnected())
+        if (tcp_ && o_.stop_.Requested() == StopRequest::Kind::Abort && tcp_->IsConnected())
             tcp_->WriteLine(AbortCommand);  // not traced; failure ignored
         if (tcp_) tcp_->Disconnect();
         if (serial_) serial_->Close();
@@ -136,7 +135,8 @@ private:
                     return ReadoutResult::RowLimit;
                 }
                 if (!dialogue.Send(Ack)) return Ended(ReadoutResult::ConnectionLost);
-                Q_EMIT o_.Progress(int(o_.table_.RowCount()), QString::fromLatin1(progressDate));
+                Q_EMIT o_.ProgressReported(
+                    {o_.table_.RowCount(), 0, QString::fromLatin1(progressDate)});
             } else if (code == 3) {
                 return ReadoutResult::Finished;
             } else {
@@ -206,7 +206,7 @@ private:
         trace_.TraceBytes(QByteArrayView(frame).chopped(2), TraceDirection::Out);
         const QString dayText = Formats::FormatDate(day);
         if (!Delay(1, stop_)) return DayOutcome::Lost;
-        Q_EMIT o_.Progress(counter, dayText);
+        Q_EMIT o_.ProgressReported({counter, 0, dayText});
         QByteArray reply;
         if (link.ReadUntilSemicolon(reply) != SerialLink::ReadStatus::Reply)
             return DayOutcome::Lost;
@@ -234,7 +234,7 @@ private:
             ConvertSerialRecord(rec, texts, record);
             AppendRow(record);
         }
-        Q_EMIT o_.Progress(counter, dayText);
+        Q_EMIT o_.ProgressReported({counter, 0, dayText});
         return DayOutcome::Done;
     }
 
@@ -249,28 +249,24 @@ private:
 
 EventLogReadout::EventLogReadout(const ReadoutOptions& options, LogTable& table,
                                  ModuleIdentity& identity, QObject* parent)
-    : QObject(parent), options_(options), table_(table), identity_(identity) {}
+    : QObject(parent),
+      options_(options),
+      table_(table),
+      identity_(identity),
+      stop_(options.ExternalStop) {}
 
 EventLogReadout::~EventLogReadout() = default;
 
 void EventLogReadout::Abort() {
-    int expected = StopKind::Running;
-    stop_.compare_exchange_strong(expected, StopKind::StopWithAbort);
+    stop_.Request(StopRequest::Kind::Abort);
 }
 
 void EventLogReadout::Stop() {
-    int expected = StopKind::Running;
-    stop_.compare_exchange_strong(expected, StopKind::StopQuietly);
+    stop_.Request(StopRequest::Kind::Quiet);
 }
 
 bool EventLogReadout::IsStopRequested() const {
-    if (stop_.load() != StopKind::Running) return true;
-    if (options_.ExternalCancel && options_.ExternalCancel->IsRequested()) {
-        int expected = StopKind::Running;
-        stop_.compare_exchange_strong(expected, StopKind::StopWithAbort);
-        return true;
-    }
-    return false;
+    return stop_.IsRequested();
 }
 
 ReadoutResult EventLogReadout::Run() {

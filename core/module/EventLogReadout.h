@@ -10,11 +10,12 @@
 //   ... thread runs readout->Run();  the window calls readout->Abort() on "Abbrechen"
 #include <QObject>
 #include <QStringList>
-#include <atomic>
 #include <memory>
 
 #include "core/app/LogTable.h"
 #include "core/app/ModuleIdentity.h"
+#include "core/app/Progress.h"
+#include "core/app/StopRequest.h"
 #include "core/module/ReadoutTypes.h"
 
 class EventLogReadout : public QObject {
@@ -46,7 +47,7 @@ public:
 
 Q_SIGNALS:
     // After each block (TCP) or day (serial): number of rows and the date text dd.mm.yyyy.
-    void Progress(int count, const QString& dateText);
+    void ProgressReported(const Progress& progress);
     // The header line above the grid, rebuilt by the identification.
     void HeaderLineChanged(const QString& headerLine);
     // The fixed, untranslated "error init tcp/ip" or "error init com port"; the readout goes
@@ -64,6 +65,6 @@ private:
     QStringList rawTraceLines_;
     int recordLength_ = 0;
     ReadoutResult result_ = ReadoutResult::Finished;
-    // 0 running, 1 stop without abort command, 2 abort (send "102#$182" on TCP)
-    mutable std::atomic<int> stop_{0};
+    // An abort request sends "102#$182" on TCP; follows options.ExternalStop.
+    StopRequest stop_;
 };

@@ -9,7 +9,6 @@
 #include "core/module/TcpLink.h"
 
 namespace {
-enum StopKind { Running = 0, StopQuietly = 1, StopWithAbort = 2 };
 const QByteArray Ack = "101#$181";
 const QByteArray Nak = "100#$180";
 const QByteArray AbortCommand = "102#$182";
@@ -22,20 +21,11 @@ public:
         stop_ = [this] { return Stopped(); };
     }
 
-    bool Stopped() const {
-        if (o_.stop_.load() != StopKind::Running) return true;
-        const CancelFlag* external = o_.options_.ExternalCancel;
-        if (external && external->IsRequested()) {
-            int expected = StopKind::Running;
-            o_.stop_.compare_exchange_strong(expected, StopKind::StopWithAbort);
-            return true;
-        }
-        return false;
-    }
+    bool Stopped() const { return o_.stop_.IsRequested(); }
 
     ReadoutResult Ended(TcpLink& link, ReadoutResult failure) {
         if (!Stopped()) return failure;
-        if (o_.stop_.load() == StopKind::StopWithAbort && link.IsConnected())
+        if (o_.stop_.Requested() == StopRequest::Kind::Abort && link.IsConnected())
             link.WriteLine(AbortCommand);
         link.Disconnect();
         return ReadoutResult::Cancelled;
@@ -101,7 +91,7 @@ public:
                 }
                 if (!dialogue.Send(Ack)) return Ended(link, ReadoutResult::ConnectionLost);
                 const QString date = o_.entries_.isEmpty() ? QString() : o_.entries_.last().Datum;
-                Q_EMIT o_.Progress(int(o_.entries_.size()), date);
+                Q_EMIT o_.ProgressReported({o_.entries_.size(), 0, date});
                 failures = 0;
             } else if (code == 3) {
                 return ReadoutResult::Finished;
@@ -122,18 +112,20 @@ private:
 OperatingLogReadout::OperatingLogReadout(const ReadoutOptions& options,
                                          QList<TBetriebsprotokoll>& entries,
                                          OperatingLogModuleDetails& details, QObject* parent)
-    : QObject(parent), options_(options), entries_(entries), details_(details) {}
+    : QObject(parent),
+      options_(options),
+      entries_(entries),
+      details_(details),
+      stop_(options.ExternalStop) {}
 
 OperatingLogReadout::~OperatingLogReadout() = default;
 
 void OperatingLogReadout::Abort() {
-    int expected = StopKind::Running;
-    stop_.compare_exchange_strong(expected, StopKind::StopWithAbort);
+    stop_.Request(StopRequest::Kind::Abort);
 }
 
 void OperatingLogReadout::Stop() {
-    int expected = StopKind::Running;
-    stop_.compare_exchange_strong(expected, StopKind::StopQuietly);
+    stop_.Request(StopRequest::Kind::Quiet);
 }
 
 ReadoutResult OperatingLogReadout::Run() {

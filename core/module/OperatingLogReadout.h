@@ -5,8 +5,9 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <atomic>
 
+#include "core/app/Progress.h"
+#include "core/app/StopRequest.h"
 #include "core/module/ReadoutTypes.h"
 
 // One operating-log entry, texts as built from the reply (no validation).
@@ -44,7 +45,7 @@ Q_SIGNALS:
     // After every entry: the list view's item count.
     void EntryCountChanged(int count);
     // After each block: the date text of the last entry (empty while none) and the count.
-    void Progress(int count, const QString& dateText);
+    void ProgressReported(const Progress& progress);
     void LinkInitFailed(const QString& message);
     void Finished(ReadoutResult result);
 
@@ -54,5 +55,5 @@ private:
     ReadoutOptions options_;
     QList<TBetriebsprotokoll>& entries_;
     OperatingLogModuleDetails& details_;
-    mutable std::atomic<int> stop_{0};
+    StopRequest stop_;  // follows options.ExternalStop
 };

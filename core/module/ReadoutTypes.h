@@ -4,13 +4,13 @@
 #include <QString>
 
 #include "core/app/AppSettings.h"
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 
 enum class ReadoutResult {
     Finished,         // end of data received (or, on the serial link, every day read)
     ConnectionLost,   // link failure, five bad lines or five failed replies: show strMsg_1
     UnknownProtocol,  // identification found an unknown protocol: show strMsg_2, then strMsg_1
-    Cancelled,        // Abort() or Stop() (or the external cancel flag): show nothing
+    Cancelled,        // Abort() or Stop() (or the external stop request): show nothing
     RowLimit,         // more rows than AppSettings::ReadoutRowLimit: abort sent, rows kept
 };
 
@@ -27,5 +27,5 @@ struct ReadoutOptions {
     QString Language = QStringLiteral("de");
     // Also polled for a stop request (the command line's SIGINT/SIGTERM flag); on TCP a set
     // flag ends the readout like Abort().
-    const CancelFlag* ExternalCancel = nullptr;
+    const StopRequest* ExternalStop = nullptr;
 };

@@ -5,8 +5,8 @@
 #include <QString>
 #include <vector>
 
-#include "core/app/CancelFlag.h"
 #include "core/app/LogTable.h"
+#include "core/app/StopRequest.h"
 #include "core/report/ReportColumn.h"
 
 class TranslationTable;
@@ -25,7 +25,7 @@ struct CsvExportRequest {
     bool allRows = true;  // every row of the table in table order
     // The grid's filter as text; non-empty adds "Filter: <text>" and an empty line on top.
     QString filterText;
-    const CancelFlag* cancel = nullptr;  // checked before every row
+    const StopRequest* cancel = nullptr;  // checked before every row
 };
 
 // Header texts (strSpalte_n, strFilter_2) come from `headerTexts` in its current language

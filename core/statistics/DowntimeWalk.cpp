@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/statistics/StatisticsDuration.h"
 #include "core/statistics/StatisticsProgress.h"
 
@@ -237,7 +237,7 @@ private:
 }  // namespace
 
 bool DowntimeWalk::Run(std::vector<TStandzeitEreignis>& events, TStandzeitSumme& summe,
-                       StatisticsProgress& progress, const CancelFlag& cancel) {
+                       StatisticsProgress& progress, const StopRequest& cancel) {
     if (events.empty()) return !cancel.IsRequested();
     Walker walker(summe);
     for (auto it = events.rbegin(); it != events.rend(); ++it) {

@@ -8,7 +8,7 @@
 
 #include "core/statistics/StandzeitenStatistik.h"
 
-class CancelFlag;
+class StopRequest;
 class StatisticsProgress;
 
 class DowntimeWalk {
@@ -19,5 +19,5 @@ public:
     // Walks `events` (one turbine, in the order of the rows), sets their marks, adds to `summe`
     // and inserts the assumed events. Returns false when `cancel` was requested on the way.
     static bool Run(std::vector<TStandzeitEreignis>& events, TStandzeitSumme& summe,
-                    StatisticsProgress& progress, const CancelFlag& cancel);
+                    StatisticsProgress& progress, const StopRequest& cancel);
 };

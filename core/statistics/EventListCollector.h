@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/app/CancelFlag.h"
 #include "core/app/LogTable.h"
+#include "core/app/StopRequest.h"
 #include "core/statistics/ListIndex.h"
 #include "core/statistics/StatisticsProgress.h"
 
@@ -19,7 +19,7 @@ namespace EventListCollector {
 // `nextSteps` (the progress of the following phase). Returns false when stopped; the lists are
 // then empty and `skippedCount` is 0.
 template <typename Liste, typename EventOf, typename NumberOf>
-bool Collect(const LogTable& table, const std::vector<qsizetype>& rows, const CancelFlag& cancel,
+bool Collect(const LogTable& table, const std::vector<qsizetype>& rows, const StopRequest& cancel,
              StatisticsProgress& bar, EventOf eventOf, NumberOf numberOf, int Liste::*number,
              size_t extraCapacity, qint64 stepsPerEvent, std::vector<Liste>& listen,
              qint64& skippedCount, qint64& nextSteps) {

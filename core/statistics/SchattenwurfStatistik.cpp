@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/app/CancelFlag.h"
 #include "core/app/EventCatalogue.h"
 #include "core/app/LogTable.h"
+#include "core/app/StopRequest.h"
 #include "core/statistics/EventListCollector.h"
 #include "core/statistics/StatisticsPeriod.h"
 
@@ -59,7 +59,7 @@ std::optional<TEreignis> ShadowEvent(const LogTable& table, qsizetype row, bool&
 }  // namespace
 
 SchattenwurfErgebnis SchattenwurfStatistik::Berechnen(
-    const LogTable& table, const std::vector<qsizetype>& rows, const CancelFlag& cancel,
+    const LogTable& table, const std::vector<qsizetype>& rows, const StopRequest& cancel,
     const StatisticsProgress::Callback& progress) {
     SchattenwurfErgebnis result;
     StatisticsProgress bar(progress);

@@ -8,7 +8,7 @@
 #include "core/statistics/StatisticsProgress.h"
 #include "core/statistics/StatisticsStage.h"
 
-class CancelFlag;
+class StopRequest;
 class LogTable;
 
 // One collected shadow event.
@@ -58,6 +58,6 @@ public:
     // Evaluates the rows of `table` at the indexes `rows`, in that order. Stops early when
     // `cancel` is requested (between rows and between receptors).
     static SchattenwurfErgebnis Berechnen(const LogTable& table, const std::vector<qsizetype>& rows,
-                                          const CancelFlag& cancel,
+                                          const StopRequest& cancel,
                                           const StatisticsProgress::Callback& progress = {});
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/app/CancelFlag.h"
 #include "core/app/LogTable.h"
+#include "core/app/StopRequest.h"
 #include "core/statistics/DowntimeWalk.h"
 #include "core/statistics/EventListCollector.h"
 #include "core/statistics/StatisticsPeriod.h"
@@ -69,7 +69,7 @@ std::optional<TStandzeitEreignis> DowntimeEvent(const LogTable& table, qsizetype
 
 StandzeitenErgebnis StandzeitenStatistik::Berechnen(const LogTable& table,
                                                     const std::vector<qsizetype>& rows,
-                                                    const CancelFlag& cancel,
+                                                    const StopRequest& cancel,
                                                     const StatisticsProgress::Callback& progress) {
     StandzeitenErgebnis result;
     StatisticsProgress bar(progress);

@@ -8,7 +8,7 @@
 #include "core/statistics/StatisticsProgress.h"
 #include "core/statistics/StatisticsStage.h"
 
-class CancelFlag;
+class StopRequest;
 class LogTable;
 
 // One collected or assumed downtime event.
@@ -66,6 +66,6 @@ public:
     // it being oldest first). Stops early when `cancel` is requested (between rows and between
     // walked events).
     static StandzeitenErgebnis Berechnen(const LogTable& table, const std::vector<qsizetype>& rows,
-                                         const CancelFlag& cancel,
+                                         const StopRequest& cancel,
                                          const StatisticsProgress::Callback& progress = {});
 };

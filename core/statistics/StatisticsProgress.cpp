@@ -13,6 +13,6 @@ void StatisticsProgress::Finish() {
 }
 
 void StatisticsProgress::Report() {
-    if (callback_) callback_(position_, maximum_);
+    if (callback_) callback_(Progress{position_, maximum_});
     nextReport_ = position_ + std::max<qint64>(1, maximum_ / 1000);
 }

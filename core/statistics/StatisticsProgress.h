@@ -3,12 +3,11 @@
 // step per row or event towards a maximum that the calculation may change on the way. Reports go
 // to a callback, at most about a thousand per maximum, so that a window is not flooded. The
 // callback runs on the calculating thread; a window hands each report to its own thread.
-#include <QtGlobal>
-#include <functional>
+#include "core/app/Progress.h"
 
 class StatisticsProgress {
 public:
-    using Callback = std::function<void(qint64 position, qint64 maximum)>;
+    using Callback = ProgressCallback;  // rowsDone: the position, announced: the maximum
 
     explicit StatisticsProgress(Callback callback) : callback_(std::move(callback)) {}
 

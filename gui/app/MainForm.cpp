@@ -37,6 +37,7 @@
 #include "gui/logfile/TSpeichernProgressForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "gui/module/TRAWmodeForm.h"
+#include "gui/update/TUpdateModule.h"
 #include "gui/widgets/DialogLocalizer.h"
 #include "gui/widgets/FileDialog.h"
 #include "gui/widgets/KeepMenuOpen.h"
@@ -109,6 +110,19 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
         startupTimer_->stop();
         Q_EMIT StartupTimerFired();
     });
+
+    // The update module lives as long as the window: silent check from the start-up timer,
+    // interactive check from Info, after asking whether the computer is online.
+    auto* updates = new TUpdateModule(session_, this);
+    connect(this, &TMainForm::StartupTimerFired, updates, &TUpdateModule::CheckUpdateSilent);
+    connect(actUpdates_, &QAction::triggered, this, [this, updates] {
+        if (!TUpdateModule::InternetConnected()) {
+            MessageDialog::ShowKeys(this, texts_, QMessageBox::Critical,
+                                    QStringLiteral("strCaption_1"), QStringLiteral("strMsg_3"));
+            return;
+        }
+        updates->CheckUpdateInteractive();
+    });
 }
 
 TMainForm::~TMainForm() = default;
@@ -141,7 +155,7 @@ void TMainForm::CreateActions() {
     actStandzeiten_ = NewAction("BarButtonStandzeiten", false);
     actKommunikation_ = NewAction("BarButtonKommunikation", false);
     actZusammenfuegen_ = NewAction("BarButtonZusammenfuegen");
-    actUpdates_ = NewAction("BarButtonUpdates", false);
+    actUpdates_ = NewAction("BarButtonUpdates");
     actInfo_ = NewAction("BarButtonInfo");
     actDeutsch_ = NewAction("BarButtonDeutsch");
     actEnglish_ = NewAction("BarButtonEnglish");
@@ -629,7 +643,9 @@ void TMainForm::BitBtnProAuslesenClick() {
     BeginJob();
     session_.MemData().Clear();
     {
-        TDatenAuslesenProgressForm progress(this);
+        TDatenAuslesenProgressForm progress(session_, DatumVon(), DatumBis(), this);
+        connect(&progress, &TDatenAuslesenProgressForm::HeaderLineChanged, this,
+                &TMainForm::ShowHeaderLine);
         progress.exec();
     }
     EndJob();
@@ -671,7 +687,9 @@ void TMainForm::LoadFile(const QString& path, bool clearFilter) {
     session_.MemData().Clear();
     if (clearFilter) grid_->ClearFilter();
     {
-        TOeffnenProgressForm progress(this);
+        TOeffnenProgressForm progress(session_, path, this);
+        connect(&progress, &TOeffnenProgressForm::IdentityChanged, this,
+                &TMainForm::RebuildHeaderLine);
         progress.exec();
         const LoadOutcome outcome = progress.Result().outcome;
         if (outcome == LoadOutcome::Complete || outcome == LoadOutcome::ChecksumDiffers)
@@ -692,7 +710,7 @@ void TMainForm::SaveFile(const QString& path) {
     session_.SetSaveFileName(path);
     grid_->DetachTable();
     {
-        TSpeichernProgressForm progress(this);
+        TSpeichernProgressForm progress(session_, path, this);
         progress.exec();
     }
     grid_->AttachTable();
@@ -702,7 +720,16 @@ void TMainForm::SaveFile(const QString& path) {
 void TMainForm::TestdatenLadenClick() {
     if (!session_.RawMode()) return;
     const QString path = AskFileName(QStringLiteral("TestdatenDialog"), false, false, QString());
-    if (!path.isEmpty()) TestdatenImporter::Run(this, path);
+    if (!path.isEmpty()) LoadTestData(path);
+}
+
+void TMainForm::LoadTestData(const QString& path) {
+    grid_->DetachTable();
+    const TestDataImportResult result = TestdatenImporter::Import(session_, path);
+    if (result.outcome != TestDataOutcome::CannotOpen) RebuildHeaderLine();
+    grid_->AttachTable();
+    grid_->MakeFirstRowCurrent();
+    TestdatenImporter::ShowOutcome(result, session_.Language(), this);
 }
 
 void TMainForm::ZusammenfuegenClick() {

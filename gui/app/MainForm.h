@@ -70,6 +70,8 @@ public:
     // Loads a file as "Öffnen" does after its dialog; the start-up path keeps the grid filter.
     void LoadFile(const QString& path, bool clearFilter);
     void SaveFile(const QString& path);
+    // Imports a test-data file as "Testdaten laden" does after its dialog.
+    void LoadTestData(const QString& path);
     const RecentFiles& Recent() const { return recent_; }
     // The folder where Config.ini lives (the settings folder).
     static QString SettingsDir();

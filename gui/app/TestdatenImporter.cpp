@@ -2,32 +2,30 @@
 
 #include <QApplication>
 
-#include "core/app/TestDataImport.h"
-#include "gui/app/MainForm.h"
-#include "gui/grid/LogGrid.h"
+#include "core/app/Session.h"
+#include "core/app/TranslationTable.h"
 #include "gui/widgets/MessageDialog.h"
 
 namespace TestdatenImporter {
 
-void Run(TMainForm* mainForm, const QString& path) {
-    LogGrid* grid = mainForm->Grid();
-    grid->DetachTable();
+TestDataImportResult Import(Session& session, const QString& path) {
+    TranslationTable mainTexts(QStringLiteral("TMainForm"));
+    mainTexts.SetLanguage(session.Language());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const TestDataImportResult result =
-        ImportTestData(path, mainForm->MemData(), mainForm->Identity(), mainForm->Texts());
+        ImportTestData(path, session.MemData(), session.Identity(), mainTexts);
     QApplication::restoreOverrideCursor();
-    if (result.outcome != TestDataOutcome::CannotOpen) mainForm->RebuildHeaderLine();
-    grid->AttachTable();
-    grid->MakeFirstRowCurrent();
-    // A file that cannot be opened ends the import silently; a bad line is reported.
-    if (result.outcome == TestDataOutcome::Stopped && !result.messageKey.isEmpty()) {
-        TranslationTable texts(QStringLiteral("TestDataImport"));
-        texts.SetLanguage(mainForm->Language());
-        QString text = texts.Lookup(result.messageKey);
-        for (const QString& arg : result.messageArgs) text = text.arg(arg);
-        MessageDialog::Show(mainForm, texts, QMessageBox::Warning,
-                            texts.Lookup(QStringLiteral("strCaption_1")), text);
-    }
+    return result;
+}
+
+void ShowOutcome(const TestDataImportResult& result, const QString& language, QWidget* parent) {
+    if (result.outcome != TestDataOutcome::Stopped || result.messageKey.isEmpty()) return;
+    TranslationTable texts(QStringLiteral("TestDataImport"));
+    texts.SetLanguage(language);
+    QString text = texts.Lookup(result.messageKey);
+    for (const QString& arg : result.messageArgs) text = text.arg(arg);
+    MessageDialog::Show(parent, texts, QMessageBox::Warning,
+                        texts.Lookup(QStringLiteral("strCaption_1")), text);
 }
 
 }  // namespace TestdatenImporter

@@ -330,7 +330,7 @@ void TOv4ZusammenfuegenForm::StartMerge() {
             // The level for Temperatur and Luftfeuchte follows the merged protocol version, as
             // loading a file derives it.
             options.protocolVersion = protocolVersion;
-            options.progress = [this](const LogFileProgress& p) {
+            options.progress = [this](const Progress& p) {
                 Q_EMIT ProgressReported(p.rowsDone, p.announced, p.fileName);
             };
             result_ = MergeLogFiles(paths, *table, texts, options);

@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
 #include "core/logfile/LogFileMerge.h"
 
@@ -87,7 +87,7 @@ private:
     TranslationTable mainTexts_{QStringLiteral("TMainForm")};
     MergeCheck check_;
     MergeResult result_;
-    CancelFlag cancel_;
+    StopRequest cancel_;
     std::unique_ptr<WorkerThread> thread_;
     bool busy_ = false;
     bool merging_ = false;

@@ -2,51 +2,27 @@
 
 #include <QTimer>
 
-#include "gui/app/MainForm.h"
+#include "core/app/Session.h"
 #include "gui/widgets/MessageDialog.h"
-#include "gui/widgets/WorkerThread.h"
 
-TSpeichernProgressForm::TSpeichernProgressForm(TMainForm* mainForm)
-    : ProgressFormBase(QStringLiteral("TSpeichernProgressForm"), mainForm->Language(),
-                       Layout{false, true, "cxButtonAbbrechen"}, mainForm) {
-    const qint64 rows = mainForm->MemData().RowCount();
-    SetProgressMaximum(int(qMin<qint64>(rows, INT_MAX)));
-    connect(
-        this, &TSpeichernProgressForm::ProgressReported, this,
-        [this](qint64 rowsDone, const QString& dateText) {
-            if (IsClosing()) return;
-            SetCount(rowsDone);
-            if (!dateText.isEmpty()) SetDate(dateText);
-            SetProgressValue(int(qMin<qint64>(rowsDone, INT_MAX)));
-        },
-        Qt::QueuedConnection);
-
-    const QString path = mainForm->SaveFileName();
-    const LogTable* table = &mainForm->MemData();
-    const ModuleIdentity identity = mainForm->Identity();
-    const TranslationTable texts = mainForm->Texts();
-    thread_ = std::make_unique<WorkerThread>(
-        [this, path, table, identity, texts] {
-            SaveOptions options;
-            options.cancel = &cancel_;
-            options.progress = [this](const LogFileProgress& p) {
-                Q_EMIT ProgressReported(p.rowsDone, p.dateText);
-            };
-            result_ = SaveLogFile(path, *table, identity, texts, options);
-        },
-        nullptr);
-    connect(thread_.get(), &QThread::finished, this, &TSpeichernProgressForm::JobFinished,
-            Qt::QueuedConnection);
-    thread_->StartIdle();
-}
-
-TSpeichernProgressForm::~TSpeichernProgressForm() {
-    cancel_.Request();
-    thread_->wait();
+TSpeichernProgressForm::TSpeichernProgressForm(const Session& session, const QString& path,
+                                               QWidget* parent)
+    : ProgressFormBase(QStringLiteral("TSpeichernProgressForm"), session.Language(),
+                       Layout{false, true, "cxButtonAbbrechen"}, parent) {
+    const LogTable* table = &session.MemData();
+    SetProgressMaximum(int(qMin<qint64>(table->RowCount(), INT_MAX)));
+    const ModuleIdentity identity = session.Identity();
+    TranslationTable texts(QStringLiteral("TMainForm"));
+    texts.SetLanguage(session.Language());
+    StartJob([this, path, table, identity, texts] {
+        SaveOptions options;
+        options.cancel = &Stop();
+        options.progress = [this](const Progress& p) { ReportProgress(p); };
+        result_ = SaveLogFile(path, *table, identity, texts, options);
+    });
 }
 
 void TSpeichernProgressForm::JobFinished() {
-    if (IsClosing()) return;
     if (!result_.messageKey.isEmpty()) {
         // The system's reason (a full disk, ...) on a line of its own below the message.
         QString text = Texts().Lookup(result_.messageKey);
@@ -60,9 +36,4 @@ void TSpeichernProgressForm::JobFinished() {
     SetCount(result_.rowsWritten);
     SetProgressValue(ProgressMaximum());
     QTimer::singleShot(1000, this, [this] { CloseOnce(); });
-}
-
-void TSpeichernProgressForm::OnClosing() {
-    cancel_.Request();
-    thread_->WaitResponsive();
 }

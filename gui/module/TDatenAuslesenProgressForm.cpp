@@ -3,34 +3,35 @@
 #include <QDir>
 
 #include "core/app/ProgramDir.h"
+#include "core/app/Session.h"
 #include "core/module/EventLogReadout.h"
-#include "gui/app/MainForm.h"
 #include "gui/widgets/MessageDialog.h"
-#include "gui/widgets/WorkerThread.h"
 
-TDatenAuslesenProgressForm::TDatenAuslesenProgressForm(TMainForm* mainForm)
-    : ProgressFormBase(QStringLiteral("TDatenAuslesenProgressForm"), mainForm->Language(),
-                       Layout{true, false, "BitBtnAbbrechen"}, mainForm),
-      mainForm_(mainForm),
-      identity_(mainForm->Identity()) {
+TDatenAuslesenProgressForm::TDatenAuslesenProgressForm(Session& session, const QDate& from,
+                                                       const QDate& to, QWidget* parent)
+    : ProgressFormBase(QStringLiteral("TDatenAuslesenProgressForm"), session.Language(),
+                       Layout{true, false, "BitBtnAbbrechen"}, parent),
+      session_(session),
+      identity_(session.Identity()) {
     ReadoutOptions options;
-    options.Settings = mainForm->Settings();
-    options.From = mainForm->DatumVon();
-    options.To = mainForm->DatumBis();
-    options.DebugMode = mainForm->DebugMode();
-    options.RawMode = mainForm->RawMode();
+    options.Settings = session.Settings();
+    options.From = from;
+    options.To = to;
+    options.DebugMode = session.DebugMode();
+    options.RawMode = session.RawMode();
     options.DebugFilePath = QDir(ProgramDir()).filePath(QStringLiteral("DebugFile.txt"));
-    options.Language = mainForm->Language();
-    mainForm->RawRecordLines().clear();
-    mainForm->RawTraceLines().clear();
+    options.Language = session.Language();
+    options.ExternalStop = &Stop();
+    session.RawRecordLines().clear();
+    session.RawTraceLines().clear();
 
-    readout_ = std::make_unique<EventLogReadout>(options, mainForm->MemData(), identity_);
-    connect(readout_.get(), &EventLogReadout::Progress, this,
+    readout_ = std::make_unique<EventLogReadout>(options, session.MemData(), identity_);
+    connect(readout_.get(), &EventLogReadout::ProgressReported, this,
             &TDatenAuslesenProgressForm::ShowProgress, Qt::QueuedConnection);
     connect(
         readout_.get(), &EventLogReadout::HeaderLineChanged, this,
         [this](const QString& line) {
-            if (!IsClosing()) mainForm_->ShowHeaderLine(line);
+            if (!IsClosing()) Q_EMIT HeaderLineChanged(line);
         },
         Qt::QueuedConnection);
     connect(
@@ -40,26 +41,17 @@ TDatenAuslesenProgressForm::TDatenAuslesenProgressForm(TMainForm* mainForm)
             showingInitMessage_ = true;
             QMessageBox::warning(this, QString(), message);
             showingInitMessage_ = false;
-            if (finishPending_) JobFinished();
+            if (finishPending_) Finish();
         },
         Qt::QueuedConnection);
 
     EventLogReadout* readout = readout_.get();
-    thread_ = std::make_unique<WorkerThread>([readout] { readout->Run(); }, nullptr);
-    connect(thread_.get(), &QThread::finished, this, &TDatenAuslesenProgressForm::JobFinished,
-            Qt::QueuedConnection);
-    thread_->StartIdle();
+    StartJob([readout] { readout->Run(); });
 }
 
 TDatenAuslesenProgressForm::~TDatenAuslesenProgressForm() {
-    readout_->Stop();
-    thread_->wait();
-}
-
-void TDatenAuslesenProgressForm::ShowProgress(int count, const QString& dateText) {
-    if (IsClosing()) return;
-    SetCount(count);
-    SetDate(dateText);
+    // The job uses the readout; it must have ended before the readout goes.
+    StopJobBlocking();
 }
 
 void TDatenAuslesenProgressForm::ReportConnectionLost() {
@@ -73,31 +65,32 @@ void TDatenAuslesenProgressForm::ReportConnectionLost() {
 
 void TDatenAuslesenProgressForm::CancelClick() {
     // On TCP the abort command goes out at once, even while the worker waits for a reply.
-    if (mainForm_->Settings().KomAktiv == QLatin1String("tcp"))
-        readout_->Abort();
-    else
-        readout_->Stop();
+    Stop().Request(session_.Settings().KomAktiv == QLatin1String("tcp") ? StopRequest::Kind::Abort
+                                                                        : StopRequest::Kind::Quiet);
     CloseOnce();
 }
 
 void TDatenAuslesenProgressForm::OnClosing() {
-    readout_->Stop();
-    // The main window attaches its grid again when this window is gone, so the worker must
-    // have left the table by then; it ends within one read slice after the stop request.
-    thread_->WaitResponsive();
-    JobFinished();
+    // The owner attaches its grid again when this window is gone, so the worker must have left
+    // the table by then; it ends within one read slice after the stop request.
+    StopJob();
+    Finish();
 }
 
 void TDatenAuslesenProgressForm::JobFinished() {
+    Finish();
+}
+
+void TDatenAuslesenProgressForm::Finish() {
     if (finished_) return;
     finishPending_ = showingInitMessage_ && !IsClosing();
     if (finishPending_) return;
-    thread_->wait();  // Run() has returned; only the thread's own ending is left
+    StopJob();  // Run() has returned; only the thread's own ending is left
     finished_ = true;
     result_ = readout_->Result();
-    mainForm_->Identity() = identity_;
-    mainForm_->RawRecordLines() = readout_->RawRecordLines();
-    mainForm_->RawTraceLines() = readout_->RawTraceLines();
+    session_.Identity() = identity_;
+    session_.RawRecordLines() = readout_->RawRecordLines();
+    session_.RawTraceLines() = readout_->RawTraceLines();
     if (IsClosing()) return;  // cancelled by the user: nothing more to say
     switch (result_) {
         case ReadoutResult::UnknownProtocol:

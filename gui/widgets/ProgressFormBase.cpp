@@ -13,6 +13,7 @@
 #include "core/app/Formats.h"
 #include "gui/widgets/GearAnimation.h"
 #include "gui/widgets/TranslationApplier.h"
+#include "gui/widgets/WorkerThread.h"
 
 ProgressFormBase::ProgressFormBase(const QString& windowName, const QString& language,
                                    const Layout& layout, QWidget* parent)
@@ -72,6 +73,49 @@ ProgressFormBase::ProgressFormBase(const QString& windowName, const QString& lan
         timerSek_->start();
     }
     animate_->Start();
+    connect(this, &ProgressFormBase::ProgressReported, this, &ProgressFormBase::ShowProgress,
+            Qt::QueuedConnection);
+}
+
+ProgressFormBase::~ProgressFormBase() {
+    StopJobBlocking();
+}
+
+void ProgressFormBase::StopJobBlocking() {
+    stop_.Request();
+    if (thread_) thread_->wait();
+}
+
+void ProgressFormBase::StartJob(std::function<void()> job) {
+    thread_ = std::make_unique<WorkerThread>(std::move(job), nullptr);
+    connect(
+        thread_.get(), &QThread::finished, this,
+        [this] {
+            if (!closing_) JobFinished();
+        },
+        Qt::QueuedConnection);
+    thread_->StartIdle();
+}
+
+bool ProgressFormBase::JobRunning() const {
+    return thread_ && !thread_->isFinished();
+}
+
+void ProgressFormBase::StopJob(StopRequest::Kind kind) {
+    stop_.Request(kind);
+    if (thread_) thread_->WaitResponsive();
+}
+
+void ProgressFormBase::ReportProgress(const Progress& progress) {
+    Q_EMIT ProgressReported(progress);
+}
+
+void ProgressFormBase::ShowProgress(const Progress& progress) {
+    if (closing_) return;
+    if (progress.announced > 0) SetProgressMaximum(int(qMin<qint64>(progress.announced, INT_MAX)));
+    SetCount(progress.rowsDone);
+    if (!progress.dateText.isEmpty()) SetDate(progress.dateText);
+    SetProgressValue(int(qMin<qint64>(progress.rowsDone, INT_MAX)));
 }
 
 QString ProgressFormBase::ElapsedText(qint64 seconds) {

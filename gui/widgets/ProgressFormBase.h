@@ -1,11 +1,20 @@
 #pragma once
 // Common frame of the small modal windows that show a running job: the gear animation, the
 // count ("Daten:") and date ("Datum:") of the work done, optionally the elapsed time and a
-// progress bar, and "Abbrechen". Texts come from the window's own TranslationTable in the main
-// window's language. Closing happens once; further close requests are ignored.
+// progress bar, and "Abbrechen". Texts come from the window's own TranslationTable in the given
+// language. Closing happens once; further close requests are ignored.
+//
+// The job runs on a worker thread (StartJob) and is handed the window's StopRequest; it reports
+// through ReportProgress from its thread, and JobFinished follows on the window's thread. When
+// the window closes it asks the job to stop and waits for it, so that no job still works on its
+// data once the window is gone.
 #include <QDialog>
 #include <QElapsedTimer>
+#include <functional>
+#include <memory>
 
+#include "core/app/Progress.h"
+#include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
 
 class GearAnimation;
@@ -13,6 +22,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class WorkerThread;
 
 class ProgressFormBase : public QDialog {
     Q_OBJECT
@@ -24,6 +34,7 @@ public:
     };
     ProgressFormBase(const QString& windowName, const QString& language, const Layout& layout,
                      QWidget* parent);
+    ~ProgressFormBase() override;
 
     const TranslationTable& Texts() const { return texts_; }
     QString CountText() const;
@@ -37,7 +48,26 @@ public:
     // Seconds since the window was created as hh:mm:ss ("01:02:05" after 3725 s).
     static QString ElapsedText(qint64 seconds);
 
+    // Thread-safe: hands a report of the job to the window's thread (ShowProgress).
+    void ReportProgress(const Progress& progress);
+
+Q_SIGNALS:
+    void ProgressReported(const Progress& progress);
+
 protected:
+    // The stop request handed to the job; "Abbrechen" and the close box set it.
+    StopRequest& Stop() { return stop_; }
+    // Runs the job on a worker thread at idle priority; JobFinished() follows when it has ended.
+    void StartJob(std::function<void()> job);
+    bool JobRunning() const;
+    // Asks the job to stop and waits for its end while the window keeps handling events.
+    void StopJob(StopRequest::Kind kind = StopRequest::Kind::Quiet);
+    // The same without handling events, for destructors.
+    void StopJobBlocking();
+    // Called on the window's thread when the job has ended (not after the window closed).
+    virtual void JobFinished() {}
+    // Count, date (when given) and bar (towards `announced` when known) of a report.
+    virtual void ShowProgress(const Progress& progress);
     void SetCount(qint64 count);
     void SetDate(const QString& text);
     void SetProgressMaximum(int maximum);
@@ -46,8 +76,8 @@ protected:
     void RefreshTime();
     // Closes the window once; returns false when it is already closing.
     bool CloseOnce();
-    // Called once when the window starts closing, before it is hidden.
-    virtual void OnClosing() {}
+    // Called once when the window starts closing, before it is hidden; stops the job.
+    virtual void OnClosing() { StopJob(); }
     // The close box: cancel without the extra steps of the button.
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -64,4 +94,6 @@ private:
     QTimer* timerSek_ = nullptr;
     QElapsedTimer started_;
     bool closing_ = false;
+    StopRequest stop_;
+    std::unique_ptr<WorkerThread> thread_;
 };

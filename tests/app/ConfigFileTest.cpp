@@ -119,7 +119,7 @@ TEST(SettingsHandOver, MergesOldSettingsBeforeReading) {
     WriteFile(QDir(dir.path()).filePath(QStringLiteral("oldConfig.ini")),
               "[Sprache]\r\nSprache=uk\r\n[Kommunikation]\r\nKomAktiv=com\r\n"
               "IP=a=b=c\r\n[PrintRows]\r\nTitel=Park \xd6st\r\n");
-    QFile installer(DownloadedInstallerPath());
+    QFile installer(QDir(UpdateDownloadFolder()).filePath(QStringLiteral("Orvane4_Update-x1.deb")));
     ASSERT_TRUE(installer.open(QIODevice::WriteOnly));
     installer.close();
 
@@ -130,7 +130,7 @@ TEST(SettingsHandOver, MergesOldSettingsBeforeReading) {
     EXPECT_EQ(s.KomAktiv, QStringLiteral("com"));
     EXPECT_EQ(s.IP, QStringLiteral("a=b=c"));
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("oldConfig.ini"))));
-    EXPECT_FALSE(QFile::exists(DownloadedInstallerPath()));
+    EXPECT_FALSE(installer.exists());
     IniFile ini(ConfigFile::PathIn(dir.path()));
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Update"), QStringLiteral("UpdateInstalliert"), 9), 0);
     EXPECT_EQ(ini.ReadString(QStringLiteral("Kommunikation"), QStringLiteral("Neu"), {}),

@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 
 #include "gui/app/MainForm.h"
-#include "gui/app/TestdatenImporter.h"
 #include "gui/grid/LogGrid.h"
 #include "gui/logfile/TSpeichernProgressForm.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -32,7 +31,7 @@ TEST(MainFormLogFiles, SavedLogLoadsBackIntoTheSameRowsAndHeader) {
 
     TMainForm form({QStringLiteral("/debug")});
     MessageWatcher watcher;
-    TestdatenImporter::Run(&form, csv);
+    form.LoadTestData(csv);
     ASSERT_EQ(form.MemData().RowCount(), 2);
     EXPECT_EQ(
         form.HeaderLine(),
@@ -104,7 +103,7 @@ TEST(MainFormLogFiles, FailuresLeaveAnEmptyTableOrTheGoodRowsWithOneMessage) {
         MessageWatcher watcher;
         if (c.testData) {
             form.SetRawMode(true);
-            TestdatenImporter::Run(&form, path);
+            form.LoadTestData(path);
         } else {
             form.LoadFile(path, true);
         }

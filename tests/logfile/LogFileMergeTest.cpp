@@ -169,7 +169,7 @@ TEST_F(LogFileMergeTest, ErrorsAndFailures) {
         EXPECT_EQ(table.RowCount(), 0);
     }
 
-    CancelFlag cancel;
+    StopRequest cancel;
     cancel.Request();
     MergeOptions options;
     options.cancel = &cancel;

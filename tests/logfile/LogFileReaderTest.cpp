@@ -215,9 +215,9 @@ TEST_F(LogFileReaderTest, ReportsProgressAndCancelsToAnEmptyTable) {
         lines << "5;1;10:00:00;" + QByteArray::number(i % 28 + 1) + ".02.2021;1;2;1;2;3;0;1;2;3";
     const QByteArray bytes = Build(lines);
 
-    QList<LogFileProgress> reports;
+    QList<Progress> reports;
     LoadOptions options;
-    options.progress = [&](const LogFileProgress& p) { reports << p; };
+    options.progress = [&](const Progress& p) { reports << p; };
     ASSERT_EQ(Load(QStringLiteral("p.ov4"), bytes, options).outcome, LoadOutcome::Complete);
     ASSERT_EQ(reports.size(), 151);  // every 10th row and once at the end
     EXPECT_EQ(reports[0].rowsDone, 1);
@@ -226,9 +226,9 @@ TEST_F(LogFileReaderTest, ReportsProgressAndCancelsToAnEmptyTable) {
     EXPECT_EQ(reports.last().rowsDone, 1500);
     EXPECT_EQ(reports.last().announced, 1500);
 
-    CancelFlag cancel;
+    StopRequest cancel;
     options.cancel = &cancel;
-    options.progress = [&](const LogFileProgress& p) {
+    options.progress = [&](const Progress& p) {
         if (p.rowsDone > 500) cancel.Request();
     };
     const LoadResult r = Load(QStringLiteral("p.ov4"), bytes, options);

@@ -141,10 +141,10 @@ TEST_F(LogFileWriterTest, CancelledOrFailedSaveKeepsTheExistingFile) {
     for (int i = 1; i <= 3000; ++i) table.Append(FullRecord(i));
     ASSERT_TRUE(LogFileTestFiles::Write(Path("keep.ov4"), "old contents"));
 
-    CancelFlag cancel;
+    StopRequest cancel;
     SaveOptions options;
     options.cancel = &cancel;
-    options.progress = [&](const LogFileProgress& p) {
+    options.progress = [&](const Progress& p) {
         if (p.rowsDone > 1000) cancel.Request();
     };
     EXPECT_EQ(Save("keep.ov4", table, options).outcome, SaveOutcome::Cancelled);

@@ -233,8 +233,8 @@ Outcome CancelAfterFirstBlock(const ReadoutOptions& options, bool withAbort) {
     EventLogReadout readout(options, run.table, run.identity);
     std::atomic<bool> progressed{false};
     QObject::connect(
-        &readout, &EventLogReadout::Progress, &readout,
-        [&](int, const QString&) { progressed = true; }, Qt::DirectConnection);
+        &readout, &EventLogReadout::ProgressReported, &readout,
+        [&](const Progress&) { progressed = true; }, Qt::DirectConnection);
     std::unique_ptr<QThread> worker(QThread::create([&] { run.result = readout.Run(); }));
     worker->start();
     while (!progressed && !worker->isFinished()) QThread::msleep(5);

@@ -1,7 +1,7 @@
 // Shadow-flicker time per receptor from the module's year counter.
 #include <gtest/gtest.h>
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/statistics/SchattenwurfStatistik.h"
 #include "core/statistics/StatisticsDuration.h"
 #include "tests/statistics/StatisticsTestTable.h"
@@ -11,7 +11,7 @@ using namespace StatisticsTestTable;
 namespace {
 
 SchattenwurfErgebnis Calculate(const LogTable& table, const std::vector<qsizetype>& rows) {
-    CancelFlag cancel;
+    StopRequest cancel;
     return SchattenwurfStatistik::Berechnen(table, rows, cancel);
 }
 
@@ -159,12 +159,12 @@ TEST(SchattenwurfStatistik, StopsBetweenRowsAndReceptors) {
          {Case{1, StatisticsStage::Period, 1}, Case{5, StatisticsStage::Lists, 5},
           Case{7, StatisticsStage::Lists, 8}, Case{100, StatisticsStage::Done, 5 + 2 * 4}}) {
         SCOPED_TRACE(c.stopAt);
-        CancelFlag cancel;
+        StopRequest cancel;
         qint64 lastPosition = 0;
         const SchattenwurfErgebnis result =
-            SchattenwurfStatistik::Berechnen(table, rows, cancel, [&](qint64 position, qint64) {
-                lastPosition = position;
-                if (position >= c.stopAt) cancel.Request();
+            SchattenwurfStatistik::Berechnen(table, rows, cancel, [&](const Progress& p) {
+                lastPosition = p.rowsDone;
+                if (p.rowsDone >= c.stopAt) cancel.Request();
             });
         EXPECT_EQ(result.Stage, c.stage);
         EXPECT_EQ(result.Period, QStringLiteral("03.06.2019"));
@@ -174,7 +174,7 @@ TEST(SchattenwurfStatistik, StopsBetweenRowsAndReceptors) {
             EXPECT_EQ(result.Listen[1].Summe.Tatsaechlich, 90);
         }
     }
-    CancelFlag stopped;
+    StopRequest stopped;
     stopped.Request();
     EXPECT_EQ(SchattenwurfStatistik::Berechnen(table, rows, stopped).Stage,
               StatisticsStage::Period);

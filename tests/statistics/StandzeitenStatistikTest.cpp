@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/statistics/StandzeitenStatistik.h"
 #include "tests/statistics/StatisticsTestTable.h"
 
@@ -12,7 +12,7 @@ using namespace StatisticsTestTable;
 namespace {
 
 StandzeitenErgebnis Calculate(const LogTable& table, const std::vector<qsizetype>& rows) {
-    CancelFlag cancel;
+    StopRequest cancel;
     return StandzeitenStatistik::Berechnen(table, rows, cancel);
 }
 
@@ -241,12 +241,12 @@ TEST(StandzeitenStatistik, StopsBetweenRowsAndWalkedEvents) {
          {Case{2, StatisticsStage::Period, false}, Case{3, StatisticsStage::Lists, true},
           Case{4, StatisticsStage::Lists, true}, Case{100, StatisticsStage::Done, true}}) {
         SCOPED_TRACE(c.stopAt);
-        CancelFlag cancel;
+        StopRequest cancel;
         qint64 lastPosition = 0;
         const StandzeitenErgebnis result =
-            StandzeitenStatistik::Berechnen(table, rows, cancel, [&](qint64 position, qint64) {
-                lastPosition = position;
-                if (position >= c.stopAt) cancel.Request();
+            StandzeitenStatistik::Berechnen(table, rows, cancel, [&](const Progress& p) {
+                lastPosition = p.rowsDone;
+                if (p.rowsDone >= c.stopAt) cancel.Request();
             });
         EXPECT_EQ(result.Stage, c.stage);
         EXPECT_EQ(result.Listen.size(), c.listsKept ? 2u : 0u);

@@ -7,7 +7,7 @@
 #include <random>
 #include <set>
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/statistics/SchattenwurfStatistik.h"
 #include "core/statistics/StandzeitenStatistik.h"
 #include "testlog/LogGenerator.h"
@@ -183,7 +183,7 @@ TEST(StatisticsProperties, HoldForGeneratedLogs) {
             for (const View& view : Views(*table, rng)) {
                 SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << view.name
                                                 << (table == &damaged ? ", damaged" : ""));
-                CancelFlag cancel;
+                StopRequest cancel;
                 const SchattenwurfErgebnis shadow =
                     SchattenwurfStatistik::Berechnen(*table, view.rows, cancel);
                 const StandzeitenErgebnis downtime =

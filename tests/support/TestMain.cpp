@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     // Every test run gets its own settings folder.
     QTemporaryDir home;
     if (qEnvironmentVariableIsEmpty("ORVANE4_HOME")) qputenv("ORVANE4_HOME", home.path().toUtf8());
+    // Downloads of the update check land in a per-user cache folder: keep it inside the run too.
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
