@@ -40,16 +40,10 @@ StopRequest& CliStopRequest() {
     return flag;
 }
 
-CancelFlag& CliCancelFlag() {
-    static CancelFlag flag;
-    return flag;
-}
-
 namespace {
 // An interrupted readout tells the module to stop sending.
 void OnSignal(int) {
     CliStopRequest().Request(StopRequest::Kind::Abort);
-    CliCancelFlag().Request();
 }
 }  // namespace
 

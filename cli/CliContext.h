@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "cli/CliArgs.h"
-#include "core/app/CancelFlag.h"
 #include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
 
@@ -31,6 +30,4 @@ private:
 
 // Set by SIGINT/SIGTERM; long commands poll it.
 StopRequest& CliStopRequest();
-// The same request for the update commands, whose transfers poll a CancelFlag.
-CancelFlag& CliCancelFlag();
 void InstallCliSignalHandlers();
