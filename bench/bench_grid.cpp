@@ -12,7 +12,9 @@
 #include "core/app/EventCatalogue.h"
 #include "core/app/LogTable.h"
 #include "core/app/TranslationTable.h"
-#include "gui/grid/GridColumns.h"
+#include "core/view/LogFilterParser.h"
+#include "core/view/LogView.h"
+#include "core/view/ViewColumns.h"
 #include "gui/grid/GridView.h"
 #include "gui/grid/LogGrid.h"
 #include "gui/grid/LogGridModel.h"
@@ -68,7 +70,7 @@ void BM_Sort(benchmark::State& state) {
         descending = !descending;
         benchmark::DoNotOptimize(model.ShownRows().data());
     }
-    state.SetLabel(GridColumns::Name(column).toStdString());
+    state.SetLabel(ViewColumns::Name(column).toStdString());
 }
 BENCHMARK(BM_Sort)->Arg(ColDatum)->Arg(ColWEA)->Arg(ColEreignis)->Unit(benchmark::kMillisecond);
 
@@ -85,6 +87,28 @@ void BM_ApplyAndClearFilter(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyAndClearFilter)->Unit(benchmark::kMillisecond);
 
+// The command line's path: a filter text of three columns read and applied to a million rows.
+void BM_ParseAndApplyFilterText(benchmark::State& state) {
+    const QString text = QStringLiteral(
+        "[Ereignis] IN ('  Start WEA', '  Stop WEA') AND [WEA] IN (1, 2, 3) AND "
+        "([IO] IN (0, 1, 2) OR [IO] IS NULL)");
+    LogView view(&Table());
+    for (auto _ : state) {
+        const LogFilterParse parse = ParseLogFilter(text);
+        if (!parse.filter) {
+            static const std::string message =
+                parse.error.Message(QStringLiteral("uk")).toStdString();
+            state.SkipWithError(message.c_str());
+            return;
+        }
+        view.SetFilter(*parse.filter);
+        view.Rebuild();
+        benchmark::DoNotOptimize(view.ShownRows().size());
+    }
+    state.SetLabel(std::to_string(view.ShownRows().size()) + " rows shown");
+}
+BENCHMARK(BM_ParseAndApplyFilterText)->Unit(benchmark::kMillisecond);
+
 // Values of a filter drop-down while another column is filtered.
 void BM_FilterDropDownValues(benchmark::State& state) {
     LogGridModel model(&Table());
@@ -92,7 +116,7 @@ void BM_FilterDropDownValues(benchmark::State& state) {
     model.SetColumnFilter(ColWEA, {1, 2});
     const int column = int(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(model.FilterValues(column).size());
-    state.SetLabel(GridColumns::Name(column).toStdString());
+    state.SetLabel(ViewColumns::Name(column).toStdString());
 }
 BENCHMARK(BM_FilterDropDownValues)
     ->Arg(0)

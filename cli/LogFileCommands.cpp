@@ -5,12 +5,11 @@
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "cli/JsonOutput.h"
-#include "core/app/ReadableFile.h"
+#include "cli/LogLoader.h"
+#include "cli/RowSelection.h"
 #include "core/app/SafeFile.h"
 #include "core/app/TestDataImport.h"
-#include "core/logfile/LogFileFormat.h"
 #include "core/logfile/LogFileMerge.h"
-#include "core/logfile/LogFileReader.h"
 #include "core/logfile/LogFileWriter.h"
 #include "core/report/LogCsvWriter.h"
 
@@ -67,45 +66,6 @@ QString CannotCreate(const CliContext& ctx, const QString& path, const QString& 
     return text;
 }
 
-struct Loaded {
-    LogTable table;
-    ModuleIdentity identity;
-    LoadResult result;
-};
-
-// Loads FILE as the program does. Returns the exit code for the outcome.
-int Load(CliContext& ctx, const QString& path, Loaded& loaded) {
-    // The program loads no rows from an unknown kind of file; a script would then write an empty
-    // log or CSV over a good one, so the command line refuses it. A file that cannot be opened
-    // at all is left to the loader, which says so.
-    if (LogFileKindOf(path) == LogFileKind::Unknown && CheckReadableFile(path).ok) {
-        ctx.Error(Own(ctx, "strUnknownKind", {path}));
-        return ExitNotALogFile;
-    }
-    LoadOptions options;
-    options.cancel = &CliStopRequest();
-    loaded.result = LoadLogFile(path, loaded.table, loaded.identity, ctx.mainTexts, options);
-    const QString where = QStringLiteral(" [") + path + u']';
-    switch (loaded.result.outcome) {
-        case LoadOutcome::Complete:
-            return ExitSuccess;
-        case LoadOutcome::CannotOpen:
-            ctx.Error(Text(ctx, "TOeffnenProgressForm", loaded.result.messageKey) + where);
-            return ExitCannotOpen;
-        case LoadOutcome::NotALogFile:
-            ctx.Error(Own(ctx, "strNotALogFile", {path}));
-            return ExitNotALogFile;
-        case LoadOutcome::ChecksumDiffers:
-        case LoadOutcome::ChecksumUnreadable:
-            ctx.Error(Text(ctx, "TOeffnenProgressForm", loaded.result.messageKey) + where);
-            return ExitChecksum;
-        case LoadOutcome::Cancelled:
-            ctx.Error(Own(ctx, "strCancelled"));
-            return ExitCancelled;
-    }
-    return ExitNotALogFile;
-}
-
 int Save(CliContext& ctx, const QString& path, const LogTable& table,
          const ModuleIdentity& identity) {
     SaveOptions options;
@@ -124,12 +84,14 @@ int Save(CliContext& ctx, const QString& path, const LogTable& table,
     return ExitCannotOpen;
 }
 
-// Writes all rows as JSON Lines through `write` in blocks.
+// Writes the rows (all rows when `rows` is null) as JSON Lines through `write` in blocks.
 template <typename Write>
-bool WriteRows(const LogTable& table, Write write) {
+bool WriteRows(const LogTable& table, const std::vector<qsizetype>* rows, Write write) {
     QByteArray out;
     out.reserve(1 << 20);
-    for (qsizetype row = 0; row < table.RowCount(); ++row) {
+    const qsizetype count = rows ? qsizetype(rows->size()) : table.RowCount();
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype row = rows ? (*rows)[size_t(i)] : i;
         JsonOutput::AppendRowObject(out, table, row);
         out += '\n';
         if (out.size() >= (1 << 20)) {
@@ -143,7 +105,7 @@ bool WriteRows(const LogTable& table, Write write) {
 bool WriteJsonLines(const QString& path, const LogTable& table, QString* error) {
     SafeFile file(path);
     const bool ok = file.Open() &&
-                    WriteRows(table, [&](const QByteArray& b) { return file.Write(b); }) &&
+                    WriteRows(table, nullptr, [&](const QByteArray& b) { return file.Write(b); }) &&
                     file.Commit();
     if (!ok) *error = file.ErrorString();
     return ok;
@@ -159,8 +121,8 @@ QByteArray IdentityObject(const ModuleIdentity& identity) {
 
 int RunInfo(CliContext& ctx) {
     if (int code = CheckArgs(ctx, "info", {}); code >= 0) return code;
-    Loaded loaded;
-    const int code = Load(ctx, ctx.args.Positionals()[0], loaded);
+    LoadedLog loaded;
+    const int code = LoadLog(ctx, ctx.args.Positionals()[0], loaded);
     if (code != ExitSuccess && code != ExitChecksum) return code;
     QByteArray out = IdentityObject(loaded.identity);
     out += ",\"Records\":" + QByteArray::number(loaded.table.RowCount());
@@ -170,12 +132,15 @@ int RunInfo(CliContext& ctx) {
 }
 
 int RunRows(CliContext& ctx) {
-    if (int code = CheckArgs(ctx, "rows", {}); code >= 0) return code;
-    Loaded loaded;
-    const int code = Load(ctx, ctx.args.Positionals()[0], loaded);
+    if (int code = CheckArgs(ctx, "rows", RowSelectionOptions()); code >= 0) return code;
+    LoadedLog loaded;
+    const int code = LoadLog(ctx, ctx.args.Positionals()[0], loaded);
     if (code != ExitSuccess && code != ExitChecksum) return code;
+    const std::optional<RowSelection> selection = SelectRows(ctx, loaded.table);
+    if (!selection) return ExitUsage;
     // A failed write to stdout ends the rows; main() reports it.
-    WriteRows(loaded.table, [&](const QByteArray& b) { return ctx.Out(b); });
+    WriteRows(loaded.table, selection->allRows ? nullptr : &selection->rows,
+              [&](const QByteArray& b) { return ctx.Out(b); });
     ctx.FinishOut();
     if (code == ExitChecksum && loaded.table.RowCount() > 0)
         ctx.Error(Own(ctx, "strChecksumRowsKept"));
@@ -186,8 +151,8 @@ int RunConvert(CliContext& ctx) {
     if (int code = CheckArgs(ctx, "convert", {QStringLiteral("out")}); code >= 0) return code;
     const auto out = NeedOption(ctx, "convert", "out");
     if (!out) return ExitUsage;
-    Loaded loaded;
-    if (int code = Load(ctx, ctx.args.Positionals()[0], loaded); code != ExitSuccess) {
+    LoadedLog loaded;
+    if (int code = LoadLog(ctx, ctx.args.Positionals()[0], loaded); code != ExitSuccess) {
         if (code == ExitChecksum) ctx.Error(Own(ctx, "strNoOutputWritten"));
         return code;
     }
@@ -195,7 +160,9 @@ int RunConvert(CliContext& ctx) {
 }
 
 int RunExport(CliContext& ctx) {
-    if (int code = CheckArgs(ctx, "export", {QStringLiteral("csv"), QStringLiteral("columns")});
+    if (int code = CheckArgs(
+            ctx, "export",
+            QStringList{QStringLiteral("csv"), QStringLiteral("columns")} + RowSelectionOptions());
         code >= 0)
         return code;
     const auto csv = NeedOption(ctx, "export", "csv");
@@ -215,11 +182,17 @@ int RunExport(CliContext& ctx) {
             request.columns.push_back(*column);
         }
     }
-    Loaded loaded;
-    if (int code = Load(ctx, ctx.args.Positionals()[0], loaded); code != ExitSuccess) {
+    LoadedLog loaded;
+    if (int code = LoadLog(ctx, ctx.args.Positionals()[0], loaded); code != ExitSuccess) {
         if (code == ExitChecksum) ctx.Error(Own(ctx, "strNoOutputWritten"));
         return code;
     }
+    // The rows and order of the window for the same filter and sort, as its export writes them.
+    std::optional<RowSelection> selection = SelectRows(ctx, loaded.table);
+    if (!selection) return ExitUsage;
+    request.allRows = selection->allRows;
+    request.rows = std::move(selection->rows);
+    request.filterText = selection->filterText;
     request.cancel = &CliStopRequest();
     const CsvExportResult result =
         WriteLogCsv(*csv, loaded.table, request, Texts(ctx, "ReportColumns"));

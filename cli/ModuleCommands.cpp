@@ -14,6 +14,7 @@
 #include "core/module/EventLogReadout.h"
 #include "core/module/OperatingEventCatalogue.h"
 #include "core/module/OperatingLogReadout.h"
+#include "core/report/OperatingLogCsv.h"
 
 namespace {
 
@@ -271,15 +272,10 @@ int RunOplog(CliContext& ctx) {
         if (!cmd.Save(*jsonl, bytes) && exitCode == ExitSuccess) exitCode = ExitCannotOpen;
     }
     if (csv) {
-        QStringList lines;
-        lines.append(cmd.Text("strSpalte_0") + u';' + cmd.Text("strSpalte_1") + u';' +
-                     cmd.Text("strSpalte_2") + u';' + cmd.Text("strSpalte_3"));
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            const TBetriebsprotokoll& e = entries[i];
-            lines.append(QString::number(i + 1) + u';' + e.Datum + u';' + e.Uhrzeit + u';' +
-                         OperatingEventCatalogue::TextOrCode(e.Ereignis, catalogue));
-        }
-        if (!cmd.Save(*csv, Lines(lines, true)) && exitCode == ExitSuccess)
+        const QStringList captions = {cmd.Text("strSpalte_0"), cmd.Text("strSpalte_1"),
+                                      cmd.Text("strSpalte_2"), cmd.Text("strSpalte_3")};
+        if (!cmd.Save(*csv, OperatingLogCsv(entries, captions, catalogue)) &&
+            exitCode == ExitSuccess)
             exitCode = ExitCannotOpen;
     }
 

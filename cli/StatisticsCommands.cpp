@@ -3,8 +3,9 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
+#include "cli/LogLoader.h"
+#include "cli/RowSelection.h"
 #include "cli/StatisticsJson.h"
-#include "core/logfile/LogFileReader.h"
 #include "core/statistics/SchattenwurfStatistik.h"
 #include "core/statistics/StandzeitenStatistik.h"
 
@@ -23,38 +24,10 @@ QString Own(const CliContext& ctx, const char* key, const QStringList& values = 
     return Text(ctx, "CliStatistics", QString::fromLatin1(key), values);
 }
 
-// Loads FILE as the program does. Returns the exit code; on a checksum that differs the rows
-// are kept and the statistics are still given, with exit code 3.
-int Load(const CliContext& ctx, const QString& path, LogTable& table) {
-    ModuleIdentity identity;
-    LoadOptions options;
-    options.cancel = &CliStopRequest();
-    const LoadResult result = LoadLogFile(path, table, identity, ctx.mainTexts, options);
-    const QString where = QStringLiteral(" [") + path + u']';
-    switch (result.outcome) {
-        case LoadOutcome::Complete:
-            return ExitSuccess;
-        case LoadOutcome::CannotOpen:
-            ctx.Error(Text(ctx, "TOeffnenProgressForm", result.messageKey) + where);
-            return ExitCannotOpen;
-        case LoadOutcome::NotALogFile:
-            ctx.Error(Own(ctx, "strNotALogFile", {path}));
-            return ExitNotALogFile;
-        case LoadOutcome::ChecksumDiffers:
-        case LoadOutcome::ChecksumUnreadable:
-            ctx.Error(Text(ctx, "TOeffnenProgressForm", result.messageKey) + where);
-            return ExitChecksum;
-        case LoadOutcome::Cancelled:
-            break;
-    }
-    ctx.Error(Own(ctx, "strCancelled"));
-    return ExitCancelled;
-}
-
 }  // namespace
 
 int RunStats(CliContext& ctx) {
-    const QStringList unknown = ctx.args.UnknownOptions({});
+    const QStringList unknown = ctx.args.UnknownOptions(RowSelectionOptions());
     if (!unknown.isEmpty()) {
         ctx.Error(
             ctx.Message(QStringLiteral("strUnknownOption"), {QStringLiteral("--") + unknown[0]}));
@@ -68,14 +41,20 @@ int RunStats(CliContext& ctx) {
         return ExitUsage;
     }
 
-    LogTable table;
-    const int loaded = Load(ctx, words[1], table);
+    LoadedLog log;
+    const int loaded = LoadLog(ctx, words[1], log);
+    const LogTable& table = log.table;
     // A checksum that could not be read leaves no rows: nothing to evaluate.
     if (loaded != ExitSuccess && !(loaded == ExitChecksum && table.RowCount() > 0)) return loaded;
 
-    // All rows of the file, in table order.
-    std::vector<qsizetype> rows(size_t(table.RowCount()));
-    std::iota(rows.begin(), rows.end(), qsizetype(0));
+    // The rows the window shows for --filter and --sort; all rows in table order without them.
+    const std::optional<RowSelection> selection = SelectRows(ctx, table);
+    if (!selection) return ExitUsage;
+    std::vector<qsizetype> rows = selection->rows;
+    if (selection->allRows) {
+        rows.resize(size_t(table.RowCount()));
+        std::iota(rows.begin(), rows.end(), qsizetype(0));
+    }
     const StopRequest& cancel = CliStopRequest();
     QByteArray json;
     bool done = false;

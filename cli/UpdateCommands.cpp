@@ -68,7 +68,7 @@ int RunUpdateCheck(CliContext& ctx) {
     request.Server = {app.ServerAdresse, app.ServerPort};
     request.Settings = UpdateSettings::ReadFrom(programDir);
     request.CurrentVersion = QString::fromLatin1(ProgramOwnVersion);
-    request.Cancel = &CliCancelFlag();
+    request.Cancel = &CliStopRequest();
     if (const auto server = ctx.args.Value(QStringLiteral("server"))) {
         const auto parsed = UpdateServer::FromText(*server);
         if (!parsed) {
@@ -124,7 +124,7 @@ int RunUpdateCheck(CliContext& ctx) {
     if (downloadDir && check.Result == CheckOutcome::UpdateAvailable) {
         const UpdateDownloadResult download =
             DownloadInstaller(check.Server, request.Settings, check.ServerPath,
-                              QFileInfo(*downloadDir).absoluteFilePath(), &CliCancelFlag());
+                              QFileInfo(*downloadDir).absoluteFilePath(), &CliStopRequest());
         switch (download.Result) {
             case DownloadOutcome::Downloaded:
                 downloaded = download.Path;

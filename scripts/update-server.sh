@@ -39,16 +39,18 @@ done
 
 work="$(mktemp -d /tmp/orvane4-update-server.XXXXXX)"
 chmod 711 "$work"
-user="ov4$(tr -dc 'a-z0-9' </dev/urandom | head -c 8)"
-password="$(tr -dc 'A-HJ-NP-Za-km-z2-9' </dev/urandom | head -c 11)"
+made_user=""
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    userdel -f "$user" 2>/dev/null || true
+    [ -n "$made_user" ] && userdel -f "$made_user" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 0' INT TERM
+# Random account of 11 characters each; the pipes read a finite input (no SIGPIPE under pipefail).
+user="ov4$(head -c 300 /dev/urandom | LC_ALL=C tr -dc 'a-z0-9' | cut -c1-8)"
+password="$(head -c 300 /dev/urandom | LC_ALL=C tr -dc 'A-HJ-NP-Za-km-z2-9' | cut -c1-11)"
 
 mkdir -p "$work/keys" "$work/home/Orvane 4" "$work/www/UpdateServer" "$work/empty"
 chmod 755 "$work/home" "$work/home/Orvane 4" "$work/www" "$work/www/UpdateServer" "$work/empty"
@@ -90,6 +92,7 @@ chmod 644 "$work/home/Orvane 4/"*
 printf 'localhost:%s' "$ftp_port" >"$work/www/UpdateServer/Serverinfo.dat"
 
 useradd -M -d "$work/home" -s /bin/sh -c "Orvane 4 local update server" "$user"
+made_user="$user"
 echo "$user:$password" | chpasswd
 
 cat >"$work/vsftpd.conf" <<CONF

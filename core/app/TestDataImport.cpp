@@ -1,6 +1,8 @@
 #include "core/app/TestDataImport.h"
 #include "core/app/ReadableFile.h"
 
+#include "core/app/SixDigitFields.h"
+
 #include <QFile>
 #include <string_view>
 #include <vector>
@@ -30,18 +32,6 @@ QString Decode(std::string_view text) {
     return AnsiCodec::Decode(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
-// Two decimal digits at text[at].
-int TwoDigits(std::string_view text, size_t at) {
-    return (text[at] - '0') * 10 + (text[at + 1] - '0');
-}
-
-bool SixDigits(std::string_view text) {
-    if (text.size() != 6) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 // One record line; on a problem sets result's problem and field and returns false.
 class RecordReader {
 public:
@@ -56,14 +46,10 @@ public:
             result_.messageArgs << QString::number(count);
             return false;
         }
-        if (!SixDigits(f[0])) return Fail(TestDataProblem::BadDate, 1, f[0]);
-        const QDate date(2000 + TwoDigits(f[0], 0), TwoDigits(f[0], 2), TwoDigits(f[0], 4));
-        if (!date.isValid()) return Fail(TestDataProblem::BadDate, 1, f[0]);
-        r.Datum = date;
-        if (!SixDigits(f[1])) return Fail(TestDataProblem::BadTime, 2, f[1]);
-        const int h = TwoDigits(f[1], 0), m = TwoDigits(f[1], 2), s = TwoDigits(f[1], 4);
-        if (h > 23 || m > 59 || s > 59) return Fail(TestDataProblem::BadTime, 2, f[1]);
-        r.Uhrzeit = h * 3600 + m * 60 + s;
+        r.Datum = SixDigitFields::Date(f[0]);
+        if (!r.Datum) return Fail(TestDataProblem::BadDate, 1, f[0]);
+        r.Uhrzeit = SixDigitFields::Time(f[1]);
+        if (!r.Uhrzeit) return Fail(TestDataProblem::BadTime, 2, f[1]);
         if (!Int(f, 3, r.IO) || !Int(f, 4, r.WEA) || !Int(f, 5, r.HiddenTageszaehler) ||
             !Int(f, 6, r.HiddenJahreszaehler) || !Tenths(f, 7, r.Niederschlag) ||
             !Tenths(f, 8, r.Windgeschwindigkeit) || !Tenths(f, 9, r.Rotordrehzahl) ||

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/app/Formats.h"
+#include "core/app/SixDigitFields.h"
 #include "core/app/TranslationTable.h"
 
 EventTextCache::EventTextCache(const TranslationTable& mainTexts) : texts_(mainTexts) {
@@ -128,11 +129,6 @@ bool ReadHundredths(QByteArrayView f, std::optional<double>& out) {
     return true;
 }
 
-// Six digits: the common case, read without building the text (same result as the text).
-int SixDigits(QByteArrayView f, int part) {
-    return (f[2 * part] - '0') * 10 + (f[2 * part + 1] - '0');
-}
-
 bool ReadYymmdd(QByteArrayView f, std::optional<QDate>& out);
 bool ReadHhmmss(QByteArrayView f, std::optional<int>& out);
 
@@ -173,21 +169,18 @@ bool ReadMinutes(QByteArrayView f, std::optional<int>& out) {
 namespace {
 
 bool ReadYymmdd(QByteArrayView f, std::optional<QDate>& out) {
-    if (f.size() == 6 && AllDigits(f)) {
-        const QDate date(2000 + SixDigits(f, 0), SixDigits(f, 1), SixDigits(f, 2));
-        if (!date.isValid()) return false;
-        out = date;
-        return true;
+    // Six digits, the common case, are read without building the text (same result).
+    if (SixDigitFields::IsSixDigits(View(f))) {
+        out = SixDigitFields::Date(View(f));
+        return out.has_value();
     }
     return ReadDate(DateTextFromYymmdd(f), out);
 }
 
 bool ReadHhmmss(QByteArrayView f, std::optional<int>& out) {
-    if (f.size() == 6 && AllDigits(f)) {
-        const int h = SixDigits(f, 0), m = SixDigits(f, 1), sec = SixDigits(f, 2);
-        if (h > 23 || m > 59 || sec > 59) return false;
-        out = h * 3600 + m * 60 + sec;
-        return true;
+    if (SixDigitFields::IsSixDigits(View(f))) {
+        out = SixDigitFields::Time(View(f));
+        return out.has_value();
     }
     return ReadTime(TimeTextFromHhmmss(f), out);
 }

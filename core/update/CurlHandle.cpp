@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <mutex>
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ bool IsConnectionFailure(CURLcode code) {
 
 }  // namespace
 
-CurlHandle::CurlHandle(const QString& caFile, const CancelFlag* cancel)
+CurlHandle::CurlHandle(const QString& caFile, const StopRequest* cancel)
     : cancel_(cancel), caFile_(caFile.toLocal8Bit()) {
     GlobalInit();
     curl_ = curl_easy_init();

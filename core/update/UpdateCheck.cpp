@@ -3,7 +3,7 @@
 #include <QUrl>
 #include <memory>
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 
 #include "core/module/ModuleFraming.h"
 #include "core/update/CurlHandle.h"

@@ -7,13 +7,13 @@
 #include "core/update/UpdateServer.h"
 #include "core/update/UpdateSettings.h"
 
-class CancelFlag;
+class StopRequest;
 
 struct UpdateCheckRequest {
     UpdateServer Server;  // ServerAdresse and ServerPort of the settings
     UpdateSettings Settings;
     QString CurrentVersion;
-    const CancelFlag* Cancel = nullptr;
+    const StopRequest* Cancel = nullptr;
 };
 
 struct UpdateCheckResult {

@@ -35,7 +35,7 @@ Outcome FromTransfer(CurlHandle::Outcome outcome) {
 
 UpdateDownloadResult DownloadInstaller(const UpdateServer& server, const UpdateSettings& settings,
                                        const QString& serverPath, const QString& folder,
-                                       const CancelFlag* cancel) {
+                                       const StopRequest* cancel) {
     UpdateDownloadResult result;
     const MinisignVerifier verifier(settings.Signaturschluessel);
     if (!verifier.HasKey()) {

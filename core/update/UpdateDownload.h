@@ -7,7 +7,7 @@
 #include "core/update/UpdateServer.h"
 #include "core/update/UpdateSettings.h"
 
-class CancelFlag;
+class StopRequest;
 
 struct UpdateDownloadResult {
     enum class Outcome { Downloaded, NoConnection, SignatureInvalid, Failed, Cancelled };
@@ -18,4 +18,4 @@ struct UpdateDownloadResult {
 
 UpdateDownloadResult DownloadInstaller(const UpdateServer& server, const UpdateSettings& settings,
                                        const QString& serverPath, const QString& folder,
-                                       const CancelFlag* cancel);
+                                       const StopRequest* cancel);

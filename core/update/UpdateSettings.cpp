@@ -28,6 +28,9 @@ QString SignatureKey() {
 UpdateSettings UpdateSettings::Read(const IniFile& ini) {
     UpdateSettings s;
     s.LookupUrl = ini.ReadString(Section, QStringLiteral("LookupUrl"), {}).trimmed();
+    // Without a stored address, ORVANE4_UPDATE_LOOKUP may stand in for the maker's (a site
+    // without internet, or tests that must never leave this machine).
+    if (s.LookupUrl.isEmpty()) s.LookupUrl = qEnvironmentVariable("ORVANE4_UPDATE_LOOKUP");
     if (s.LookupUrl.isEmpty()) s.LookupUrl = UpdateDefaults::LookupUrl();
     s.Benutzer = ini.ReadString(Section, BenutzerKey, {});
     s.Passwort = ini.ReadString(Section, PasswortKey, {});

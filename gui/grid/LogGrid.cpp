@@ -13,7 +13,7 @@
 #include "core/app/LogTable.h"
 #include "core/app/ProgramDir.h"
 #include "core/app/TranslationTable.h"
-#include "gui/grid/GridColumns.h"
+#include "core/view/ViewColumns.h"
 #include "gui/grid/GridFilterBar.h"
 #include "gui/grid/GridFilterPopup.h"
 #include "gui/grid/GridGroupByBox.h"
@@ -41,7 +41,7 @@ LogGrid::LogGrid(LogTable* table, QWidget* parent)
     view_->setHeader(header_);
     view_->setModel(model_);
     header_->SetFilteredTest([this](int column) { return model_->IsColumnFiltered(column); });
-    for (int n = 0; n < GridColumns::Count; ++n) {
+    for (int n = 0; n < ViewColumns::Count; ++n) {
         if (n < GridColumnCount) header_->resizeSection(n, widths_[size_t(n)]);
         header_->setSectionHidden(n, true);  // nothing shown until a column entry is ticked
     }
@@ -92,12 +92,13 @@ void LogGrid::UpdateTexts() {
     view_->SetEmptyHint(texts.Lookup(QStringLiteral("strHinweisKeineSpalten")));
     groupByBox_->SetHint(localizer_.Get(GridLocalizer::GroupByBoxHint));
     filterBar_->SetTexts(localizer_.Get(GridLocalizer::FilterBarClear),
-                         localizer_.Get(GridLocalizer::FilterBarEnable));
+                         localizer_.Get(GridLocalizer::FilterBarEnable),
+                         texts.Lookup(QStringLiteral("strFilterKopieren")));
     for (int n = 0; n < GridColumnCount; ++n) {
         if (!viewActions_[size_t(n)]) continue;
         viewActions_[size_t(n)]->setText(
             texts.Text(TranslationTable::Section::Caption,
-                       QStringLiteral("MenuAnsicht_") + GridColumns::Name(n)));
+                       QStringLiteral("MenuAnsicht_") + ViewColumns::Name(n)));
     }
     for (int i = 0; i < RowMarkingCount; ++i)
         if (markingActions_[size_t(i)])
@@ -245,7 +246,7 @@ void LogGrid::PopulateViewMenu(QMenu* menu) {
         auto* action = menu->addAction(QString());
         action->setCheckable(true);
         action->setChecked(IsColumnVisible(n));
-        action->setObjectName(QStringLiteral("MenuAnsicht_") + GridColumns::Name(n));
+        action->setObjectName(QStringLiteral("MenuAnsicht_") + ViewColumns::Name(n));
         connect(action, &QAction::toggled, this, [this, n](bool on) { SetColumnVisible(n, on); });
         viewActions_[size_t(n)] = action;
     }
@@ -337,7 +338,7 @@ void LogGrid::RestoreExpanded() {
 }
 
 GridFilterPopup* LogGrid::ShowFilterPopup(int column) {
-    if (column < 0 || column >= GridColumns::Count || model_->IsDetached()) return nullptr;
+    if (column < 0 || column >= ViewColumns::Count || model_->IsDetached()) return nullptr;
     GridFilterPopup::Texts texts{localizer_.Get(GridLocalizer::FilterAll),
                                  localizer_.Get(GridLocalizer::FilterOk),
                                  localizer_.Get(GridLocalizer::FilterCancel)};

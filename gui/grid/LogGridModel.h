@@ -1,16 +1,15 @@
 #pragma once
-// The grid's model over MemData: a vector of row indexes after filter, sort and grouping, and a
-// tree of group rows over it. Only rows that the view asks for are formatted.
+// The grid's model over MemData: a Qt adapter over the LogView (filter, sort, grouping and the
+// shown rows live there) that formats cells, captions and group rows and colours rows by their
+// marking. Only rows that the view asks for are formatted.
 #include <QAbstractItemModel>
 #include <QColor>
 #include <QStringList>
-#include <array>
-#include <map>
-#include <set>
 #include <vector>
 
 #include "core/app/TranslationTable.h"
-#include "gui/grid/GridColumns.h"
+#include "core/view/LogView.h"
+#include "core/view/ViewColumns.h"
 #include "gui/grid/RowMarking.h"
 
 class LogTable;
@@ -43,17 +42,20 @@ public:
     void Detach();
     // Re-reads the table; filter, sort and grouping are kept.
     void Attach();
-    bool IsDetached() const { return detached_; }
+    bool IsDetached() const { return view_.IsDetached(); }
+    const LogView& View() const { return view_; }
 
     // Filter of one column: the keys of the values it lets pass (pooled texts as pool ids of the
     // current table). An empty list removes the column's filter.
     void SetColumnFilter(int column, const std::vector<qint64>& keys);
     void ClearFilter();
-    bool HasFilter() const { return !filterOrder_.empty(); }
+    bool HasFilter() const { return !view_.Filter().IsEmpty(); }
+    // A whole filter at once (a parsed filter text).
+    void SetFilter(const LogFilter& filter);
     bool IsColumnFiltered(int column) const;
     // Switched off, the filter is kept but lets every row pass.
     void SetFilterEnabled(bool on);
-    bool IsFilterEnabled() const { return filterEnabled_; }
+    bool IsFilterEnabled() const { return view_.IsFilterEnabled(); }
     // Keys chosen in a column's filter (pooled texts resolved to current pool ids).
     std::vector<qint64> ColumnFilterKeys(int column) const;
     // Distinct keys of the column over the rows passing the other columns' filters, in value
@@ -67,14 +69,16 @@ public:
 
     // column -1 removes the sort order.
     void Sort(int column, Qt::SortOrder order);
-    int SortColumn() const { return sortColumn_; }
-    Qt::SortOrder SortOrder() const { return sortOrder_; }
+    int SortColumn() const { return view_.SortColumn(); }
+    Qt::SortOrder SortOrder() const {
+        return view_.SortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
 
     // Grouping levels, outermost first.
     void GroupBy(int column, int level = -1);
     void Ungroup(int column);
     void ClearGrouping();
-    const std::vector<int>& GroupColumns() const { return groupColumns_; }
+    const std::vector<int>& GroupColumns() const { return view_.GroupColumns(); }
 
     RowMarkingSet& Markings() { return markings_; }
     const RowMarkingSet& Markings() const { return markings_; }
@@ -84,7 +88,7 @@ public:
     int MarkingOfRow(qsizetype tableRow) const;
 
     // Table rows after filter, sort and grouping, in display order.
-    const std::vector<uint32_t>& ShownRows() const { return rows_; }
+    const std::vector<uint32_t>& ShownRows() const { return view_.ShownRows(); }
     // Index of the leaf showing position p of ShownRows().
     QModelIndex IndexOfShownRow(qsizetype position, int column = 0) const;
     bool IsGroupIndex(const QModelIndex& index) const;
@@ -96,56 +100,17 @@ Q_SIGNALS:
     void ShownRowsChanged();
 
 private:
-    struct ColumnFilter {
-        std::vector<qint64> keys;  // sorted; not for pooled texts
-        QStringList texts;         // pooled texts (Ereignis, StatusWEA)
-        bool includeNull = false;
-    };
-    struct Node {
-        int level;
-        qint64 key;
-        int parent;  // node index, -1 for top level
-        int rowInParent;
-        int firstRow;  // range in rows_
-        int rowCount;
-        int firstChild = -1;  // node index of the first sub-group
-        int childCount = 0;
-    };
-    class Predicate;
-
-    void Rebuild();
-    void Filter();
-    void SortRows();
-    void StableSortBy(int column, bool descending);
-    void BuildGroups();
-    bool PassesFilters(qsizetype row, const std::vector<Predicate>& predicates) const;
-    std::vector<Predicate> MakePredicates(int exceptColumn) const;
-    std::vector<uint32_t> TextRanks() const;
-    int ChildCount(int nodeOrRoot) const;
-    bool ChildrenAreGroups(int nodeOrRoot) const;
-    void RememberEventCodes();
-    void TranslateEventFilter();
-    QString GroupText(const Node& node) const;
+    bool ChildrenAreGroups(int groupOrRoot) const;
+    int ChildCount(int groupOrRoot) const;
+    QString GroupText(const LogView::Group& group) const;
+    // Runs a change of the view and its rebuild inside a model reset.
+    template <typename Change>
+    void Rebuild(Change change);
 
     const LogTable* table_;
+    LogView view_;
     QString language_;
     QString blanksText_;
-    TranslationTable texts_;
-    bool detached_ = false;
-    std::map<int, ColumnFilter> filters_;
-    std::vector<int> filterOrder_;
-    bool filterEnabled_ = true;
-    int sortColumn_ = -1;
-    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
-    std::vector<int> groupColumns_;
-    std::vector<uint32_t> rows_;
-    std::vector<uint32_t> scratchRows_;
-    std::vector<uint64_t> scratchKeys_;
-    std::vector<uint64_t> scratchBuffer_;
-    std::vector<Node> nodes_;
-    int topCount_ = 0;  // top-level group nodes (nodes_[0..topCount_))
     RowMarkingSet markings_;
     mutable std::vector<int16_t> markingOfText_;  // by Ereignis pool id; -2 = not yet known
-    // Event codes behind the texts of the Ereignis filter, so a language switch can carry it.
-    std::map<QString, std::set<int>> filterTextCodes_;
 };

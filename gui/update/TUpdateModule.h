@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/app/CancelFlag.h"
+#include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
 #include "core/update/UpdateCheck.h"
 
@@ -61,7 +61,7 @@ private:
     TranslationTable texts_{QStringLiteral("TUpdateModule")};
     QTimer* doUpdate_ = nullptr;
     std::unique_ptr<WorkerThread> worker_;
-    CancelFlag cancel_;
+    StopRequest cancel_;
     UpdateCheckRequest request_;
     UpdateCheckResult result_;
     bool busyCursor_ = false;

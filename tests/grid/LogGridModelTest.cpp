@@ -3,7 +3,7 @@
 
 #include <QBrush>
 
-#include "gui/grid/GridColumns.h"
+#include "core/view/ViewColumns.h"
 #include "gui/grid/LogGridModel.h"
 #include "tests/grid/GridTestTable.h"
 
@@ -28,7 +28,7 @@ std::vector<uint32_t> Rows(std::initializer_list<uint32_t> rows) {
 std::vector<qint64> KeysOf(const LogGridModel& model, int column, const QStringList& texts) {
     std::vector<qint64> keys;
     for (qint64 key : model.FilterValues(column))
-        if (texts.contains(key == GridColumns::NullKey ? QStringLiteral("NULL")
+        if (texts.contains(key == ViewColumns::NullKey ? QStringLiteral("NULL")
                                                        : model.ValueText(column, key)))
             keys.push_back(key);
     return keys;
@@ -37,7 +37,7 @@ std::vector<qint64> KeysOf(const LogGridModel& model, int column, const QStringL
 QStringList ValueTexts(const LogGridModel& model, int column) {
     QStringList texts;
     for (qint64 key : model.FilterValues(column))
-        texts << (key == GridColumns::NullKey ? QStringLiteral("NULL")
+        texts << (key == ViewColumns::NullKey ? QStringLiteral("NULL")
                                               : model.ValueText(column, key));
     return texts;
 }
@@ -205,8 +205,8 @@ TEST_F(LogGridModelTest, CellsShowDisplayTextsAlignmentAndMarkingColour) {
     model.Attach();
     EXPECT_EQ(model.index(0, ColDatum).data().toString(), QStringLiteral("01.03.2024"));
     EXPECT_EQ(model.index(0, ColNiederschlag).data().toString(), QStringLiteral("1,5 mm/h"));
-    EXPECT_EQ(model.index(0, GridColumns::RecId).data().toString(), QStringLiteral("1"));
-    EXPECT_EQ(model.index(0, GridColumns::HiddenEreignis).data().toString(), QStringLiteral("5"));
+    EXPECT_EQ(model.index(0, ViewColumns::RecId).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(model.index(0, ViewColumns::HiddenEreignis).data().toString(), QStringLiteral("5"));
     EXPECT_EQ(model.index(0, ColEreignis).data(Qt::TextAlignmentRole).toInt(),
               int(Qt::AlignLeft | Qt::AlignVCenter));
     EXPECT_EQ(model.index(0, ColWEA).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));

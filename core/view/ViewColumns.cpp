@@ -1,4 +1,4 @@
-#include "gui/grid/GridColumns.h"
+#include "core/view/ViewColumns.h"
 
 #include <array>
 #include <cstring>
@@ -7,8 +7,9 @@
 #include "core/app/FieldDisplay.h"
 #include "core/app/Formats.h"
 #include "core/app/LogTable.h"
+#include "core/app/TranslationTable.h"
 
-namespace GridColumns {
+namespace ViewColumns {
 namespace {
 
 constexpr std::array<LogField, Count> Fields = {
@@ -102,9 +103,38 @@ qint64 Key(const LogTable& table, qsizetype row, int column) {
     return v ? *v : NullKey;
 }
 
+const TranslationTable& CaptionTexts() {
+    static const TranslationTable texts(QStringLiteral("LogGrid"));
+    return texts;
+}
+
+QString Caption(int column, const QString& language) {
+    const QString caption =
+        CaptionTexts().Text(TranslationTable::Section::Caption, Name(column), language);
+    return caption.isEmpty() ? Name(column) : caption;
+}
+
+int FindColumn(const QString& name) {
+    const QString wanted = name.trimmed();
+    for (int column = 0; column < Shown; ++column)
+        if (wanted.compare(Name(column), Qt::CaseInsensitive) == 0) return column;
+    for (const QString& language : TranslationTable::LanguageCodes())
+        for (int column = 0; column < Shown; ++column)
+            if (wanted.compare(Caption(column, language).trimmed(), Qt::CaseInsensitive) == 0)
+                return column;
+    return -1;
+}
+
 QString KeyText(const LogTable& table, int column, qint64 key, const QString& language,
                 bool withUnit) {
-    if (key == NullKey) return {};
+    if (key != NullKey && IsPooledText(column))
+        return uint32_t(key) < table.Texts().Count() ? table.Texts().Text(uint32_t(key))
+                                                     : QString();
+    return ValueText(column, key, language, withUnit);
+}
+
+QString ValueText(int column, qint64 key, const QString& language, bool withUnit) {
+    if (key == NullKey || IsPooledText(column)) return {};
     if (column == RecId) return Formats::FormatInteger(key);
     LogField field = Field(column);
     switch (field) {
@@ -115,10 +145,6 @@ QString KeyText(const LogTable& table, int column, qint64 key, const QString& la
         case LogField::Tageszaehler:
         case LogField::Jahreszaehler:
             return FormatCounter(key);
-        case LogField::StatusWEA:
-        case LogField::Ereignis:
-            return uint32_t(key) < table.Texts().Count() ? table.Texts().Text(uint32_t(key))
-                                                         : QString();
         default:
             break;
     }
@@ -128,6 +154,51 @@ QString KeyText(const LogTable& table, int column, qint64 key, const QString& la
         return text;
     }
     return Formats::FormatInteger(key);
+}
+
+namespace {
+// Counters may pass a day and be negative: "-27:03:09".
+std::optional<qint64> ParseCounter(QStringView text) {
+    const bool negative = text.startsWith(u'-');
+    if (negative) text = text.mid(1);
+    const auto parts = text.split(u':');
+    if (parts.size() != 3 || parts[0].size() < 2 || parts[0].size() > 12 || parts[1].size() != 2 ||
+        parts[2].size() != 2)
+        return std::nullopt;
+    qint64 values[3];
+    for (int i = 0; i < 3; ++i) {
+        for (QChar c : parts[i])
+            if (c < u'0' || c > u'9') return std::nullopt;
+        values[i] = parts[i].toLongLong();
+    }
+    if (values[1] > 59 || values[2] > 59) return std::nullopt;
+    const qint64 seconds = values[0] * 3600 + values[1] * 60 + values[2];
+    return negative ? -seconds : seconds;
+}
+}  // namespace
+
+std::optional<qint64> KeyOfText(int column, const QString& text) {
+    if (IsPooledText(column)) return std::nullopt;
+    if (column == RecId) return Formats::ParseInteger(QStringView(text));
+    const LogField field = Field(column);
+    switch (field) {
+        case LogField::Datum:
+            if (auto date = Formats::ParseDate(QStringView(text))) return date->toJulianDay();
+            return std::nullopt;
+        case LogField::Uhrzeit:
+            if (auto seconds = Formats::ParseTime(QStringView(text))) return *seconds;
+            return std::nullopt;
+        case LogField::Tageszaehler:
+        case LogField::Jahreszaehler:
+            return ParseCounter(text);
+        default:
+            break;
+    }
+    if (LogFieldKindOf(field) == LogFieldKind::Number) {
+        if (auto value = Formats::ParseNumber(QStringView(text))) return NumberKey(*value);
+        return std::nullopt;
+    }
+    return Formats::ParseInteger(QStringView(text));
 }
 
 QString CellText(const LogTable& table, qsizetype row, int column, const QString& language) {
@@ -147,4 +218,4 @@ uint64_t OrderKey(int column, qint64 key, const uint32_t* textRank) {
     return uint64_t(key) ^ (uint64_t(1) << 63);  // NullKey alone maps to 0
 }
 
-}  // namespace GridColumns
+}  // namespace ViewColumns

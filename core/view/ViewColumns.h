@@ -1,17 +1,18 @@
 #pragma once
-// The grid's columns: the sixteen visible ones in Config.ini numbering (n = 0..15) and the two
-// hidden ones (RecId, HiddenEreignis). Each cell value has a 64-bit key: integers, days, seconds
-// and counter seconds as they are, numbers as their bit pattern, pooled texts as their pool id.
-// Keys drive filtering, sorting and grouping without building texts.
+// The log's columns as the grid shows them: the sixteen visible ones in Config.ini numbering (n =
+// 0..15) and the two hidden ones (RecId, HiddenEreignis). Each cell value has a 64-bit key:
+// integers, days, seconds and counter seconds as they are, numbers as their bit pattern, pooled
+// texts as their pool id. Keys drive filtering, sorting and grouping without building texts.
 #include <QString>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "core/app/LogField.h"
 
 class LogTable;
 
-namespace GridColumns {
+namespace ViewColumns {
 
 inline constexpr int Shown = 16;
 inline constexpr int RecId = 16;
@@ -31,10 +32,20 @@ bool IsPooledText(int column);
 // Columns whose keys are plain integers (shown without quotes in the filter text).
 bool IsInteger(int column);
 
+// Caption of a column in a language ("de", "uk", "dk") as the grid's header shows it.
+QString Caption(int column, const QString& language);
+// The shown column (0..15) named by a field name ("Ereignis", "StatusWEA") or by its caption in
+// any of the three languages, compared without surrounding blanks and case; -1 for none.
+int FindColumn(const QString& name);
+
 qint64 Key(const LogTable& table, qsizetype row, int column);
 // Display text of a key as the grid shows it (units included when withUnit), "" for Null.
 QString KeyText(const LogTable& table, int column, qint64 key, const QString& language,
                 bool withUnit);
+// The same for the columns that are not pooled texts, which need no table.
+QString ValueText(int column, qint64 key, const QString& language, bool withUnit);
+// The key of a value as ValueText(…, false) writes it; nothing for a text that is none.
+std::optional<qint64> KeyOfText(int column, const QString& text);
 // Display text of a cell.
 QString CellText(const LogTable& table, qsizetype row, int column, const QString& language);
 
@@ -42,4 +53,4 @@ QString CellText(const LogTable& table, qsizetype row, int column, const QString
 // need the rank of their text among the pool's texts (textRank[id]).
 uint64_t OrderKey(int column, qint64 key, const uint32_t* textRank);
 
-}  // namespace GridColumns
+}  // namespace ViewColumns
