@@ -260,9 +260,10 @@ void BM_MergeTwoOverlapping500k(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FloorReadLineEnds)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorPlainParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadOv4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorReadLineEnds)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloorPlainParse)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Wall time (the figure of the goals) and the CPU time of all threads of the process.
+BENCHMARK(BM_LoadOv4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_SaveOv4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCsvAllColumns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeTwoOverlapping500k)->Unit(benchmark::kMillisecond);

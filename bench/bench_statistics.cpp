@@ -1,6 +1,7 @@
 // Both statistics over 1,000,000 generated rows, beside loading the same rows from an .ov4 file
 // (the calculations should take less than a third of the load). The counters tell the collected
-// events and the bytes the result holds per event.
+// events and the bytes the result holds per event. The per-day compliance figures of the shadow
+// statistics should add less than the calculation itself takes.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include "core/logfile/LogFileReader.h"
 #include "core/logfile/LogFileWriter.h"
 #include "core/statistics/SchattenwurfStatistik.h"
+#include "core/statistics/ShadowCompliance.h"
 #include "core/statistics/StandzeitenStatistik.h"
 #include "testlog/LogGenerator.h"
 
@@ -121,10 +123,27 @@ void BM_Standzeiten(benchmark::State& state) {
         HeapPerEvent([&] { return StandzeitenStatistik::Berechnen(f.table, f.rows, cancel); });
 }
 
+// The figures per receptor, day and year from a finished shadow calculation.
+void BM_SchattenwurfByDay(benchmark::State& state) {
+    Fixture& f = Data();
+    StopRequest cancel;
+    const SchattenwurfErgebnis result = SchattenwurfStatistik::Berechnen(f.table, f.rows, cancel);
+    ShadowCompliance compliance;
+    for (auto _ : state) {
+        compliance = ShadowCompliance::Compute(result, ComplianceLimits{});
+        benchmark::DoNotOptimize(compliance.Receptors.data());
+    }
+    size_t days = 0;
+    for (const ReceptorCompliance& r : compliance.Receptors) days += r.Days.size();
+    state.counters["days"] = double(days);
+    Counters(state, result);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadOv4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Schattenwurf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SchattenwurfByDay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Standzeiten)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {

@@ -1,7 +1,8 @@
 #include "cli/CliArgs.h"
 
 bool CliArgs::Parse(const QStringList& words, QString* error) {
-    static const QStringList flags = {QStringLiteral("yes"), QStringLiteral("help")};
+    static const QStringList flags = {QStringLiteral("yes"), QStringLiteral("help"),
+                                      QStringLiteral("by-day")};
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString& w = words[i];
         if (w.startsWith(QLatin1String("--")) && w.size() > 2) {

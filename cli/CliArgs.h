@@ -1,5 +1,6 @@
 #pragma once
-// Command-line words: positionals and "--name value" options ("--yes" and "--help" take none).
+// Command-line words: positionals and "--name value" options ("--yes", "--help" and "--by-day"
+// take none).
 #include <QMap>
 #include <QString>
 #include <QStringList>

@@ -12,6 +12,8 @@ int RunMerge(CliContext& ctx);
 // Module dialogue (ModuleCommands.cpp)
 int RunReadout(CliContext& ctx);
 int RunOplog(CliContext& ctx);
+// readout --addresses: every module of an address list
+int RunFleetReadout(CliContext& ctx);
 // Statistics (StatisticsCommands.cpp)
 int RunStats(CliContext& ctx);
 // Update check (UpdateCommands.cpp)

@@ -1,7 +1,9 @@
 // The log-file commands: info, rows, convert, export, import-testdata, merge.
 #include <QFileInfo>
 #include <QSet>
+#include <numeric>
 
+#include "cli/CliReport.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "cli/JsonOutput.h"
@@ -12,6 +14,8 @@
 #include "core/logfile/LogFileMerge.h"
 #include "core/logfile/LogFileWriter.h"
 #include "core/report/LogCsvWriter.h"
+#include "core/report/LogReport.h"
+#include "core/report/TableReport.h"
 
 namespace {
 
@@ -160,17 +164,22 @@ int RunConvert(CliContext& ctx) {
 }
 
 int RunExport(CliContext& ctx) {
-    if (int code = CheckArgs(
-            ctx, "export",
-            QStringList{QStringLiteral("csv"), QStringLiteral("columns")} + RowSelectionOptions());
+    if (int code = CheckArgs(ctx, "export",
+                             QStringList{QStringLiteral("csv"), QStringLiteral("pdf"),
+                                         QStringLiteral("html"), QStringLiteral("columns")} +
+                                 RowSelectionOptions());
         code >= 0)
         return code;
-    const auto csv = NeedOption(ctx, "export", "csv");
-    if (!csv) return ExitUsage;
-    CsvExportRequest request;
-    request.columns = DefaultReportColumns();
+    const auto csv = ctx.args.Value(QStringLiteral("csv"));
+    const bool report = ctx.args.Has(QStringLiteral("pdf")) || ctx.args.Has(QStringLiteral("html"));
+    if (!csv && !report) {
+        ctx.Error(Own(ctx, "strNeedOption",
+                      {QStringLiteral("export"), QStringLiteral("csv | --pdf | --html")}));
+        return ExitUsage;
+    }
+    std::vector<ReportColumn> columns = DefaultReportColumns();
     if (auto keys = ctx.args.Value(QStringLiteral("columns"))) {
-        request.columns.clear();
+        columns.clear();
         for (const QString& key : keys->split(u',', Qt::SkipEmptyParts)) {
             const auto column = ReportColumnFromKey(key.trimmed());
             if (!column) {
@@ -179,7 +188,7 @@ int RunExport(CliContext& ctx) {
                 ctx.Error(Own(ctx, "strUnknownColumn", {key, allowed.join(u',')}));
                 return ExitUsage;
             }
-            request.columns.push_back(*column);
+            columns.push_back(*column);
         }
     }
     LoadedLog loaded;
@@ -190,19 +199,40 @@ int RunExport(CliContext& ctx) {
     // The rows and order of the window for the same filter and sort, as its export writes them.
     std::optional<RowSelection> selection = SelectRows(ctx, loaded.table);
     if (!selection) return ExitUsage;
-    request.allRows = selection->allRows;
-    request.rows = std::move(selection->rows);
-    request.filterText = selection->filterText;
-    request.cancel = &CliStopRequest();
-    const CsvExportResult result =
-        WriteLogCsv(*csv, loaded.table, request, Texts(ctx, "ReportColumns"));
-    if (result.cancelled) {
-        ctx.Error(Own(ctx, "strCancelled"));
-        return ExitCancelled;
+    if (csv) {
+        CsvExportRequest request;
+        request.columns = columns;
+        request.allRows = selection->allRows;
+        request.rows = selection->rows;
+        request.filterText = selection->filterText;
+        request.cancel = &CliStopRequest();
+        const CsvExportResult result =
+            WriteLogCsv(*csv, loaded.table, request, Texts(ctx, "ReportColumns"));
+        if (result.cancelled) {
+            ctx.Error(Own(ctx, "strCancelled"));
+            return ExitCancelled;
+        }
+        if (!result.ok) {
+            ctx.Error(CannotCreate(ctx, *csv, result.reason));
+            return ExitCannotOpen;
+        }
     }
-    if (!result.ok) {
-        ctx.Error(CannotCreate(ctx, *csv, result.reason));
-        return ExitCannotOpen;
+    if (report) {
+        LogReportRequest request;
+        if (selection->allRows) {
+            request.rows.resize(size_t(loaded.table.RowCount()));
+            std::iota(request.rows.begin(), request.rows.end(), qsizetype(0));
+        } else {
+            request.rows = std::move(selection->rows);
+        }
+        request.filterText = selection->filterText;
+        // The page-width rule holds here as in the dialog: columns that no longer fit drop out.
+        request.columns = PageWidthRule::Admit(PageWidthRule::FromList(columns));
+        request.language = ctx.language;
+        request.settings = CliReportSettings();
+        const ReportDocumentInfo info = LogReport::DocumentInfo(request);
+        const auto pages = LogReport::Make(loaded.table, loaded.identity, std::move(request));
+        return WriteReportFiles(ctx, *pages, info);
     }
     return ExitSuccess;
 }

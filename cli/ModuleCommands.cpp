@@ -1,7 +1,11 @@
 // readout and oplog: the module dialogue from the command line.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 
+#include "cli/CliReport.h"
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "cli/JsonOutput.h"
@@ -12,9 +16,12 @@
 #include "core/app/SafeFile.h"
 #include "core/logfile/LogFileWriter.h"
 #include "core/module/EventLogReadout.h"
+#include "core/module/FleetReadout.h"
 #include "core/module/OperatingEventCatalogue.h"
 #include "core/module/OperatingLogReadout.h"
 #include "core/report/OperatingLogCsv.h"
+#include "core/report/OperatingLogReport.h"
+#include "core/report/TableReport.h"
 
 namespace {
 
@@ -87,11 +94,7 @@ public:
         const bool com = serialAllowed && ctx_.args.Has(QStringLiteral("com"));
         if (tcp == com) return Usage(serialAllowed ? Text("strNeedLink") : Text("strOplogTcpOnly"));
         std::optional<int> timeout;
-        if (const auto t = ctx_.args.Value(QStringLiteral("timeout"))) {
-            timeout = Formats::ParseInt32(QStringView(*t));
-            if (!timeout || *timeout < 1 || *timeout > 86400)
-                return Usage(Text("strBadTimeout", {*t}));
-        }
+        if (const int code = ParseTimeout(timeout); code >= 0) return code;
         if (tcp) {
             const QString address = *ctx_.args.Value(QStringLiteral("tcp"));
             const qsizetype colon = address.lastIndexOf(u':');
@@ -109,16 +112,32 @@ public:
             o.Settings.ComPort = *ctx_.args.Value(QStringLiteral("com"));
             o.Settings.TimeOutCOM = timeout.value_or(20);
         }
+        if (const int code = ParseRange(o.From, o.To); code >= 0) return code;
+        o.Language = ctx_.language;
+        o.ExternalStop = &CliStopRequest();
+        return -1;
+    }
+
+    // --timeout S: whole seconds 1..86400. An exit code, or -1 to go on.
+    int ParseTimeout(std::optional<int>& timeout) const {
+        if (const auto t = ctx_.args.Value(QStringLiteral("timeout"))) {
+            timeout = Formats::ParseInt32(QStringView(*t));
+            if (!timeout || *timeout < 1 || *timeout > 86400)
+                return Usage(Text("strBadTimeout", {*t}));
+        }
+        return -1;
+    }
+
+    // --from and --to, in order. An exit code, or -1 to go on.
+    int ParseRange(QDate& from, QDate& to) const {
         for (const char* name : {"from", "to"}) {
             const QString key = QString::fromLatin1(name);
             const QString text = ctx_.args.Value(key).value_or(QString());
             const auto date = Formats::ParseDate(QStringView(text));
             if (!date) return Usage(Text("strBadDate", {QStringLiteral("--") + key, text}));
-            (key == QLatin1String("from") ? o.From : o.To) = *date;
+            (key == QLatin1String("from") ? from : to) = *date;
         }
-        if (o.From > o.To) return Usage(Text("strDateOrder"));
-        o.Language = ctx_.language;
-        o.ExternalStop = &CliStopRequest();
+        if (from > to) return Usage(Text("strDateOrder"));
         return -1;
     }
 
@@ -169,6 +188,7 @@ QByteArray Lines(const QStringList& lines, bool ansi) {
 }  // namespace
 
 int RunReadout(CliContext& ctx) {
+    if (ctx.args.Has(QStringLiteral("addresses"))) return RunFleetReadout(ctx);
     ModuleCommand cmd(ctx);
     ReadoutOptions options;
     const QStringList allowed = {QStringLiteral("tcp"),     QStringLiteral("com"),
@@ -230,10 +250,10 @@ int RunReadout(CliContext& ctx) {
 int RunOplog(CliContext& ctx) {
     ModuleCommand cmd(ctx);
     ReadoutOptions options;
-    const QStringList allowed = {QStringLiteral("tcp"),   QStringLiteral("from"),
-                                 QStringLiteral("to"),    QStringLiteral("timeout"),
-                                 QStringLiteral("jsonl"), QStringLiteral("csv"),
-                                 QStringLiteral("lang")};
+    const QStringList allowed = {
+        QStringLiteral("tcp"),     QStringLiteral("from"),  QStringLiteral("to"),
+        QStringLiteral("timeout"), QStringLiteral("jsonl"), QStringLiteral("csv"),
+        QStringLiteral("pdf"),     QStringLiteral("html"),  QStringLiteral("lang")};
     if (const int code = cmd.ParseCommon(allowed, false, options); code >= 0) return code;
     const auto jsonl = ctx.args.Value(QStringLiteral("jsonl"));
     const auto csv = ctx.args.Value(QStringLiteral("csv"));
@@ -278,6 +298,17 @@ int RunOplog(CliContext& ctx) {
             exitCode == ExitSuccess)
             exitCode = ExitCannotOpen;
     }
+    if (ctx.args.Has(QStringLiteral("pdf")) || ctx.args.Has(QStringLiteral("html"))) {
+        OperatingLogReportRequest request;
+        request.entries = entries;
+        request.details = details;
+        request.language = ctx.language;
+        request.settings = CliReportSettings();
+        const ReportDocumentInfo info = OperatingLogReport::DocumentInfo(request);
+        const auto report = OperatingLogReport::Make(std::move(request));
+        const int code = WriteReportFiles(ctx, *report, info);
+        if (code != ExitSuccess && exitCode == ExitSuccess) exitCode = code;
+    }
 
     QByteArray json = "{\"ModuleName\":";
     JsonOutput::AppendString(json, details.ModuleName);
@@ -293,4 +324,84 @@ int RunOplog(CliContext& ctx) {
     json += "\"}\n";
     ctx.Out(json);
     return exitCode;
+}
+
+// readout --addresses: every module of an address list, each into its own file.
+int RunFleetReadout(CliContext& ctx) {
+    ModuleCommand cmd(ctx);
+    const QStringList allowed = {QStringLiteral("addresses"), QStringLiteral("from"),
+                                 QStringLiteral("to"),        QStringLiteral("out-dir"),
+                                 QStringLiteral("parallel"),  QStringLiteral("timeout"),
+                                 QStringLiteral("lang")};
+    const QStringList unknown = ctx.args.UnknownOptions(allowed);
+    if (!unknown.isEmpty())
+        return cmd.Usage(
+            ctx.Message(QStringLiteral("strUnknownOption"), {QStringLiteral("--") + unknown[0]}));
+    if (!ctx.args.Positionals().isEmpty())
+        return cmd.Usage(
+            ctx.Message(QStringLiteral("strUnknownOption"), {ctx.args.Positionals()[0]}));
+    FleetOptions options;
+    options.Language = ctx.language;
+    std::optional<int> timeout;
+    if (const int code = cmd.ParseTimeout(timeout); code >= 0) return code;
+    options.TimeOutTCP = timeout.value_or(60);
+    if (const int code = cmd.ParseRange(options.From, options.To); code >= 0) return code;
+    if (const auto p = ctx.args.Value(QStringLiteral("parallel"))) {
+        const auto parallel = Formats::ParseInt32(QStringView(*p));
+        if (!parallel || *parallel < 1 || *parallel > 64)
+            return cmd.Usage(cmd.Text("strBadParallel", {*p}));
+        options.Parallel = *parallel;
+    }
+    const QString outDir = ctx.args.Value(QStringLiteral("out-dir")).value_or(QString());
+    if (outDir.isEmpty()) return cmd.Usage(cmd.Text("strNeedOutDir"));
+    if (!QDir().mkpath(outDir) || !QFileInfo(outDir).isWritable()) {
+        ctx.Error(cmd.Text("strCannotCreate", {outDir}));
+        return ExitCannotOpen;
+    }
+    options.OutDir = QDir(outDir).absolutePath();
+
+    const QString listPath = *ctx.args.Value(QStringLiteral("addresses"));
+    QList<TIPAdressen> modules;
+    QString error;
+    if (!AddressList::Read(listPath, modules, &error)) {
+        ctx.Error(cmd.Text("strCannotReadList", {listPath, error}));
+        return ExitCannotOpen;
+    }
+
+    FleetReadout fleet(modules, options);
+    QObject::connect(&fleet, &FleetReadout::ModuleFinished, [&](int index) {
+        const FleetModuleReport r = fleet.Report(index);
+        const TIPAdressen& m = fleet.Modules()[index];
+        QByteArray json = "{\"Address\":";
+        JsonOutput::AppendString(json, m.IP + u':' + m.Port);
+        json += ",\"Description\":";
+        JsonOutput::AppendString(json, m.Beschreibung);
+        json += ",\"Result\":\"";
+        json += r.WriteFailed ? "write-failed" : ResultName(r.Result);
+        json += "\",\"Records\":" + QByteArray::number(r.Records) + ",\"File\":";
+        if (r.File.isEmpty())
+            json += "null";
+        else
+            JsonOutput::AppendString(json, r.File);
+        json += "}\n";
+        ctx.Out(json);
+    });
+    // Ctrl+C: every running readout sends the abort command and ends.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&fleet] {
+        if (CliStopRequest().IsRequested()) fleet.Abort();
+    });
+    watch.start(50);
+    fleet.Run();
+    watch.stop();
+
+    const int finished = fleet.SucceededCount();
+    const int failed = int(modules.size()) - finished;
+    ctx.Out("{\"Modules\":" + QByteArray::number(modules.size()) + ",\"Finished\":" +
+            QByteArray::number(finished) + ",\"Failed\":" + QByteArray::number(failed) + "}\n");
+    if (CliStopRequest().IsRequested()) {
+        ctx.Error(cmd.Text("strCancelled"));
+        return ExitCancelled;
+    }
+    return failed == 0 ? ExitSuccess : ExitConnectionLost;
 }

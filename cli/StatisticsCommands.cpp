@@ -1,4 +1,7 @@
-// The statistics commands: stats shadow FILE, stats downtime FILE.
+// The statistics commands: stats shadow FILE, stats downtime FILE, with the per-day compliance
+// figures and the reports as PDF or CSV.
+#include <QDateTime>
+#include <functional>
 #include <numeric>
 
 #include "cli/Commands.h"
@@ -6,7 +9,11 @@
 #include "cli/LogLoader.h"
 #include "cli/RowSelection.h"
 #include "cli/StatisticsJson.h"
+#include "core/app/Formats.h"
+#include "core/report/ComplianceCsv.h"
+#include "core/report/CompliancePdf.h"
 #include "core/statistics/SchattenwurfStatistik.h"
+#include "core/statistics/ShadowCompliance.h"
 #include "core/statistics/StandzeitenStatistik.h"
 
 namespace {
@@ -24,10 +31,27 @@ QString Own(const CliContext& ctx, const char* key, const QStringList& values = 
     return Text(ctx, "CliStatistics", QString::fromLatin1(key), values);
 }
 
+// A limit option: a whole number from 0 on, times `unit` seconds; the default when not given.
+bool ReadLimit(const CliContext& ctx, const char* name, qint64 unit, qint64& seconds) {
+    const std::optional<QString> value = ctx.args.Value(QString::fromLatin1(name));
+    if (!value) return true;
+    const std::optional<qint64> n = Formats::ParseInteger(QStringView(*value));
+    if (!n || *n < 0 || *n > 1000000) {
+        ctx.Error(
+            Own(ctx, "strBadLimit", {QStringLiteral("--") + QString::fromLatin1(name), *value}));
+        return false;
+    }
+    seconds = *n * unit;
+    return true;
+}
+
 }  // namespace
 
 int RunStats(CliContext& ctx) {
-    const QStringList unknown = ctx.args.UnknownOptions(RowSelectionOptions());
+    const QStringList unknown = ctx.args.UnknownOptions(
+        RowSelectionOptions() + QStringList{QStringLiteral("by-day"), QStringLiteral("day-limit"),
+                                            QStringLiteral("year-limit"), QStringLiteral("pdf"),
+                                            QStringLiteral("csv")});
     if (!unknown.isEmpty()) {
         ctx.Error(
             ctx.Message(QStringLiteral("strUnknownOption"), {QStringLiteral("--") + unknown[0]}));
@@ -41,9 +65,25 @@ int RunStats(CliContext& ctx) {
         return ExitUsage;
     }
 
+    // The limits ask for the per-day figures too.
+    const bool byDay = ctx.args.Has(QStringLiteral("by-day")) ||
+                       ctx.args.Has(QStringLiteral("day-limit")) ||
+                       ctx.args.Has(QStringLiteral("year-limit"));
+    if (byDay && !shadow) {
+        ctx.Error(Own(ctx, "strUsage"));
+        return ExitUsage;
+    }
+    ComplianceLimits limits;
+    if (!ReadLimit(ctx, "day-limit", 60, limits.DaySeconds) ||
+        !ReadLimit(ctx, "year-limit", 3600, limits.YearSeconds))
+        return ExitUsage;
+    const std::optional<QString> pdf = ctx.args.Value(QStringLiteral("pdf"));
+    const std::optional<QString> csv = ctx.args.Value(QStringLiteral("csv"));
+
     LoadedLog log;
     const int loaded = LoadLog(ctx, words[1], log);
     const LogTable& table = log.table;
+    const ModuleIdentity& identity = log.identity;
     // A checksum that could not be read leaves no rows: nothing to evaluate.
     if (loaded != ExitSuccess && !(loaded == ExitChecksum && table.RowCount() > 0)) return loaded;
 
@@ -58,19 +98,56 @@ int RunStats(CliContext& ctx) {
     const StopRequest& cancel = CliStopRequest();
     QByteArray json;
     bool done = false;
+    // Writes the reports asked for; false (with the message given) when one cannot be written.
+    const auto reports = [&](const auto& writePdf, const auto& writeCsv) {
+        for (const auto& [path, write] : {std::pair{pdf, writePdf}, std::pair{csv, writeCsv}}) {
+            if (path && !write(*path)) {
+                ctx.Error(Own(ctx, "strCannotWrite", {*path}));
+                return false;
+            }
+        }
+        return true;
+    };
+    bool written = true;
     if (shadow) {
         const SchattenwurfErgebnis result = SchattenwurfStatistik::Berechnen(table, rows, cancel);
         done = result.Stage == StatisticsStage::Done;
-        if (done) json = StatisticsJson::Shadow(result);
+        if (done) {
+            const bool needDays = byDay || pdf || csv;
+            const ShadowCompliance compliance =
+                needDays ? ShadowCompliance::Compute(result, limits) : ShadowCompliance{};
+            json = StatisticsJson::Shadow(result, byDay ? &compliance : nullptr);
+            const StatisticsReportInfo info =
+                StatisticsReportInfo::For(identity, result.Period, ctx.language);
+            using Writer = std::function<bool(const QString&)>;
+            written = reports(Writer([&](const QString& p) {
+                                  return CompliancePdf::WriteShadow(p, result, compliance, info);
+                              }),
+                              Writer([&](const QString& p) {
+                                  return ComplianceCsv::WriteShadow(p, result, compliance, info);
+                              }));
+        }
     } else {
         const StandzeitenErgebnis result = StandzeitenStatistik::Berechnen(table, rows, cancel);
         done = result.Stage == StatisticsStage::Done;
-        if (done) json = StatisticsJson::Downtime(result);
+        if (done) {
+            json = StatisticsJson::Downtime(result);
+            const StatisticsReportInfo info =
+                StatisticsReportInfo::For(identity, result.Period, ctx.language);
+            using Writer = std::function<bool(const QString&)>;
+            written = reports(Writer([&](const QString& p) {
+                                  return CompliancePdf::WriteDowntime(p, result, info);
+                              }),
+                              Writer([&](const QString& p) {
+                                  return ComplianceCsv::WriteDowntime(p, result, info);
+                              }));
+        }
     }
     if (!done) {
         ctx.Error(Own(ctx, "strCancelled"));
         return ExitCancelled;
     }
+    if (!written) return ExitCannotOpen;
     ctx.Out(json);
     ctx.FinishOut();
     if (loaded == ExitChecksum) ctx.Error(Own(ctx, "strChecksumStatisticsGiven"));

@@ -3,6 +3,7 @@
 #include "cli/JsonOutput.h"
 #include "core/app/Formats.h"
 #include "core/statistics/SchattenwurfStatistik.h"
+#include "core/statistics/ShadowCompliance.h"
 #include "core/statistics/StandzeitenStatistik.h"
 
 namespace StatisticsJson {
@@ -40,14 +41,51 @@ void Time(QByteArray& out, int uhrzeit) {
     out += '"';
 }
 
+void Bool(QByteArray& out, const char* name, bool value) {
+    Key(out, name);
+    out += value ? "true" : "false";
+}
+
+// "Days":[{"Date","Seconds","DayCounterMax","OverLimit"}],"Years":[{"Year","Seconds","OverLimit"}]
+void ByDay(QByteArray& out, const ReceptorCompliance& receptor) {
+    Key(out, "Days");
+    out += '[';
+    for (const ShadowDay& day : receptor.Days) {
+        if (!out.endsWith('[')) out += ',';
+        out += '{';
+        Key(out, "Date");
+        out += '"';
+        Formats::AppendDate(out, day.Date);
+        out += '"';
+        Int(out, "Seconds", day.Seconds);
+        Key(out, "DayCounterMax");
+        out += day.DayCounterMax ? QByteArray::number(*day.DayCounterMax) : QByteArray("null");
+        Bool(out, "OverLimit", day.OverLimit);
+        out += '}';
+    }
+    out += ']';
+    Key(out, "Years");
+    out += '[';
+    for (const ShadowYear& year : receptor.Years) {
+        if (!out.endsWith('[')) out += ',';
+        out += '{';
+        Int(out, "Year", year.Year);
+        Int(out, "Seconds", year.Seconds);
+        Bool(out, "OverLimit", year.OverLimit);
+        out += '}';
+    }
+    out += ']';
+}
+
 }  // namespace
 
-QByteArray Shadow(const SchattenwurfErgebnis& result) {
+QByteArray Shadow(const SchattenwurfErgebnis& result, const ShadowCompliance* byDay) {
     QByteArray out = "{";
     Text(out, "Period", result.Period);
     Key(out, "Receptors");
     out += '[';
-    for (const SchattenwurfListe& liste : result.Listen) {
+    for (size_t i = 0; i < result.Listen.size(); ++i) {
+        const SchattenwurfListe& liste = result.Listen[i];
         if (!out.endsWith('[')) out += ',';
         out += '{';
         Int(out, "IO", liste.IO);
@@ -67,9 +105,18 @@ QByteArray Shadow(const SchattenwurfErgebnis& result) {
             Int(out, "Markierung", e.Markierung);
             out += '}';
         }
-        out += "]}";
+        out += ']';
+        if (byDay) ByDay(out, byDay->Receptors[i]);
+        out += '}';
     }
     out += ']';
+    if (byDay) {
+        Key(out, "Limits");
+        out += '{';
+        Int(out, "DaySeconds", byDay->Limits.DaySeconds);
+        Int(out, "YearSeconds", byDay->Limits.YearSeconds);
+        out += '}';
+    }
     Int(out, "Skipped", result.Skipped);
     out += "}\n";
     return out;

@@ -4,11 +4,13 @@
 #include <QByteArray>
 
 struct SchattenwurfErgebnis;
+struct ShadowCompliance;
 struct StandzeitenErgebnis;
 
 namespace StatisticsJson {
 // {"Period":..,"Receptors":[{"IO","Tatsaechlich","MaxMoeglich","Events":[...]}],"Skipped":n}
-QByteArray Shadow(const SchattenwurfErgebnis& result);
+// With `byDay`, every receptor gains "Days" and "Years" and the object "Limits".
+QByteArray Shadow(const SchattenwurfErgebnis& result, const ShadowCompliance* byDay = nullptr);
 // {"Period":..,"Turbines":[{"WEA","Gesamt",...,"Unsicher","Events":[...]}],"Skipped":n}
 QByteArray Downtime(const StandzeitenErgebnis& result);
 }  // namespace StatisticsJson

@@ -1,8 +1,11 @@
 // orvane4-cli: the program's core without windows, for scripts.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
@@ -31,14 +34,27 @@ int Finished(const CliContext& ctx, int code) {
     return code;
 }
 
+// Painting a PDF or HTML report needs the fonts of a GUI application; it runs without a display.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--pdf") == 0 || std::strncmp(argv[i], "--pdf=", 6) == 0 ||
+            std::strcmp(argv[i], "--html") == 0 || std::strncmp(argv[i], "--html=", 7) == 0) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvane4-cli"));
     InstallCliSignalHandlers();
 
-    QStringList words = app.arguments().mid(1);
+    QStringList words = QCoreApplication::arguments().mid(1);
     CliContext ctx;
     // --lang may stand anywhere, also before the command; it is taken out of the words.
     for (qsizetype i = 0; i < words.size(); ++i) {

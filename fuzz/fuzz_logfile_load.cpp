@@ -1,5 +1,6 @@
-// Loader fuzz target: any bytes as an .ov4 file; a file that loads completely must save and load
-// back to the same rows.
+// Loader fuzz target: any bytes as an .ov4 file. Loading in several slices on several threads
+// must give what loading in one gives (outcome, rows, text ids); a file that loads completely
+// must save and load back to the same rows.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     LogTable table;
     ModuleIdentity identity;
-    const LoadResult result = LoadLogFile(input, table, identity, mainTexts);
+    LoadOptions oneSlice;
+    oneSlice.slices = 1;
+    const LoadResult result = LoadLogFile(input, table, identity, mainTexts, oneSlice);
+    {
+        LogTable sliced;
+        ModuleIdentity slicedIdentity;
+        LoadOptions several;
+        several.slices = 2 + int(size % 7);
+        const LoadResult slicedResult =
+            LoadLogFile(input, sliced, slicedIdentity, mainTexts, several);
+        if (slicedResult.outcome != result.outcome || sliced.RowCount() != table.RowCount() ||
+            slicedIdentity.ProtocolLevel != identity.ProtocolLevel ||
+            sliced.Texts().Count() != table.Texts().Count())
+            std::abort();
+        for (qsizetype row = 0; row < table.RowCount(); ++row) {
+            if (!(sliced.Record(row) == table.Record(row)) ||
+                sliced.TextId(row, LogField::StatusWEA) != table.TextId(row, LogField::StatusWEA) ||
+                sliced.TextId(row, LogField::Ereignis) != table.TextId(row, LogField::Ereignis))
+                std::abort();
+        }
+    }
     if (result.outcome != LoadOutcome::Complete) return 0;
     SaveOptions options;
     options.seed = 1;

@@ -60,6 +60,7 @@ const QString ColumsWidth = QStringLiteral("ColumsWidth");
 const QString RowColors = QStringLiteral("RowColors");
 const QString Kommunikation = QStringLiteral("Kommunikation");
 const QString Filter = QStringLiteral("Filter");
+const QString Nachweis = QStringLiteral("Nachweis");
 }  // namespace
 
 QString FileName() {
@@ -102,6 +103,11 @@ void ReadKeys(const IniFile& ini, AppSettings& s, WindowSettings& w) {
     const long long limit =
         ini.ReadInteger(QStringLiteral("Readout"), QStringLiteral("RowLimit"), s.ReadoutRowLimit);
     if (limit > 0) s.ReadoutRowLimit = limit;
+
+    const long long day = ini.ReadInteger(Nachweis, QStringLiteral("Tagesgrenze"), 30);
+    s.NachweisTagesgrenze = day >= 1 && day <= 24 * 60 ? int(day) : 30;
+    const long long year = ini.ReadInteger(Nachweis, QStringLiteral("Jahresgrenze"), 8);
+    s.NachweisJahresgrenze = year >= 1 && year <= 366 * 24 ? int(year) : 8;
 }
 
 void ReadStartup(const QString& programDir, AppSettings& settings, WindowSettings& window) {
@@ -143,6 +149,8 @@ void WriteKeys(IniFile& ini, const AppSettings& s, const WindowSettings& w, bool
     ini.WriteString(Kommunikation, QStringLiteral("ComPort"), s.ComPort);
     ini.WriteString(Kommunikation, QStringLiteral("KomAktiv"), s.KomAktiv);
     ini.WriteBool(Filter, QStringLiteral("ErweiteterFilter"), w.ErweiteterFilter);
+    ini.WriteInteger(Nachweis, QStringLiteral("Tagesgrenze"), s.NachweisTagesgrenze);
+    ini.WriteInteger(Nachweis, QStringLiteral("Jahresgrenze"), s.NachweisJahresgrenze);
 }
 
 bool WriteShutdown(const QString& programDir, const AppSettings& settings,

@@ -1,50 +1,19 @@
 #include "core/app/LogTable.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "core/app/EventCatalogue.h"
+#include "core/app/MemoryPages.h"
 
-namespace {
-
-// Null flags in Row::timeAndNulls.
-enum : uint32_t {
-    NullDatum = 1u << 17,
-    NullUhrzeit = 1u << 18,
-    NullIO = 1u << 19,
-    NullWEA = 1u << 20,
-    NullEreignisCode = 1u << 21,
-    NullTages = 1u << 22,
-    NullJahres = 1u << 23,
-    TimeMask = (1u << 17) - 1,
-};
-
-int NumberSlot(LogField field) {
-    switch (field) {
-        case LogField::Niederschlag:
-            return 0;
-        case LogField::Windgeschwindigkeit:
-            return 1;
-        case LogField::Rotordrehzahl:
-            return 2;
-        case LogField::Gondelposition:
-            return 3;
-        case LogField::Leistung:
-            return 4;
-        case LogField::Temperatur:
-            return 5;
-        case LogField::Luftfeuchte:
-            return 6;
-        default:
-            return -1;
-    }
+void LogTable::FreeChunk::operator()(LogRow* rows) const {
+    MemoryPages::Free(rows);
 }
 
-double Store(const std::optional<double>& v) {
-    return v ? *v : std::nan("");
+LogTable::Chunk LogTable::NewChunk(qsizetype rows, bool large) {
+    return Chunk(static_cast<LogRow*>(MemoryPages::Allocate(size_t(rows) * sizeof(LogRow), large)));
 }
-
-}  // namespace
 
 LogTable::LogTable() = default;
 LogTable::~LogTable() = default;
@@ -53,115 +22,67 @@ LogTable& LogTable::operator=(LogTable&&) noexcept = default;
 
 void LogTable::Clear() {
     chunks_.clear();
-    count_ = 0;
+    count_ = capacity_ = 0;
     pool_.Clear();
 }
 
+void LogTable::ResizeForFill(qsizetype count) {
+    Clear();
+    for (qsizetype at = 0; at < count; at += ChunkSize)
+        chunks_.push_back(NewChunk(std::min(ChunkSize, count - at), true));
+    count_ = capacity_ = count;
+}
+
+void LogTable::Truncate(qsizetype count) {
+    if (count < count_) count_ = std::max<qsizetype>(count, 0);
+}
+
 qsizetype LogTable::Append(const LogRecord& r) {
-    if ((count_ >> ChunkBits) >= qsizetype(chunks_.size()))
-        chunks_.push_back(std::make_unique_for_overwrite<Row[]>(ChunkSize));
-    Row& row = At(count_);
-    row.numbers[0] = Store(r.Niederschlag);
-    row.numbers[1] = Store(r.Windgeschwindigkeit);
-    row.numbers[2] = Store(r.Rotordrehzahl);
-    row.numbers[3] = Store(r.Gondelposition);
-    row.numbers[4] = Store(r.Leistung);
-    row.numbers[5] = Store(r.Temperatur);
-    row.numbers[6] = Store(r.Luftfeuchte);
-    uint32_t flags = 0;
-    row.position = r.Position;
-    row.julianDay = r.Datum && r.Datum->isValid() ? int32_t(r.Datum->toJulianDay()) : 0;
-    if (!r.Datum || !r.Datum->isValid()) flags |= NullDatum;
-    uint32_t time = 0;
-    if (r.Uhrzeit && *r.Uhrzeit >= 0 && *r.Uhrzeit < 86400)
-        time = uint32_t(*r.Uhrzeit);
-    else
-        flags |= NullUhrzeit;
-    row.io = r.IO.value_or(0);
-    if (!r.IO) flags |= NullIO;
-    row.wea = r.WEA.value_or(0);
-    if (!r.WEA) flags |= NullWEA;
-    row.hiddenEreignis = r.HiddenEreignis.value_or(0);
-    if (!r.HiddenEreignis) flags |= NullEreignisCode;
-    row.hiddenTageszaehler = r.HiddenTageszaehler.value_or(0);
-    if (!r.HiddenTageszaehler) flags |= NullTages;
-    row.hiddenJahreszaehler = r.HiddenJahreszaehler.value_or(0);
-    if (!r.HiddenJahreszaehler) flags |= NullJahres;
-    row.timeAndNulls = time | flags;
-    row.statusId = r.StatusWEA ? pool_.Intern(*r.StatusWEA) : 0;
-    row.ereignisId = r.Ereignis ? pool_.Intern(*r.Ereignis) : 0;
+    if (count_ == capacity_) {
+        const size_t chunk = size_t(count_ >> ChunkBits);
+        const qsizetype inLast = count_ & (ChunkSize - 1);
+        Chunk grown = NewChunk(ChunkSize, chunk > 0);
+        if (inLast > 0) {
+            // A table sized for a fill ends in a short chunk: it becomes a full one.
+            std::memcpy(static_cast<void*>(grown.get()), chunks_[chunk].get(),
+                        size_t(inLast) * sizeof(LogRow));
+            chunks_[chunk] = std::move(grown);
+        } else {
+            chunks_.push_back(std::move(grown));
+        }
+        capacity_ = qsizetype(chunks_.size()) * ChunkSize;
+    }
+    // Status before event text: ids follow the order in which texts first appear.
+    const uint32_t statusId = r.StatusWEA ? pool_.Intern(*r.StatusWEA) : 0;
+    const uint32_t ereignisId = r.Ereignis ? pool_.Intern(*r.Ereignis) : 0;
+    At(count_).Assign(r, statusId, ereignisId);
     return count_++;
 }
 
 LogRecord LogTable::Record(qsizetype row) const {
-    LogRecord r;
-    r.Position = Position(row);
-    r.Datum = Datum(row);
-    r.Uhrzeit = Uhrzeit(row);
-    r.IO = Int(row, LogField::IO);
-    r.WEA = Int(row, LogField::WEA);
-    r.Niederschlag = Number(row, LogField::Niederschlag);
-    r.Windgeschwindigkeit = Number(row, LogField::Windgeschwindigkeit);
-    r.Rotordrehzahl = Number(row, LogField::Rotordrehzahl);
-    r.Gondelposition = Number(row, LogField::Gondelposition);
-    r.Leistung = Number(row, LogField::Leistung);
-    r.StatusWEA = Text(row, LogField::StatusWEA);
-    r.Ereignis = Text(row, LogField::Ereignis);
-    r.HiddenEreignis = Int(row, LogField::HiddenEreignis);
-    r.HiddenTageszaehler = Int(row, LogField::HiddenTageszaehler);
-    r.HiddenJahreszaehler = Int(row, LogField::HiddenJahreszaehler);
-    r.Temperatur = Number(row, LogField::Temperatur);
-    r.Luftfeuchte = Number(row, LogField::Luftfeuchte);
-    return r;
+    return At(row).ToRecord(pool_);
 }
 
 std::optional<QDate> LogTable::Datum(qsizetype row) const {
-    const Row& r = At(row);
-    if (r.timeAndNulls & NullDatum) return std::nullopt;
-    return QDate::fromJulianDay(r.julianDay);
+    const auto day = At(row).DatumJulianDay();
+    if (!day) return std::nullopt;
+    return QDate::fromJulianDay(*day);
 }
 
 std::optional<qint64> LogTable::DatumJulianDay(qsizetype row) const {
-    const Row& r = At(row);
-    if (r.timeAndNulls & NullDatum) return std::nullopt;
-    return r.julianDay;
+    return At(row).DatumJulianDay();
 }
 
 std::optional<int> LogTable::Uhrzeit(qsizetype row) const {
-    const Row& r = At(row);
-    if (r.timeAndNulls & NullUhrzeit) return std::nullopt;
-    return int(r.timeAndNulls & TimeMask);
+    return At(row).Uhrzeit();
 }
 
 std::optional<int> LogTable::Int(qsizetype row, LogField field) const {
-    const Row& r = At(row);
-    switch (field) {
-        case LogField::Position:
-            return r.position;
-        case LogField::IO:
-            return (r.timeAndNulls & NullIO) ? std::nullopt : std::optional(r.io);
-        case LogField::WEA:
-            return (r.timeAndNulls & NullWEA) ? std::nullopt : std::optional(r.wea);
-        case LogField::HiddenEreignis:
-            return (r.timeAndNulls & NullEreignisCode) ? std::nullopt
-                                                       : std::optional(r.hiddenEreignis);
-        case LogField::HiddenTageszaehler:
-            return (r.timeAndNulls & NullTages) ? std::nullopt
-                                                : std::optional(r.hiddenTageszaehler);
-        case LogField::HiddenJahreszaehler:
-            return (r.timeAndNulls & NullJahres) ? std::nullopt
-                                                 : std::optional(r.hiddenJahreszaehler);
-        default:
-            return std::nullopt;
-    }
+    return At(row).Int(field);
 }
 
 std::optional<double> LogTable::Number(qsizetype row, LogField field) const {
-    int slot = NumberSlot(field);
-    if (slot < 0) return std::nullopt;
-    double v = At(row).numbers[slot];
-    if (std::isnan(v)) return std::nullopt;
-    return v;
+    return At(row).Number(field);
 }
 
 uint32_t LogTable::TextId(qsizetype row, LogField field) const {
@@ -220,8 +141,8 @@ void LogTable::RewriteEventTexts(const std::function<QString(int)>& textOf,
     std::unordered_map<int, uint32_t> idOfCode;
     uint32_t nullId = pool_.Intern(nullText);
     for (qsizetype i = 0; i < count_; ++i) {
-        Row& r = At(i);
-        if (r.timeAndNulls & NullEreignisCode) {
+        LogRow& r = At(i);
+        if (r.timeAndNulls & LogRow::NullEreignisCode) {
             r.ereignisId = nullId;
             continue;
         }
@@ -233,5 +154,5 @@ void LogTable::RewriteEventTexts(const std::function<QString(int)>& textOf,
 }
 
 size_t LogTable::MemoryBytes() const {
-    return chunks_.size() * ChunkSize * sizeof(Row) + pool_.MemoryBytes();
+    return size_t(capacity_) * sizeof(LogRow) + pool_.MemoryBytes();
 }

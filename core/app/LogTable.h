@@ -1,7 +1,8 @@
 #pragma once
 // MemData: the in-memory event log. Append-only, rows keep their order. Rows are stored
-// compactly (96 bytes) in fixed-size chunks so that a million rows neither over-allocate nor
-// copy on growth; the texts of StatusWEA and Ereignis are pooled.
+// compactly (LogRow, 96 bytes) in fixed-size chunks so that a million rows neither over-allocate
+// nor copy on growth; the texts of StatusWEA and Ereignis are pooled. A loader that knows the
+// row count sizes the table once and writes the rows in place, from several threads at once.
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "core/app/LogField.h"
 #include "core/app/LogRecord.h"
+#include "core/app/LogRow.h"
 #include "core/app/TextPool.h"
 
 class LogTable {
@@ -56,28 +58,32 @@ public:
     // Bytes held by the rows and the pool.
     size_t MemoryBytes() const;
 
+    // Filling in place: Clear, then room for exactly `count` rows, which count as present and
+    // must each be written through FillRow (distinct rows may be written from different threads
+    // at once). Texts go through FillTexts. The last rows can be dropped with Truncate.
+    void ResizeForFill(qsizetype count);
+    LogRow& FillRow(qsizetype row) { return At(row); }
+    TextPool& FillTexts() { return pool_; }
+    // Keeps the first `count` rows.
+    void Truncate(qsizetype count);
+
 private:
-    struct Row {
-        double numbers[7];
-        int32_t position;
-        int32_t julianDay;
-        uint32_t timeAndNulls;  // low 17 bits: seconds of day; bits 17..23: Null flags
-        int32_t io;
-        int32_t wea;
-        int32_t hiddenEreignis;
-        int32_t hiddenTageszaehler;
-        int32_t hiddenJahreszaehler;
-        uint32_t statusId;
-        uint32_t ereignisId;
+    struct FreeChunk {
+        void operator()(LogRow* rows) const;
     };
-    static_assert(sizeof(Row) == 96);
+    using Chunk = std::unique_ptr<LogRow[], FreeChunk>;
     static constexpr int ChunkBits = 16;
     static constexpr qsizetype ChunkSize = qsizetype(1) << ChunkBits;
 
-    const Row& At(qsizetype row) const { return chunks_[row >> ChunkBits][row & (ChunkSize - 1)]; }
-    Row& At(qsizetype row) { return chunks_[row >> ChunkBits][row & (ChunkSize - 1)]; }
+    // Room for `rows` rows; `large` for a chunk that will likely be filled.
+    static Chunk NewChunk(qsizetype rows, bool large);
+    const LogRow& At(qsizetype row) const {
+        return chunks_[size_t(row >> ChunkBits)][row & (ChunkSize - 1)];
+    }
+    LogRow& At(qsizetype row) { return chunks_[size_t(row >> ChunkBits)][row & (ChunkSize - 1)]; }
 
-    std::vector<std::unique_ptr<Row[]>> chunks_;
+    std::vector<Chunk> chunks_;  // all ChunkSize rows but the last, which may be shorter
     qsizetype count_ = 0;
+    qsizetype capacity_ = 0;
     TextPool pool_;
 };

@@ -20,3 +20,9 @@ size_t TextPool::MemoryBytes() const {
     for (const QString& t : texts_) bytes += size_t(t.capacity()) * 2 + 24;
     return bytes;
 }
+
+std::vector<uint32_t> TextPool::Absorb(const TextPool& other) {
+    std::vector<uint32_t> ids(other.texts_.size(), 0);
+    for (size_t id = 1; id < other.texts_.size(); ++id) ids[id] = Intern(other.texts_[id]);
+    return ids;
+}

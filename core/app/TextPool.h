@@ -13,6 +13,8 @@ public:
     const QString& Text(uint32_t id) const { return texts_[id]; }
     uint32_t Count() const { return uint32_t(texts_.size()); }  // including the Null slot
     size_t MemoryBytes() const;
+    // Interns every text of `other` in its id order; returns the new id of each of its ids.
+    std::vector<uint32_t> Absorb(const TextPool& other);
 
 private:
     std::vector<QString> texts_;

@@ -33,9 +33,15 @@ struct LoadOptions {
     const StopRequest* cancel = nullptr;  // checked before every record line
     // Called once the identity line is read (the window rebuilds its HeaderLine).
     std::function<void(const ModuleIdentity&)> identityRead;
+    // Slices of the file parsed at once, each on its own thread; 0 chooses by the cores and the
+    // file's size. With one slice everything runs on the calling thread.
+    int slices = 0;
 };
 
-// Empties `table`, then loads `path` into it. `mainTexts` gives the event texts and the
-// "unknown" text in its current language. `identity` gets the five texts and ProtocolLevel.
+// Empties `table`, then loads `path` into it. The file is mapped, the table sized once and
+// the record lines parsed in slices on all cores, written in place in file order. Progress comes
+// from the calling thread: every progress step with one slice, about every 20 ms with several.
+// `mainTexts` gives the event texts and the "unknown" text in its current language. `identity` gets
+// the five texts and ProtocolLevel.
 LoadResult LoadLogFile(const QString& path, LogTable& table, ModuleIdentity& identity,
                        const TranslationTable& mainTexts, const LoadOptions& options = {});

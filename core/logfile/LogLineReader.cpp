@@ -14,14 +14,9 @@ bool LogLineReader::Open(const QString& path) {
     file_.close();
     begin_ = end_ = 0;
     eof_ = failed_ = false;
-    const ReadableFile check = CheckReadableFile(path);
-    if (!check.ok) return false;
-    left_ = check.size;
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file_.isSequential()) {
-        file_.close();
-        return false;
-    }
+    const ReadableFile opened = OpenReadableFile(path, file_);
+    if (!opened.ok) return false;
+    left_ = opened.size;
     if (capacity_ == 0) {
         buffer_ = std::make_unique_for_overwrite<char[]>(InitialSize);
         capacity_ = InitialSize;

@@ -29,23 +29,32 @@ const KeyStream& Stream() {
 #define ORVANE_VECTORISE
 #endif
 
-ORVANE_VECTORISE void LogScrambler::Unscramble(char* data, size_t size, bool count) {
+ORVANE_VECTORISE uint32_t LogScrambler::UnscrambleInto(const char* from, char* to, size_t size,
+                                                       int position) {
     const uint8_t* keys = Stream().values;
-    auto* bytes = reinterpret_cast<uint8_t*>(data);
+    const auto* in = reinterpret_cast<const uint8_t*>(from);
+    auto* out = reinterpret_cast<uint8_t*>(to);
     uint32_t sum = 0;
     while (size > 0) {
         const size_t n = std::min(size, BlockSize);
-        const uint8_t* key = keys + position_;
+        const uint8_t* key = keys + position;
         for (size_t i = 0; i < n; ++i) {
-            int c = int(bytes[i]) - int(key[i]);
+            int c = int(in[i]) - int(key[i]);
             c += c < 32 ? 95 : 0;
-            bytes[i] = uint8_t(c);
+            out[i] = uint8_t(c);
             sum += uint8_t(c);
         }
-        position_ = int((size_t(position_) + n) % 27);
-        bytes += n;
+        position = int((size_t(position) + n) % 27);
+        in += n;
+        out += n;
         size -= n;
     }
+    return sum;
+}
+
+void LogScrambler::Unscramble(char* data, size_t size, bool count) {
+    const uint32_t sum = UnscrambleInto(data, data, size, position_);
+    position_ = int((size_t(position_) + size) % 27);
     if (count) sum_ += sum;
 }
 

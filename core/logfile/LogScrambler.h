@@ -24,6 +24,12 @@ public:
     int32_t Checksum() const { return int32_t(sum_); }
     int KeyPosition() const { return position_ + 1; }  // 1..27
 
+    // Unscrambles `size` bytes of `from` into `to` (which may be `from`), the first at the 0-based
+    // key position `position`; returns the sum of the plain codes. Any stretch of a file can be
+    // unscrambled on its own this way: its key position is the count of characters before it
+    // that are not line ends, modulo 27.
+    static uint32_t UnscrambleInto(const char* from, char* to, size_t size, int position);
+
 private:
     int position_ = 0;  // 0-based
     uint32_t sum_ = 0;

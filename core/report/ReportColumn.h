@@ -33,6 +33,7 @@ struct ReportColumnInfo {
     LogField field;         // the table field it shows
     const char* headerKey;  // strSpalte_n
     const char* csvUnit;    // unit behind the CSV header (UTF-8), "" for none
+    const char* printUnit;  // unit behind a printed value (UTF-8), "" for none
     int width;              // report units (1/96 inch)
     bool defaultOn;         // default of the "PrintRows" key
 };

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/app/StopRequest.h"
+#include "core/statistics/DowntimeTimeline.h"
 #include "core/statistics/StatisticsDuration.h"
 #include "core/statistics/StatisticsProgress.h"
 
@@ -22,6 +23,13 @@ enum Cause : int {
 };
 
 using Column = qint64 TStandzeitSumme::*;
+
+// The cause of the charts for each cause of the walk.
+constexpr std::array<StopCause, CauseCount> ChartCause = {
+    StopCause::Schattenwurf,      StopCause::Abschaltkalender, StopCause::Lastmanagement,
+    StopCause::Fledermausschutz,  StopCause::Schallschutz,     StopCause::Manuell,
+    StopCause::Sektorabschaltung, StopCause::Vogelschutz,
+};
 
 // The column of each cause; the manual cause has none.
 constexpr std::array<Column, CauseCount> CauseColumn = {
@@ -94,7 +102,8 @@ constexpr std::array<int, 6> GenericStops = {3, 9, 8, 20, 28, 29};
 
 class Walker {
 public:
-    explicit Walker(TStandzeitSumme& summe) : summe_(summe) {
+    Walker(TStandzeitSumme& summe, std::vector<StopInterval>* intervals)
+        : summe_(summe), intervals_(intervals) {
         causeStart_.fill(StatisticsDuration::InitialMoment);
     }
 
@@ -151,11 +160,13 @@ public:
         if (allPending) {
             add(-1);
             summe_.Gesamt += StatisticsDuration::Seconds(genericStart_, midnight);
+            Interval(midnight, genericStart_, StopCause::Unbekannt, true);
         }
         if (!causeSeen_) return assumed;
         for (int cause = 0; cause < CauseCount; ++cause) {
             if (!active_[size_t(cause)]) continue;
             add(-2 - cause);
+            Interval(midnight, causeStart_[size_t(cause)], ChartCause[size_t(cause)], true);
             if (const Column column = CauseColumn[size_t(cause)])
                 summe_.*column += StatisticsDuration::Seconds(causeStart_[size_t(cause)], midnight);
         }
@@ -170,9 +181,14 @@ private:
         return false;
     }
 
+    void Interval(double from, double to, StopCause cause, bool assumed) {
+        if (intervals_) intervals_->push_back({from, to, cause, assumed});
+    }
+
     void CauseStart(const CodeRole& role, double moment) {
         const size_t cause = size_t(role.cause);
-        if (CauseColumn[cause]) causeStart_[cause] = moment;
+        // The manual cause has no column; its start moment only serves the timeline.
+        causeStart_[cause] = moment;
         if (genericLatest_) {
             pending_[3] = pending_[9] = pending_[8] = false;
             genericLatest_ = false;
@@ -196,6 +212,7 @@ private:
         const qint64 d = StatisticsDuration::Seconds(genericStart_, moment);
         summe_.*role.column += d;
         summe_.Gesamt += d;
+        Interval(moment, genericStart_, ChartCause[size_t(role.cause)], false);
         // An earlier stop of another kind before the same start counts only up to this stop.
         genericStart_ = moment;
         pending = false;
@@ -211,6 +228,7 @@ private:
         const size_t cause = size_t(role.cause);
         if (const Column column = CauseColumn[cause])
             summe_.*column += StatisticsDuration::Seconds(causeStart_[cause], moment);
+        Interval(moment, causeStart_[cause], ChartCause[cause], false);
         active_[cause] = false;
         // The total gets each block of overlapping cause stops once.
         if (!AnyActive()) summe_.Gesamt += StatisticsDuration::Seconds(unionStart_, moment);
@@ -224,6 +242,7 @@ private:
     }
 
     TStandzeitSumme& summe_;
+    std::vector<StopInterval>* intervals_;
     double genericStart_ = StatisticsDuration::InitialMoment;
     double unionStart_ = StatisticsDuration::InitialMoment;
     std::array<double, CauseCount> causeStart_{};
@@ -237,9 +256,10 @@ private:
 }  // namespace
 
 bool DowntimeWalk::Run(std::vector<TStandzeitEreignis>& events, TStandzeitSumme& summe,
-                       StatisticsProgress& progress, const StopRequest& cancel) {
+                       StatisticsProgress& progress, const StopRequest& cancel,
+                       std::vector<StopInterval>* intervals) {
     if (events.empty()) return !cancel.IsRequested();
-    Walker walker(summe);
+    Walker walker(summe, intervals);
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
         walker.Visit(*it);
         progress.Step();

@@ -10,6 +10,7 @@
 
 class StopRequest;
 class StatisticsProgress;
+struct StopInterval;
 
 class DowntimeWalk {
 public:
@@ -18,6 +19,8 @@ public:
 
     // Walks `events` (one turbine, in the order of the rows), sets their marks, adds to `summe`
     // and inserts the assumed events. Returns false when `cancel` was requested on the way.
+    // With `intervals`, every pair and every assumed stop is added to it as an interval.
     static bool Run(std::vector<TStandzeitEreignis>& events, TStandzeitSumme& summe,
-                    StatisticsProgress& progress, const StopRequest& cancel);
+                    StatisticsProgress& progress, const StopRequest& cancel,
+                    std::vector<StopInterval>* intervals = nullptr);
 };

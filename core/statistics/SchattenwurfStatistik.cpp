@@ -53,7 +53,15 @@ std::optional<TEreignis> ShadowEvent(const LogTable& table, qsizetype row, bool&
         skipped = true;
         return std::nullopt;
     }
-    return TEreignis{table.Position(row), *io, *datum, *uhrzeit, *counter, *code, 0};
+    const std::optional<int> dayCounter = table.Int(row, LogField::HiddenTageszaehler);
+    return TEreignis{table.Position(row),
+                     *io,
+                     *datum,
+                     *uhrzeit,
+                     *counter,
+                     *code,
+                     0,
+                     dayCounter && *dayCounter >= 0 ? *dayCounter : -1};
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ struct TEreignis {
     int Uhrzeit = 0;        // seconds of the day
     int Jahreszaehler = 0;  // year counter in seconds, as the row's counter text reads
     int Ereigniscode = 0;
-    int Markierung = 0;  // always 0: shadow events are not paired
+    int Markierung = 0;     // always 0: shadow events are not paired
+    int Tageszaehler = -1;  // the module's day counter in seconds; -1 when the row has none
 
     QString JahreszaehlerText() const;  // the counter text of the row, hours:minutes:seconds
     bool operator==(const TEreignis&) const = default;

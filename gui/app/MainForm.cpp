@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -28,6 +29,7 @@
 #include "core/app/EventCatalogue.h"
 #include "core/app/IniFile.h"
 #include "core/app/ProgramDir.h"
+#include "core/module/AddressList.h"
 #include "gui/about/TInfoForm.h"
 #include "gui/app/RecentFilesMenu.h"
 #include "gui/app/TestdatenImporter.h"
@@ -35,8 +37,13 @@
 #include "gui/logfile/TOeffnenProgressForm.h"
 #include "gui/logfile/TOv4ZusammenfuegenForm.h"
 #include "gui/logfile/TSpeichernProgressForm.h"
+#include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
+#include "gui/module/TKommunikationForm.h"
 #include "gui/module/TRAWmodeForm.h"
+#include "gui/report/TDruckenForm.h"
+#include "gui/statistics/TStatistikSchattenwurfForm.h"
+#include "gui/statistics/TStatistikStandzeitenForm.h"
 #include "gui/update/TUpdateModule.h"
 #include "gui/widgets/DialogLocalizer.h"
 #include "gui/widgets/FileDialog.h"
@@ -148,12 +155,11 @@ void TMainForm::CreateActions() {
     actBeenden_ = NewAction("BarButtonBeenden");
     actOeffnen_ = NewAction("BarButtonOeffnen");
     actSpeichern_ = NewAction("BarButtonSpeichern");
-    // The windows behind these commands are not part of this program yet.
-    actDrucken_ = NewAction("BarButtonDrucken", false);
-    actBetriebsprotokoll_ = NewAction("BarButtonBetriebsprotokoll", false);
-    actSchattenwurf_ = NewAction("BarButtonSchattenwurf", false);
-    actStandzeiten_ = NewAction("BarButtonStandzeiten", false);
-    actKommunikation_ = NewAction("BarButtonKommunikation", false);
+    actDrucken_ = NewAction("BarButtonDrucken");
+    actBetriebsprotokoll_ = NewAction("BarButtonBetriebsprotokoll");
+    actSchattenwurf_ = NewAction("BarButtonSchattenwurf");
+    actStandzeiten_ = NewAction("BarButtonStandzeiten");
+    actKommunikation_ = NewAction("BarButtonKommunikation");
     actZusammenfuegen_ = NewAction("BarButtonZusammenfuegen");
     actUpdates_ = NewAction("BarButtonUpdates");
     actInfo_ = NewAction("BarButtonInfo");
@@ -173,6 +179,26 @@ void TMainForm::CreateActions() {
     connect(actBeenden_, &QAction::triggered, this, &QWidget::close);
     connect(actOeffnen_, &QAction::triggered, this, &TMainForm::OeffnenClick);
     connect(actSpeichern_, &QAction::triggered, this, &TMainForm::SpeichernClick);
+    connect(actSchattenwurf_, &QAction::triggered, this, [this] {
+        if (grid_->ShownRowCount() == 0) return;
+        TStatistikSchattenwurfForm form(session_, grid_->ShownRows(), this);
+        form.exec();
+    });
+    connect(actStandzeiten_, &QAction::triggered, this, [this] {
+        if (grid_->ShownRowCount() == 0) return;
+        TStatistikStandzeitenForm form(session_, grid_->ShownRows(), this);
+        form.exec();
+    });
+    connect(actDrucken_, &QAction::triggered, this, [this] {
+        if (grid_->ShownRowCount() == 0) return;
+        TDruckenForm form(session_, grid_->ShownRows(), grid_->FilterText(), this);
+        form.exec();
+    });
+    connect(actBetriebsprotokoll_, &QAction::triggered, this, [this] {
+        TBetriebsprotokollForm form(session_, this);
+        form.exec();
+    });
+    connect(actKommunikation_, &QAction::triggered, this, &TMainForm::KommunikationClick);
     connect(actZusammenfuegen_, &QAction::triggered, this, &TMainForm::ZusammenfuegenClick);
     connect(actInfo_, &QAction::triggered, this, &TMainForm::InfoClick);
     connect(actDeutsch_, &QAction::triggered, this,
@@ -500,6 +526,13 @@ void TMainForm::UpdateCommandStates() {
         action->setEnabled(CommandAvailable(action) && rows);
     actBetriebsprotokoll_->setEnabled(CommandAvailable(actBetriebsprotokoll_) &&
                                       betriebsprotokollTcp_);
+}
+
+void TMainForm::KommunikationClick() {
+    TKommunikationForm form(session_, QDir(SettingsDir()).filePath(AddressList::FileName()),
+                            DatumVon(), DatumBis(), this);
+    if (form.exec() == QDialog::Accepted)
+        SetBetriebsprotokollEnabled(session_.Settings().KomAktiv == QLatin1String("tcp"));
 }
 
 void TMainForm::SetBetriebsprotokollEnabled(bool enabled) {

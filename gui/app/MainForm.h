@@ -64,6 +64,7 @@ public:
     void BitBtnProAuslesenClick();
     void OeffnenClick();
     void SpeichernClick();
+    void KommunikationClick();
     void TestdatenLadenClick();
     void ZusammenfuegenClick();
     void InfoClick();

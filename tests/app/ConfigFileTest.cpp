@@ -82,6 +82,34 @@ TEST(ConfigFile, ReadsValuesAndAppliesRules) {
               60);
 }
 
+TEST(ConfigFile, ComplianceLimitsOutOfRangeFallBackToTheirDefaults) {
+    struct Case {
+        const char* text;
+        int day;
+        int year;
+    };
+    const Case cases[] = {
+        {"", 30, 8},
+        {"[Nachweis]\r\nTagesgrenze=45\r\nJahresgrenze=30\r\n", 45, 30},
+        {"[Nachweis]\r\nTagesgrenze=0\r\nJahresgrenze=-2\r\n", 30, 8},
+        {"[Nachweis]\r\nTagesgrenze=1441\r\nJahresgrenze=abc\r\n", 30, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QTemporaryDir dir;
+        WriteFile(ConfigFile::PathIn(dir.path()), c.text);
+        AppSettings s;
+        WindowSettings w;
+        ConfigFile::ReadStartup(dir.path(), s, w);
+        EXPECT_EQ(s.NachweisTagesgrenze, c.day);
+        EXPECT_EQ(s.NachweisJahresgrenze, c.year);
+        ASSERT_TRUE(ConfigFile::WriteShutdown(dir.path(), s, w, false));
+        IniFile ini(ConfigFile::PathIn(dir.path()));
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Nachweis"), QStringLiteral("Tagesgrenze"), 0),
+                  c.day);
+    }
+}
+
 TEST(ConfigFile, MaximisedCloseKeepsStoredGeometryAndForeignKeys) {
     QTemporaryDir dir;
     WriteFile(ConfigFile::PathIn(dir.path()),

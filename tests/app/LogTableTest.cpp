@@ -81,6 +81,32 @@ TEST(LogTable, KeepsOrderAcrossChunksAndPoolsTexts) {
     EXPECT_EQ(table.RowCount(), 0);
 }
 
+TEST(LogTable, FilledInPlaceThenAppendedAndTruncated) {
+    LogTable table;
+    const qsizetype n = 70000;  // ends in a short chunk
+    table.ResizeForFill(n);
+    ASSERT_EQ(table.RowCount(), n);
+    const uint32_t id = table.FillTexts().Intern(QStringLiteral("RUN"));
+    for (qsizetype i = 0; i < n; ++i) {
+        LogRow& row = table.FillRow(i);
+        row.SetNull(int(i + 1));
+        row.statusId = id;
+    }
+    LogRecord last = FullRecord();
+    table.Append(last);  // the short chunk grows, its rows stay
+    ASSERT_EQ(table.RowCount(), n + 1);
+    EXPECT_EQ(table.Position(n - 1), n);
+    EXPECT_EQ(table.Text(n - 1, LogField::StatusWEA), QStringLiteral("RUN"));
+    EXPECT_TRUE(table.IsNull(n - 1, LogField::Datum));
+    EXPECT_EQ(table.Record(n), last);
+    EXPECT_EQ(table.TextId(n, LogField::StatusWEA), id);
+    EXPECT_EQ(table.MemoryBytes() / sizeof(LogRow) / 1000, 131u);  // two full chunks
+    table.Truncate(10);
+    EXPECT_EQ(table.RowCount(), 10);
+    EXPECT_EQ(table.Append(last), 10);
+    EXPECT_EQ(table.Record(10), last);
+}
+
 TEST(LogTable, RewritesEventTextsFromCodes) {
     LogTable table;
     LogRecord a = FullRecord();

@@ -128,6 +128,15 @@ TEST_F(StatisticsCommandTest, RefusesWhatItCannotEvaluate) {
         {{QStringLiteral("shadow"), file, QStringLiteral("--out"), QStringLiteral("x")}, 1},
         {{QStringLiteral("shadow"), dir.filePath(QStringLiteral("missing.ov4"))}, 2},
         {{QStringLiteral("downtime"), notALog}, 4},
+        {{QStringLiteral("shadow"), file, QStringLiteral("--day-limit"), QStringLiteral("abc")}, 1},
+        {{QStringLiteral("shadow"), file, QStringLiteral("--year-limit"), QStringLiteral("-5")}, 1},
+        {{QStringLiteral("downtime"), file, QStringLiteral("--by-day")}, 1},
+        {{QStringLiteral("shadow"), file, QStringLiteral("--csv"),
+          dir.filePath(QStringLiteral("missing/r.csv"))},
+         2},
+        {{QStringLiteral("downtime"), file, QStringLiteral("--pdf"),
+          dir.filePath(QStringLiteral("missing/r.pdf"))},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
@@ -136,4 +145,57 @@ TEST_F(StatisticsCommandTest, RefusesWhatItCannotEvaluate) {
         EXPECT_TRUE(result.out.isEmpty());
         EXPECT_FALSE(result.err.trimmed().isEmpty());
     }
+}
+
+TEST_F(StatisticsCommandTest, ByDayAddsDaysYearsAndLimits) {
+    const QByteArray events =
+        R"("Events":[{"Position":3,"IO":3,"Datum":"03.06.2019","Uhrzeit":"12:00:00",)"
+        R"("Jahreszaehler":"00:10:00","Ereigniscode":2,"Markierung":0}])";
+    struct Case {
+        QStringList options;
+        QByteArray days;
+        QByteArray limits;
+    };
+    const std::vector<Case> cases = {
+        {{QStringLiteral("--by-day")},
+         R"("Days":[{"Date":"03.06.2019","Seconds":600,"DayCounterMax":null,"OverLimit":false}],)"
+         R"("Years":[{"Year":2019,"Seconds":600,"OverLimit":false}])",
+         R"("Limits":{"DaySeconds":1800,"YearSeconds":28800})"},
+        {{QStringLiteral("--by-day"), QStringLiteral("--day-limit"), QStringLiteral("5"),
+          QStringLiteral("--year-limit"), QStringLiteral("0")},
+         R"("Days":[{"Date":"03.06.2019","Seconds":600,"DayCounterMax":null,"OverLimit":true}],)"
+         R"("Years":[{"Year":2019,"Seconds":600,"OverLimit":true}])",
+         R"("Limits":{"DaySeconds":300,"YearSeconds":0})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(u' ').toStdString());
+        const auto result = Stats(QStringList{QStringLiteral("shadow"), file} + c.options);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(result.out,
+                  R"({"Period":"03.06.2019 - 04.06.2019","Receptors":[{"IO":3,"Tatsaechlich":600,)"
+                  R"("MaxMoeglich":0,)" +
+                      events + ',' + c.days + "}]," + c.limits + R"(,"Skipped":0})" + '\n');
+    }
+}
+
+TEST_F(StatisticsCommandTest, WritesTheReportsAsCsvAndPdf) {
+    const QString csv = dir.filePath(QStringLiteral("n.csv"));
+    const QString pdf = dir.filePath(QStringLiteral("n.pdf"));
+    auto result = Stats({QStringLiteral("shadow"), file, QStringLiteral("--day-limit"),
+                         QStringLiteral("5"), QStringLiteral("--csv"), csv, QStringLiteral("--pdf"),
+                         pdf, QStringLiteral("--lang"), QStringLiteral("uk")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.startsWith(R"({"Period")"));
+    const QByteArray text = TestSupport::ReadFile(csv);
+    for (const char* line : {"Shadow impact compliance\r\n", "Shadow module;SWM 7\r\n",
+                             "Daily limit;00:05:00\r\n",
+                             "PI;Date;Shadow impact;Seconds;Day counter max.;Over limit\r\n",
+                             "3;03.06.2019;00:10:00;600;;yes\r\n", "3;2019;00:10:00;600;no\r\n"})
+        EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
+    EXPECT_TRUE(TestSupport::ReadFile(pdf).startsWith("%PDF-"));
+
+    result = Stats({QStringLiteral("downtime"), file, QStringLiteral("--csv"), csv});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(TestSupport::ReadFile(csv).contains(
+        "2;00:30:00;00:30:00;00:00:00;00:00:00;00:00:00;00:00:00;00:00:00;00:00:00;0\r\n"));
 }

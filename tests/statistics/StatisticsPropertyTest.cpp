@@ -74,6 +74,7 @@ Rows CopyShownRows(const LogTable& table, const Rows& rows, LogTable& copy, std:
         bare.WEA = r.WEA;
         bare.HiddenEreignis = r.HiddenEreignis;
         bare.HiddenJahreszaehler = r.HiddenJahreszaehler;
+        bare.HiddenTageszaehler = r.HiddenTageszaehler;
         bare.Ereignis = QStringLiteral("  other text");
         records[places[i]] = bare;
         shown[i] = qsizetype(places[i]);

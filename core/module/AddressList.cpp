@@ -1,0 +1,122 @@
+#include "core/module/AddressList.h"
+
+#include <QFile>
+#include <algorithm>
+#include <limits>
+
+#include "core/app/Formats.h"
+#include "core/app/ReadableFile.h"
+#include "core/app/SafeFile.h"
+#include "core/app/TXmlWrapper.h"
+
+namespace {
+
+// The five entities; tab, CR and LF as character references so they survive attribute
+// normalisation; other control characters cannot appear in XML 1.0 and are left out.
+void AppendEscaped(QByteArray& out, const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+            case '&':
+                escaped += QLatin1String("&amp;");
+                break;
+            case '<':
+                escaped += QLatin1String("&lt;");
+                break;
+            case '>':
+                escaped += QLatin1String("&gt;");
+                break;
+            case '"':
+                escaped += QLatin1String("&quot;");
+                break;
+            case '\'':
+                escaped += QLatin1String("&apos;");
+                break;
+            case '\t':
+                escaped += QLatin1String("&#9;");
+                break;
+            case '\n':
+                escaped += QLatin1String("&#10;");
+                break;
+            case '\r':
+                escaped += QLatin1String("&#13;");
+                break;
+            default:
+                if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF)
+                    escaped += c;
+        }
+    }
+    out += escaped.toUtf8();
+}
+
+qint64 PortKey(const QString& port) {
+    const auto value = Formats::ParseInt32(QStringView(port));
+    return value ? qint64(*value) : std::numeric_limits<qint64>::min();
+}
+
+}  // namespace
+
+bool AddressList::Parse(const QByteArray& bytes, QList<TIPAdressen>& entries, QString* error) {
+    TXmlWrapper xml;
+    if (!xml.Load(bytes, error)) return false;
+    for (QDomElement node = xml.SelectPath(QStringLiteral("./Adresse")); !node.isNull();
+         node = xml.NextSibling()) {
+        entries.append({node.attribute(QStringLiteral("IP")),
+                        node.attribute(QStringLiteral("Port")),
+                        node.attribute(QStringLiteral("Beschreibung"))});
+    }
+    return true;
+}
+
+bool AddressList::Read(const QString& path, QList<TIPAdressen>& entries, QString* error) {
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes, error)) return false;
+    return Parse(bytes, entries, error);
+}
+
+QByteArray AddressList::Bytes(const QList<TIPAdressen>& entries) {
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Adressliste>\r\n";
+    for (const TIPAdressen& e : entries) {
+        out += "  <Adresse IP=\"";
+        AppendEscaped(out, e.IP);
+        out += "\" Port=\"";
+        AppendEscaped(out, e.Port);
+        out += "\" Beschreibung=\"";
+        AppendEscaped(out, e.Beschreibung);
+        out += "\"></Adresse>\r\n";
+    }
+    out += "</Adressliste>\r\n";
+    return out;
+}
+
+bool AddressList::Write(const QString& path, const QList<TIPAdressen>& entries) {
+    return WriteFileSafely(path, Bytes(entries), nullptr);
+}
+
+bool AddressList::CreateIfMissing(const QString& path) {
+    if (QFile::exists(path)) return true;
+    return Write(path, {});
+}
+
+void AddressList::Sort(QList<TIPAdressen>& entries, SortMode mode) {
+    switch (mode) {
+        case SortMode::None:
+            return;
+        case SortMode::IP:
+            std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+                return QString::compare(a.IP, b.IP, Qt::CaseSensitive) < 0;
+            });
+            return;
+        case SortMode::Port:
+            std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+                return PortKey(a.Port) < PortKey(b.Port);
+            });
+            return;
+        case SortMode::Beschreibung:
+            std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+                return QString::compare(a.Beschreibung, b.Beschreibung, Qt::CaseSensitive) < 0;
+            });
+            return;
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The statistics reports as CSV (Windows-1252, CR LF, ";" between fields): for shadow impact the
+// figures per receptor and day and per calendar year against the limits; for downtime the
+// figures per turbine and cause. Written through SafeFile: false when the file cannot
+// be written completely.
+#include <QString>
+
+#include "core/report/StatisticsReportInfo.h"
+
+struct SchattenwurfErgebnis;
+struct ShadowCompliance;
+struct StandzeitenErgebnis;
+
+namespace ComplianceCsv {
+bool WriteShadow(const QString& path, const SchattenwurfErgebnis& result,
+                 const ShadowCompliance& compliance, const StatisticsReportInfo& info);
+bool WriteDowntime(const QString& path, const StandzeitenErgebnis& result,
+                   const StatisticsReportInfo& info);
+}  // namespace ComplianceCsv

@@ -1,0 +1,20 @@
+#pragma once
+// The statistics reports as PDF, A4 portrait: a head with module, period and limits; for shadow
+// impact a summary, the yearly sums of every receptor, then per receptor and year the two
+// charts and the table of its days; for downtime the table per turbine, the chart of the
+// causes and the time line of every turbine. Tables and charts are painted, texts stay text.
+// False when the file cannot be written.
+#include <QString>
+
+#include "core/report/StatisticsReportInfo.h"
+
+struct SchattenwurfErgebnis;
+struct ShadowCompliance;
+struct StandzeitenErgebnis;
+
+namespace CompliancePdf {
+bool WriteShadow(const QString& path, const SchattenwurfErgebnis& result,
+                 const ShadowCompliance& compliance, const StatisticsReportInfo& info);
+bool WriteDowntime(const QString& path, const StandzeitenErgebnis& result,
+                   const StatisticsReportInfo& info);
+}  // namespace CompliancePdf

@@ -1,0 +1,73 @@
+#pragma once
+// "Alle Module auslesen": reads the event log of every module of the address list, several at
+// a time, each into its own .ov4 file in a chosen folder, and shows one row per module (state,
+// records, time, file). "Abbrechen" aborts every readout (each module gets the abort command);
+// closing the window does the same.
+#include <QDate>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QList>
+#include <QTimer>
+#include <memory>
+
+#include "core/module/AddressList.h"
+
+class FleetReadout;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class Session;
+class TranslationTable;
+
+class TAlleAuslesenForm : public QDialog {
+    Q_OBJECT
+public:
+    TAlleAuslesenForm(Session& session, const QList<TIPAdressen>& modules, const QDate& von,
+                      const QDate& bis, QWidget* parent = nullptr);
+    ~TAlleAuslesenForm() override;
+
+    // Starts the readout with the window's range and folder; false (with a message) when they
+    // are not usable.
+    bool BitBtnAuslesenClick();
+    void BitBtnAbbrechenClick();
+    bool IsRunning() const;
+    QString Folder() const;
+    void SetFolder(const QString& folder);
+    // Text of a cell of the progress list.
+    QString CellText(int row, int column) const;
+    QString ResultText() const;
+
+Q_SIGNALS:
+    void ReadoutFinished();
+
+protected:
+    void reject() override;
+
+private:
+    void ModuleStarted(int index);
+    void ModuleProgress(int index, int records);
+    void ModuleFinished(int index);
+    void AllFinished();
+    void Tick();
+    void SetCell(int row, int column, const QString& text);
+    QString Text(const char* key) const;
+
+    Session& session_;
+    QList<TIPAdressen> modules_;
+    std::unique_ptr<TranslationTable> texts_;
+    std::unique_ptr<FleetReadout> fleet_;
+    std::vector<QElapsedTimer> clocks_;
+    QTimer ticker_;
+
+    QDateEdit* dateEditVon_ = nullptr;
+    QDateEdit* dateEditBis_ = nullptr;
+    QLineEdit* editOrdner_ = nullptr;
+    QPushButton* bitBtnOrdner_ = nullptr;
+    QPushButton* bitBtnAuslesen_ = nullptr;
+    QTableWidget* listViewModule_ = nullptr;
+    QLabel* labelErgebnis_ = nullptr;
+    QPushButton* bitBtnAbbrechen_ = nullptr;
+    QPushButton* bitBtnSchliessen_ = nullptr;
+};

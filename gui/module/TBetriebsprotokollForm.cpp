@@ -1,0 +1,107 @@
+#include "gui/module/TBetriebsprotokollForm.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/app/Session.h"
+#include "gui/module/OperatingLogListModel.h"
+#include "gui/module/TBetriebsprotokollDatenAuslesenProgressForm.h"
+#include "gui/module/TBetriebsprotokollDruckenForm.h"
+#include "gui/widgets/MessageDialog.h"
+#include "gui/widgets/TranslationApplier.h"
+
+TBetriebsprotokollForm::TBetriebsprotokollForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
+    setObjectName(QStringLiteral("TBetriebsprotokollForm"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
+    texts_.SetLanguage(session_.Language());
+
+    auto named = [](auto* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    model_ = new OperatingLogListModel(entries_, texts_, session_.Language(), this);
+    list_ = named(new QTableView(this), "ListViewBetriebsprotokoll");
+    list_->setModel(model_);
+    list_->setShowGrid(true);
+    list_->setSortingEnabled(false);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->verticalHeader()->hide();
+    list_->horizontalHeader()->setSectionsClickable(false);
+    list_->horizontalHeader()->setStretchLastSection(true);
+    list_->setColumnWidth(0, 60);
+    list_->setColumnWidth(1, 70);
+    list_->setColumnWidth(2, 70);
+    list_->setColumnWidth(3, 400);
+
+    dateEditVon_ = named(new QDateEdit(this), "DateEditVon");
+    dateEditBis_ = named(new QDateEdit(this), "DateEditBis");
+    for (QDateEdit* edit : {dateEditVon_, dateEditBis_}) {
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        edit->setDate(QDate::currentDate());
+    }
+    auto* auslesen = named(new QPushButton(this), "BitBtnProAuslesen");
+    auto* drucker = named(new QPushButton(this), "BitBtnDrucker");
+    for (QPushButton* b : {auslesen, drucker}) b->setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(named(new QLabel(this), "LabelBetriebsprotokoll_"));
+    layout->addWidget(list_, 1);
+    auto* bottom = new QGridLayout();
+    bottom->addWidget(named(new QLabel(this), "LabelVon_1_"), 0, 0);
+    bottom->addWidget(dateEditVon_, 0, 1);
+    bottom->addWidget(named(new QLabel(this), "LabelBis_1_"), 0, 2);
+    bottom->addWidget(dateEditBis_, 0, 3);
+    bottom->addWidget(auslesen, 0, 4);
+    bottom->setColumnStretch(5, 1);
+    bottom->addWidget(named(new QLabel(this), "LabelExportieren_"), 0, 6);
+    bottom->addWidget(drucker, 0, 7);
+    layout->addLayout(bottom);
+
+    connect(auslesen, &QPushButton::clicked, this, &TBetriebsprotokollForm::BitBtnProAuslesenClick);
+    connect(drucker, &QPushButton::clicked, this, &TBetriebsprotokollForm::BitBtnDruckerClick);
+    TranslationApplier::Apply(this, texts_);
+    resize(720, 520);
+}
+
+TBetriebsprotokollForm::~TBetriebsprotokollForm() = default;
+
+QStringList TBetriebsprotokollForm::RowTexts(int row) const {
+    QStringList texts;
+    for (int c = 0; c < 4; ++c) texts << model_->index(row, c).data().toString();
+    return texts;
+}
+
+void TBetriebsprotokollForm::BitBtnProAuslesenClick() {
+    if (dateEditBis_->date() < dateEditVon_->date()) {
+        MessageDialog::ShowKeys(this, texts_, QMessageBox::Warning, QStringLiteral("strCaption_1"),
+                                QStringLiteral("strMsg_1"));
+        return;
+    }
+    entries_.clear();
+    model_->Reset();
+    ReadoutOptions options;
+    options.Settings = session_.Settings();
+    options.From = dateEditVon_->date();
+    options.To = dateEditBis_->date();
+    options.Language = session_.Language();
+    {
+        // The list is the worker's while it reads; it shows what was received at the end.
+        TBetriebsprotokollDatenAuslesenProgressForm progress(options, entries_, details_, this);
+        progress.exec();
+    }
+    model_->Reset();
+}
+
+void TBetriebsprotokollForm::BitBtnDruckerClick() {
+    TBetriebsprotokollDruckenForm dialog(session_, entries_, details_, this);
+    dialog.exec();
+}

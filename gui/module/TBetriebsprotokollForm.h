@@ -1,0 +1,41 @@
+#pragma once
+// "Betriebsprotokoll": reads the module's operating log for a date range over TCP, lists the
+// entries with their texts and opens the print and export dialog for them.
+#include <QDialog>
+#include <QList>
+
+#include "core/app/TranslationTable.h"
+#include "core/module/OperatingLogReadout.h"
+
+class QDateEdit;
+class QTableView;
+class Session;
+class OperatingLogListModel;
+
+class TBetriebsprotokollForm : public QDialog {
+    Q_OBJECT
+public:
+    TBetriebsprotokollForm(Session& session, QWidget* parent);
+    ~TBetriebsprotokollForm() override;
+
+    const QList<TBetriebsprotokoll>& Entries() const { return entries_; }
+    const OperatingLogModuleDetails& Details() const { return details_; }
+    QDateEdit* DateEditVon() const { return dateEditVon_; }
+    QDateEdit* DateEditBis() const { return dateEditBis_; }
+    QTableView* List() const { return list_; }
+    // The list's row texts (Eintrag, Datum, Uhrzeit, Ereignis).
+    QStringList RowTexts(int row) const;
+
+    void BitBtnProAuslesenClick();
+    void BitBtnDruckerClick();
+
+private:
+    Session& session_;
+    TranslationTable texts_{QStringLiteral("TBetriebsprotokollForm")};
+    QList<TBetriebsprotokoll> entries_;
+    OperatingLogModuleDetails details_;
+    OperatingLogListModel* model_ = nullptr;
+    QTableView* list_ = nullptr;
+    QDateEdit* dateEditVon_ = nullptr;
+    QDateEdit* dateEditBis_ = nullptr;
+};

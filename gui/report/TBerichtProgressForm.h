@@ -1,0 +1,36 @@
+#pragma once
+// "Bericht wird erstellt...": runs one report output (printer, PDF, HTML) on a worker thread,
+// shows the step (laying out, writing pages), the pages written and a progress bar; "Abbrechen"
+// stops it before the next page. Shown only when the job takes longer than a moment.
+#include <functional>
+#include <memory>
+
+#include "core/app/StopRequest.h"
+#include "core/report/ReportOutput.h"
+#include "gui/widgets/ProgressFormBase.h"
+
+class WorkerThread;
+
+class TBerichtProgressForm : public ProgressFormBase {
+    Q_OBJECT
+public:
+    using Work = std::function<ReportOutcome(const ReportJob& job)>;
+    TBerichtProgressForm(const QString& language, Work work, QWidget* parent);
+    ~TBerichtProgressForm() override;
+
+    // Runs the work; the window shows when it takes longer than `quietMs`.
+    ReportOutcome Run(int quietMs = 300);
+
+protected:
+    void CancelClick() override;
+    void OnClosing() override;
+
+private:
+    void ShowStep(int stage, qint64 done, qint64 total);
+
+    Work work_;
+    StopRequest cancel_;
+    std::unique_ptr<WorkerThread> thread_;
+    ReportOutcome outcome_ = ReportOutcome::Cancelled;
+    int shownStage_ = -1;
+};

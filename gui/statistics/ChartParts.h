@@ -1,0 +1,16 @@
+#pragma once
+// What the chart pages of both statistics windows build their Qt charts from.
+#include <QString>
+
+class QChart;
+class QChartView;
+class QValueAxis;
+
+namespace ChartParts {
+// An empty chart with its title and the legend below, without animation.
+QChart* NewChart(const QString& title);
+// Shows `chart` in `view` and deletes the chart shown before.
+void Replace(QChartView* view, QChart* chart);
+// A value axis from 0 to a round number above `highest` and `limit`, in round steps.
+QValueAxis* ValueAxis(double highest, double limit);
+}  // namespace ChartParts

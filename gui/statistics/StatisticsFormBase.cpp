@@ -1,0 +1,205 @@
+#include "gui/statistics/StatisticsFormBase.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/app/Session.h"
+#include "core/statistics/StatisticsPeriod.h"
+#include "gui/widgets/TranslationApplier.h"
+#include "gui/widgets/WorkerThread.h"
+
+StatisticsFormBase::StatisticsFormBase(Session& session, std::vector<qsizetype> rows,
+                                       const Names& names, QWidget* parent)
+    : QDialog(parent),
+      session_(session),
+      rows_(std::move(rows)),
+      names_(names),
+      texts_(QString::fromLatin1(names.window)) {
+    texts_.SetLanguage(session.Language());
+    setObjectName(QString::fromLatin1(names.window));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(860, 560);
+
+    auto* layout = new QVBoxLayout(this);
+    heading_ = new QLabel(this);
+    heading_->setObjectName(QString::fromLatin1(names.heading));
+    QFont bold = heading_->font();
+    bold.setBold(true);
+    heading_->setFont(bold);
+    layout->addWidget(heading_);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("PageControl"));
+    list_ = new QTableWidget(0, int(names.columns.size()), tabs_);
+    list_->setObjectName(QString::fromLatin1(names.list));
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSortingEnabled(false);
+    list_->setShowGrid(true);
+    list_->verticalHeader()->setVisible(false);
+    list_->verticalHeader()->setDefaultSectionSize(20);
+    list_->horizontalHeader()->setSectionsClickable(false);
+    list_->horizontalHeader()->setStretchLastSection(true);
+    QStringList captions;
+    for (size_t i = 0; i < names.columns.size(); ++i)
+        captions << texts_.Text(
+            TranslationTable::Section::Collection,
+            QStringLiteral("%1.%2.Caption").arg(QString::fromLatin1(names.list)).arg(i));
+    list_->setHorizontalHeaderLabels(captions);
+    for (int i = 0; i < list_->columnCount(); ++i)
+        list_->horizontalHeaderItem(i)->setTextAlignment(
+            int(names.columns[size_t(i)] | Qt::AlignVCenter));
+    tabs_->addTab(list_, texts_.Lookup(QStringLiteral("strTabErgebnis")));
+    layout->addWidget(tabs_, 1);
+
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("ProgressBar"));
+    bar_->setTextVisible(false);
+    bar_->setFixedHeight(6);
+    layout->addWidget(bar_);
+
+    skipped_ = new QLabel(this);
+    skipped_->setObjectName(QStringLiteral("LabelUebersprungen"));
+    skipped_->setWordWrap(true);
+    skipped_->setVisible(false);
+    layout->addWidget(skipped_);
+
+    auto* bottom = new QHBoxLayout;
+    auto* listLabel = new QLabel(this);
+    listLabel->setObjectName(QStringLiteral("LabelEreignisliste_"));
+    chooser_ = new QComboBox(this);
+    chooser_->setObjectName(QString::fromLatin1(names.chooser));
+    chooser_->setEditable(false);
+    chooser_->setMinimumWidth(110);
+    anzeigen_ = new QPushButton(this);
+    anzeigen_->setObjectName(QStringLiteral("ButtonAnzeigen"));
+    anzeigen_->setEnabled(false);
+    schliessen_ = new QPushButton(this);
+    schliessen_->setObjectName(QStringLiteral("BitBtnSchliessen"));
+    bottom->addWidget(listLabel);
+    bottom->addWidget(chooser_);
+    bottom->addWidget(anzeigen_);
+    bottom->addStretch();
+    bottom->addWidget(schliessen_);
+    layout->addLayout(bottom);
+    TranslationApplier::Apply(this, texts_);
+
+    connect(list_, &QTableWidget::itemSelectionChanged, this, &StatisticsFormBase::ListClick);
+    connect(list_, &QTableWidget::cellDoubleClicked, this, [this] {
+        ListClick();
+        ButtonAnzeigenClick();
+    });
+    connect(anzeigen_, &QPushButton::clicked, this, &StatisticsFormBase::ButtonAnzeigenClick);
+    connect(schliessen_, &QPushButton::clicked, this, &StatisticsFormBase::BitBtnSchliessenClick);
+    connect(
+        this, &StatisticsFormBase::ProgressReported, this,
+        [this](qint64 position, qint64 maximum) {
+            // The bar counts in at most a million steps, whatever the number of rows.
+            const qint64 scale = maximum > 1000000 ? maximum / 1000000 + 1 : 1;
+            bar_->setMaximum(int(maximum / scale));
+            bar_->setValue(int(qMin(position, maximum) / scale));
+        },
+        Qt::QueuedConnection);
+
+    // The period of the shown rows is known at once.
+    const QString period = StatisticsPeriod::Text(session.MemData(), rows_);
+    if (!period.isEmpty())
+        heading_->setText(heading_->text() + QStringLiteral("  (") + period + u')');
+    bar_->setMaximum(100);
+    bar_->setVisible(true);
+    if (parent) move(parent->window()->geometry().center() - rect().center());
+}
+
+StatisticsFormBase::~StatisticsFormBase() {
+    StopWorker();
+}
+
+void StatisticsFormBase::Start(std::function<void(const StatisticsProgress::Callback&)> job) {
+    thread_ = std::make_unique<WorkerThread>(
+        [this, job = std::move(job)] {
+            // A short pause lets the window appear before the work begins.
+            for (int i = 0; i < 10 && !cancel_.IsRequested(); ++i) QThread::msleep(10);
+            if (cancel_.IsRequested()) return;
+            job([this](const Progress& p) { Q_EMIT ProgressReported(p.rowsDone, p.announced); });
+        },
+        nullptr);
+    connect(
+        thread_.get(), &QThread::finished, this,
+        [this] {
+            if (!cancel_.IsRequested()) ShowResult();
+            finished_ = true;
+            Q_EMIT Calculated();
+        },
+        Qt::QueuedConnection);
+    thread_->StartIdle();
+}
+
+void StatisticsFormBase::AddResultRow(int number, const QStringList& cells) {
+    const int row = list_->rowCount();
+    list_->insertRow(row);
+    for (int i = 0; i < cells.size() && i < list_->columnCount(); ++i) {
+        auto* item = new QTableWidgetItem(cells[i]);
+        item->setTextAlignment(int(names_.columns[size_t(i)] | Qt::AlignVCenter));
+        list_->setItem(row, i, item);
+    }
+    chooser_->addItem(texts_.Lookup(QString::fromLatin1(names_.chooserWordKey)) + u' ' +
+                      QString::number(number));
+}
+
+void StatisticsFormBase::ShowSkipped(qint64 count) {
+    skipped_->setVisible(count > 0);
+    if (count > 0) skipped_->setText(texts_.Lookup(QStringLiteral("strUebersprungen")).arg(count));
+}
+
+void StatisticsFormBase::Done() {
+    bar_->setValue(bar_->maximum());
+    QTimer::singleShot(500, this, [this] { bar_->setVisible(false); });
+    if (chooser_->count() > 0) {
+        chooser_->setCurrentIndex(0);
+        anzeigen_->setEnabled(true);
+    }
+}
+
+void StatisticsFormBase::ListClick() {
+    const QList<QTableWidgetSelectionRange> ranges = list_->selectedRanges();
+    if (ranges.isEmpty()) return;
+    const int row = ranges.first().topRow();
+    if (row >= 0 && row < chooser_->count()) chooser_->setCurrentIndex(row);
+}
+
+void StatisticsFormBase::ButtonAnzeigenClick() {
+    if (!anzeigen_->isEnabled() || chooser_->currentIndex() < 0) return;
+    ShowEventList(chooser_->currentIndex());
+}
+
+void StatisticsFormBase::StopWorker() {
+    if (!thread_) return;
+    cancel_.Request();
+    thread_->WaitResponsive();
+}
+
+void StatisticsFormBase::BitBtnSchliessenClick() {
+    close();
+}
+
+void StatisticsFormBase::closeEvent(QCloseEvent* event) {
+    StopWorker();
+    QDialog::closeEvent(event);
+}
+
+void StatisticsFormBase::reject() {
+    StopWorker();
+    QDialog::reject();
+}

@@ -1,0 +1,54 @@
+#include "gui/statistics/TStatistikSchattenwurfForm.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+
+#include "core/app/Session.h"
+#include "core/statistics/StatisticsDuration.h"
+#include "gui/statistics/ShadowCompliancePage.h"
+#include "gui/statistics/TStatistikSchattenwurfEreignislistenForm.h"
+
+namespace {
+const StatisticsFormBase::Names FormNames = {
+    "TStatistikSchattenwurfForm",
+    "LabelSchattenwurf_",
+    "ListViewSchattenwurf",
+    "ComboBoxIO",
+    "str_IO",
+    {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter},
+};
+}  // namespace
+
+TStatistikSchattenwurfForm::TStatistikSchattenwurfForm(Session& session,
+                                                       std::vector<qsizetype> rows, QWidget* parent)
+    : StatisticsFormBase(session, std::move(rows), FormNames, parent) {
+    page_ = new ShadowCompliancePage(session, Texts(), Tabs());
+    Tabs()->addTab(page_, Texts().Lookup(QStringLiteral("strTabNachweis")));
+    connect(Chooser(), &QComboBox::currentIndexChanged, page_, &ShadowCompliancePage::SetReceptor);
+    const LogTable* table = &session.MemData();
+    Start([this, table](const StatisticsProgress::Callback& progress) {
+        result_ = SchattenwurfStatistik::Berechnen(*table, Rows(), Cancel(), progress);
+    });
+}
+
+void TStatistikSchattenwurfForm::ShowResult() {
+    for (const SchattenwurfListe& liste : result_.Listen) {
+        const bool figures = result_.Stage == StatisticsStage::Done;
+        AddResultRow(liste.IO,
+                     {QString::number(liste.IO),
+                      figures ? StatisticsDuration::Cell(liste.Summe.Tatsaechlich) : QString(),
+                      figures ? StatisticsDuration::Cell(liste.Summe.MaxMoeglich) : QString()});
+    }
+    ShowSkipped(result_.Skipped);
+    page_->SetResult(&result_);
+    Done();
+    page_->SetReceptor(Chooser()->currentIndex());
+}
+
+void TStatistikSchattenwurfForm::ShowEventList(int index) {
+    if (index < 0 || size_t(index) >= result_.Listen.size()) return;
+    TStatistikSchattenwurfEreignislistenForm list(CurrentSession().Language(), this);
+    list.SetChooserText(Chooser()->itemText(index));
+    list.SetEvents(result_.Listen[size_t(index)].Ereignisse);
+    list.exec();
+}

@@ -1,0 +1,18 @@
+#include "gui/statistics/TStatistikStandzeitenEreignislistenForm.h"
+
+TStatistikStandzeitenEreignislistenForm::TStatistikStandzeitenEreignislistenForm(
+    const QString& language, QWidget* parent)
+    : EventListForm(QString::fromLatin1(StandzeitenEreignisliste::WindowName), language, parent) {}
+
+void TStatistikStandzeitenEreignislistenForm::SetEvents(
+    const std::vector<TStandzeitEreignis>& events) {
+    TranslationTable mainTexts(QStringLiteral("TMainForm"));
+    mainTexts.SetLanguage(Texts().Language());
+    rows_ = std::make_unique<StandzeitenEreignisliste>(events, mainTexts, Texts());
+    const auto& columns = StandzeitenEreignisliste::Columns();
+    StandzeitenEreignisliste* rows = rows_.get();
+    SetSource({{columns.begin(), columns.end()},
+               [rows] { return rows->RowCount(); },
+               [rows](qsizetype row, int column) { return rows->Text(row, column); },
+               [rows](qsizetype row) { return rows->Background(row); }});
+}

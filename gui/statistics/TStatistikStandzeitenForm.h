@@ -1,0 +1,27 @@
+#pragma once
+// "Statistik - Standzeiten": downtime per turbine and cause over the rows the grid shows, the
+// event list of a turbine, and the chart page.
+#include <vector>
+
+#include "core/statistics/StandzeitenStatistik.h"
+#include "gui/statistics/StatisticsFormBase.h"
+
+class DowntimeChartsPage;
+
+class TStatistikStandzeitenForm : public StatisticsFormBase {
+    Q_OBJECT
+public:
+    // `rows`: the rows the main grid shows, in its order.
+    TStatistikStandzeitenForm(Session& session, std::vector<qsizetype> rows, QWidget* parent);
+
+    const StandzeitenErgebnis& Result() const { return result_; }
+    DowntimeChartsPage* ChartsPage() const { return page_; }
+
+protected:
+    void ShowResult() override;
+    void ShowEventList(int index) override;
+
+private:
+    StandzeitenErgebnis result_;
+    DowntimeChartsPage* page_ = nullptr;
+};

@@ -1,0 +1,87 @@
+// "Alle auslesen": several simulated modules, one absent and one that hangs up, read from the
+// address list window's progress list.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include "core/app/Session.h"
+#include "gui/module/TAlleAuslesenForm.h"
+#include "gui/module/TIPAdresslisteForm.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+using GuiTest::MessageWatcher;
+using GuiTest::Simulator;
+
+namespace {
+
+TEST(AlleAuslesenForm, EveryModuleGetsItsRowAndOnlyGoodOnesAFile) {
+    Simulator good({"--generate", "5", "--location", "Nord", "--name", "A"});
+    Simulator hangsUp({"--generate", "5", "--disconnect-after", "1"});
+    ASSERT_TRUE(good.Started() && hangsUp.Started());
+    // Nothing listens on the first address (the silent module is the command line's test).
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const int deadPort = probe.serverPort();
+    probe.close();
+    QList<TIPAdressen> modules = {{"127.000.000.001", QString::number(deadPort), "Modul 1"}};
+    for (const Simulator* sim : {&good, &hangsUp})
+        modules.append({"127.000.000.001", QString::number(sim->Port()),
+                        QStringLiteral("Modul %1").arg(modules.size() + 1)});
+    Session session;
+    session.Settings().TimeOutTCP = 1;
+    QTemporaryDir dir;
+    TAlleAuslesenForm form(session, modules, QDate(2021, 1, 2), QDate(2021, 1, 3));
+    form.SetFolder(dir.filePath("out"));
+    form.show();
+    ASSERT_TRUE(form.BitBtnAuslesenClick());
+    EXPECT_TRUE(form.IsRunning());
+    ASSERT_TRUE(GuiTest::WaitUntil([&] { return !form.IsRunning(); }, 60000));
+
+    // Columns: Nr., description, address, state, records, time, file.
+    EXPECT_EQ(form.CellText(0, 3), "Verbindung verloren");
+    EXPECT_EQ(form.CellText(0, 4), "0");
+    EXPECT_EQ(form.CellText(1, 3), "fertig");
+    EXPECT_GT(form.CellText(1, 4).toInt(), 100);
+    EXPECT_EQ(form.CellText(1, 6), "Nord_A_2021-01-02_2021-01-03.ov4");
+    EXPECT_EQ(form.CellText(2, 3), "Verbindung verloren");
+    EXPECT_EQ(form.CellText(2, 4), "50");
+    EXPECT_EQ(form.CellText(2, 6), "");
+    EXPECT_EQ(form.CellText(2, 2), QStringLiteral("127.000.000.001:%1").arg(hangsUp.Port()));
+    EXPECT_TRUE(form.CellText(0, 5).startsWith("00:00:"));
+    EXPECT_EQ(form.ResultText(), "1 von 3 Modulen ausgelesen, 2 fehlgeschlagen.");
+    EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files),
+              QStringList{"Nord_A_2021-01-02_2021-01-03.ov4"});
+}
+
+TEST(AlleAuslesenForm, RefusesAReversedRangeAndAbortsOnClose) {
+    Simulator stalls({"--generate", "5", "--block", "30", "--silence-after", "1"});
+    ASSERT_TRUE(stalls.Started());
+    Session session;
+    session.Settings().TimeOutTCP = 600;
+    QTemporaryDir dir;
+    const QList<TIPAdressen> modules = {{"127.0.0.1", QString::number(stalls.Port()), "x"}};
+    {
+        TAlleAuslesenForm form(session, modules, QDate(2021, 1, 3), QDate(2021, 1, 2));
+        form.SetFolder(dir.path());
+        MessageWatcher watcher;
+        EXPECT_FALSE(form.BitBtnAuslesenClick());
+        ASSERT_EQ(watcher.Messages().size(), 1u);
+        EXPECT_EQ(watcher.Messages()[0].text, "Datum 'Vom' muss kleiner sein als Datum 'Bis zum'.");
+    }
+    TAlleAuslesenForm form(session, modules, QDate(2021, 1, 2), QDate(2021, 1, 3));
+    form.SetFolder(dir.path());
+    form.show();
+    ASSERT_TRUE(form.BitBtnAuslesenClick());
+    ASSERT_TRUE(GuiTest::WaitUntil([&] { return form.CellText(0, 4) == "30"; }));
+    form.close();  // the close box: every module is aborted, then the window closes
+    ASSERT_TRUE(GuiTest::WaitUntil([&] { return !form.isVisible(); }, 10000));
+    EXPECT_EQ(form.CellText(0, 3), "abgebrochen");
+    EXPECT_TRUE(GuiTest::WaitUntil([&] { return stalls.Log().contains("abort received"); }, 5000));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+}  // namespace

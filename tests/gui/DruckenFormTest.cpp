@@ -1,0 +1,224 @@
+// The print dialog of the log, its preview and the operating-log window, driven as a user
+// would: check boxes, the copies field, the export buttons with a given file, the preview's
+// navigation and search.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <numeric>
+
+#include "core/app/AnsiCodec.h"
+#include "core/app/Session.h"
+#include "core/report/TableReport.h"
+#include "gui/module/TBetriebsprotokollDruckenForm.h"
+#include "gui/module/TBetriebsprotokollForm.h"
+#include "gui/report/TDruckenForm.h"
+#include "gui/report/TVorschauForm.h"
+#include "testlog/LogGenerator.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/report/ReportTestSupport.h"
+
+namespace {
+
+class DruckenFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GuiTest::WriteConfig({});
+        LogGeneratorOptions options;
+        options.Days = 3;
+        LogGenerator::FillDays(session.MemData(), options);
+        session.Identity().ModuleName = QStringLiteral("ZM 4711");
+    }
+    std::vector<qsizetype> AllRows() const {
+        std::vector<qsizetype> rows(size_t(session.MemData().RowCount()));
+        std::iota(rows.begin(), rows.end(), 0);
+        return rows;
+    }
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+    Session session;
+};
+
+TEST_F(DruckenFormTest, PageWidthBarAndCheckBoxesFollowTheRule) {
+    TDruckenForm form(session, AllRows(), {}, nullptr);
+    EXPECT_EQ(form.BarPosition(), 638);
+    for (ReportColumn c : {ReportColumn::Windgeschwindigkeit, ReportColumn::Niederschlag,
+                           ReportColumn::Rotordrehzahl, ReportColumn::Gondelposition})
+        form.CheckBox(c)->click();
+    EXPECT_EQ(form.BarPosition(), 944);
+    EXPECT_TRUE(form.CheckBox(ReportColumn::Leistung)->isEnabled());
+    form.CheckBox(ReportColumn::Leistung)->click();
+    EXPECT_EQ(form.BarPosition(), 998);
+    EXPECT_FALSE(form.CheckBox(ReportColumn::Temp)->isEnabled());
+    EXPECT_FALSE(form.CheckBox(ReportColumn::Luftfeuchte)->isEnabled());
+    EXPECT_TRUE(form.CheckBox(ReportColumn::Ereignis)->isEnabled());
+    form.reject();
+    // The choice is kept for the next opening.
+    EXPECT_TRUE(GuiTest::ReadConfig().contains(QStringLiteral("Leistung=1")));
+    TDruckenForm again(session, AllRows(), {}, nullptr);
+    EXPECT_EQ(again.BarPosition(), 998);
+}
+
+TEST_F(DruckenFormTest, AllKeysOneLeavesTheEventColumnOut) {
+    QByteArray config = "[PrintRows]\r\n";
+    for (const auto& info : ReportColumns()) config += QByteArray(info.key) + "=1\r\n";
+    GuiTest::WriteConfig(config);
+    TDruckenForm form(session, AllRows(), {}, nullptr);
+    EXPECT_EQ(form.BarPosition(), 897);
+    EXPECT_FALSE(form.CheckBox(ReportColumn::Ereignis)->isChecked());
+    EXPECT_FALSE(form.CheckBox(ReportColumn::Ereignis)->isEnabled());
+}
+
+TEST_F(DruckenFormTest, CopiesFieldTakesDigitsOnlyAndEmptyMeansOne) {
+    TDruckenForm form(session, AllRows(), {}, nullptr);
+    auto* copies = form.findChild<QLineEdit*>(QStringLiteral("EditKopien"));
+    ASSERT_TRUE(copies);
+    copies->clear();
+    QTest::keyClicks(copies, QStringLiteral("a1-b2 x34"));
+    EXPECT_EQ(copies->text(), QStringLiteral("123"));  // three digits at most
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+    copies->clear();
+    QTest::keyClick(copies, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(copies->text(), QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+    QTest::keyClick(copies, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(copies->text(), QStringLiteral("7"));
+}
+
+TEST_F(DruckenFormTest, CancelledSaveDialogClosesTheDialogAndWritesNothing) {
+    for (auto click : {&TDruckenForm::BitBtnPDFClick, &TDruckenForm::BitBtnHTMLClick,
+                       &TDruckenForm::BitBtnCSVClick}) {
+        TDruckenForm form(session, AllRows(), {}, nullptr);
+        form.SetFileAsker([](const QString&, const QString&) { return QString(); });
+        form.show();
+        (form.*click)();
+        EXPECT_FALSE(form.isVisible());
+    }
+}
+
+TEST_F(DruckenFormTest, ExportsHoldTheShownRowsWithFilterText) {
+    // The grid shows two rows in its order, filtered.
+    const std::vector<qsizetype> rows = {5, 2};
+    const QString filter = QStringLiteral("[Position] IN (3, 6)");
+    for (const char* name : {"shown.pdf", "shown.csv", "shown.html"}) {
+        TDruckenForm form(session, rows, filter, nullptr);
+        const QString path = Path(name);
+        form.SetFileAsker([&](const QString& types, const QString& suffix) {
+            EXPECT_TRUE(types.contains(suffix.toUpper()));
+            return path;
+        });
+        form.show();
+        const QString kind = QFileInfo(path).suffix();
+        if (kind == QLatin1String("pdf")) form.BitBtnPDFClick();
+        if (kind == QLatin1String("csv")) form.BitBtnCSVClick();
+        if (kind == QLatin1String("html")) form.BitBtnHTMLClick();
+        EXPECT_FALSE(form.isVisible());
+        const QString text = kind == QLatin1String("pdf")
+                                 ? ReportTest::PdfText(path)
+                                 : AnsiCodec::Decode(TestSupport::ReadFile(path));
+        EXPECT_TRUE(text.contains(filter.toHtmlEscaped()) || text.contains(filter)) << name;
+        const QStringList lines = text.split(u'\n');
+        auto rowLine = [&](int position) {
+            for (const QString& line : lines) {
+                const QString t = line.trimmed();
+                if (t.startsWith(QString::number(position) + u' ') ||
+                    t.startsWith(QString::number(position) + u';') ||
+                    t.contains(QStringLiteral(">%1<").arg(position)))
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(rowLine(6) && rowLine(3)) << name;
+        // (An HTML cell ">4<" may as well be a turbine number.)
+        if (kind != QLatin1String("html")) EXPECT_FALSE(rowLine(4) || rowLine(1)) << name;
+    }
+}
+
+TEST_F(DruckenFormTest, PreviewOpensAtOnceAndNavigatesAndFinds) {
+    LogGeneratorOptions options;
+    options.Days = 60;
+    session.MemData().Clear();
+    LogGenerator::FillDays(session.MemData(), options);
+    TDruckenForm form(session, AllRows(), {}, nullptr);
+    TVorschauForm preview(QStringLiteral("uk"), form.MakeReport(), {}, nullptr);
+    EXPECT_FALSE(preview.Report().IsPaginated());  // laid out while the window is up
+    EXPECT_TRUE(preview.StatusText().startsWith(QStringLiteral("Page 1 of")));
+    preview.NextPage();
+    EXPECT_EQ(preview.CurrentPage(), 1);
+    preview.LastPage();
+    const qsizetype pages = preview.Report().PageCount();
+    EXPECT_GT(pages, 50);
+    EXPECT_EQ(preview.CurrentPage(), pages - 1);
+    EXPECT_EQ(preview.StatusText(), QStringLiteral("Page %1 of %1").arg(pages));
+    preview.FirstPage();
+    EXPECT_TRUE(preview.Find(QStringLiteral("sonnenuntergang")));
+    EXPECT_GE(preview.MatchItem(), 0);
+    const qsizetype firstMatch = preview.CurrentPage();
+    EXPECT_TRUE(preview.Find(QStringLiteral("sonnenuntergang")));
+    EXPECT_GT(preview.CurrentPage(), firstMatch);  // one sunset per day, some days per page
+    EXPECT_FALSE(preview.Find(QStringLiteral("kein solcher Text")));
+    EXPECT_TRUE(preview.StatusText().contains(QStringLiteral("Not found.")));
+}
+
+TEST_F(DruckenFormTest, OperatingLogWindowWarnsOnReversedRangeAndPrintsEmptyList) {
+    TBetriebsprotokollForm window(session, nullptr);
+    window.DateEditVon()->setDate(QDate(2024, 5, 2));
+    window.DateEditBis()->setDate(QDate(2024, 5, 1));
+    {
+        GuiTest::MessageWatcher watcher;
+        window.BitBtnProAuslesenClick();
+        ASSERT_EQ(watcher.Messages().size(), 1u);
+        EXPECT_EQ(watcher.Messages()[0].text,
+                  QStringLiteral("Datum 'Vom' muss kleiner sein als Datum 'Bis zum'."));
+    }
+    TBetriebsprotokollDruckenForm print(session, window.Entries(), window.Details(), nullptr);
+    const QString pdf = Path("empty.pdf");
+    print.SetFileAsker([&](const QString&, const QString&) { return pdf; });
+    print.BitBtnPDFClick();
+    const QString text = ReportTest::PdfText(pdf);
+    EXPECT_EQ(text.count(QStringLiteral("00.00.0000")), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Eintrag")));
+    const QString csv = Path("empty.csv");
+    TBetriebsprotokollDruckenForm csvPrint(session, window.Entries(), window.Details(), nullptr);
+    csvPrint.SetFileAsker([&](const QString&, const QString&) { return csv; });
+    csvPrint.BitBtnCSVClick();
+    EXPECT_EQ(TestSupport::ReadFile(csv), QByteArray("Eintrag;Datum;Uhrzeit;Ereignis\r\n"));
+}
+
+TEST_F(DruckenFormTest, OperatingLogReadFromTheSimulatorListsPrintsAndExports) {
+    GuiTest::Simulator sim({QStringLiteral("--generate"), QStringLiteral("10"),
+                            QStringLiteral("--oplog-per-day"), QStringLiteral("3")});
+    ASSERT_TRUE(sim.Started());
+    session.Settings().IP = QStringLiteral("127.0.0.1");
+    session.Settings().Port = QString::number(sim.Port());
+    TBetriebsprotokollForm window(session, nullptr);
+    window.DateEditVon()->setDate(QDate(2021, 1, 2));
+    window.DateEditBis()->setDate(QDate(2021, 1, 4));
+    window.BitBtnProAuslesenClick();
+    ASSERT_GT(window.Entries().size(), 0);
+    EXPECT_EQ(window.List()->model()->rowCount(), window.Entries().size());
+    EXPECT_EQ(window.RowTexts(0).value(0), QStringLiteral("1"));
+    EXPECT_EQ(window.RowTexts(0).value(1), window.Entries()[0].Datum);
+    EXPECT_EQ(window.Details().ModuleName, QStringLiteral("ZM 0815"));
+
+    TBetriebsprotokollDruckenForm print(session, window.Entries(), window.Details(), nullptr);
+    const QString pdf = Path("oplog.pdf");
+    print.SetFileAsker([&](const QString&, const QString&) { return pdf; });
+    print.BitBtnPDFClick();
+    const QString text = ReportTest::PdfText(pdf);
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("%1 bis %2")
+                          .arg(window.Entries().first().Datum, window.Entries().last().Datum)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ZM 0815")));
+    EXPECT_TRUE(text.contains(window.RowTexts(int(window.Entries().size()) - 1).value(3)));
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// Pictures of the statistics windows for the documentation, not a check: run with
+//   test_gui --gtest_also_run_disabled_tests --gtest_filter='StatisticsScreenshots.*'
+// It writes docs/statistics-*.png into the source tree, in German, English and Danish.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <numeric>
+
+#include "core/app/EventCatalogue.h"
+#include "core/app/Session.h"
+#include "gui/statistics/ShadowCompliancePage.h"
+#include "gui/statistics/TStatistikSchattenwurfForm.h"
+#include "gui/statistics/TStatistikStandzeitenEreignislistenForm.h"
+#include "gui/statistics/TStatistikStandzeitenForm.h"
+#include "testlog/LogGenerator.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace {
+
+const QString Docs = QStringLiteral(ORVANE4_SOURCE_DIR "/docs/");
+
+void Save(QWidget& widget, const QString& name) {
+    QTest::qWait(150);
+    EXPECT_TRUE(widget.grab().save(Docs + name));
+}
+
+}  // namespace
+
+TEST(StatisticsScreenshots, DISABLED_WriteDocsPictures) {
+    QDir().mkpath(Docs);
+    for (const char* language : {"de", "uk", "dk"}) {
+        Session session;
+        session.Settings().Sprache = QString::fromLatin1(language);
+        session.Identity().ModuleName = QStringLiteral("SWM 4711");
+        session.Identity().Location = QStringLiteral("Nordfeld");
+        LogGeneratorOptions options;
+        options.StartDate = QDate(2024, 1, 1);
+        options.Days = 366;
+        options.Language = QString::fromLatin1(language);
+        LogGenerator::FillDays(session.MemData(), options);
+        std::vector<qsizetype> rows(size_t(session.MemData().RowCount()));
+        std::iota(rows.begin(), rows.end(), qsizetype(0));
+        const QString suffix = QStringLiteral("-%1.png").arg(QString::fromLatin1(language));
+
+        TStatistikSchattenwurfForm shadow(session, rows, nullptr);
+        shadow.resize(1100, 680);
+        shadow.show();
+        ASSERT_TRUE(GuiTest::WaitUntil([&] { return shadow.Finished(); }));
+        QTest::qWait(600);
+        Save(shadow, QStringLiteral("statistics-shadow") + suffix);
+        shadow.Tabs()->setCurrentIndex(1);
+        shadow.Chooser()->setCurrentIndex(1);
+        Save(shadow, QStringLiteral("statistics-compliance") + suffix);
+        shadow.close();
+
+        TStatistikStandzeitenForm downtime(session, rows, nullptr);
+        downtime.resize(1100, 680);
+        downtime.show();
+        ASSERT_TRUE(GuiTest::WaitUntil([&] { return downtime.Finished(); }));
+        QTest::qWait(600);
+        Save(downtime, QStringLiteral("statistics-downtime") + suffix);
+        downtime.Tabs()->setCurrentIndex(1);
+        Save(downtime, QStringLiteral("statistics-charts") + suffix);
+
+        TStatistikStandzeitenEreignislistenForm list(session.Language(), nullptr);
+        list.SetChooserText(downtime.Chooser()->itemText(0));
+        list.SetEvents(downtime.Result().Listen[0].Ereignisse);
+        list.resize(640, 420);
+        list.show();
+        Save(list, QStringLiteral("statistics-eventlist") + suffix);
+        list.close();
+        downtime.close();
+    }
+}
