@@ -10,9 +10,13 @@
 #include "cli/ExitCode.h"
 #include "cli/JsonOutput.h"
 #include "core/app/AnsiCodec.h"
+#include "core/app/AppSettings.h"
+#include "core/app/ConfigFile.h"
 #include "core/app/Formats.h"
+#include "core/app/IniFile.h"
 #include "core/app/LogTable.h"
 #include "core/app/ModuleIdentity.h"
+#include "core/app/ProgramDir.h"
 #include "core/app/SafeFile.h"
 #include "core/logfile/LogFileWriter.h"
 #include "core/module/EventLogReadout.h"
@@ -113,9 +117,18 @@ public:
             o.Settings.TimeOutCOM = timeout.value_or(20);
         }
         if (const int code = ParseRange(o.From, o.To); code >= 0) return code;
+        o.Settings.ReadoutRowLimit = StoredRowLimit();
         o.Language = ctx_.language;
         o.ExternalStop = &CliStopRequest();
         return -1;
+    }
+
+    // The row limit of the settings holds here as in the window.
+    static qint64 StoredRowLimit() {
+        AppSettings stored;
+        WindowSettings window;
+        ConfigFile::ReadKeys(IniFile(ConfigFile::PathIn(ProgramDir())), stored, window);
+        return stored.ReadoutRowLimit;
     }
 
     // --timeout S: whole seconds 1..86400. An exit code, or -1 to go on.
@@ -345,6 +358,7 @@ int RunFleetReadout(CliContext& ctx) {
     std::optional<int> timeout;
     if (const int code = cmd.ParseTimeout(timeout); code >= 0) return code;
     options.TimeOutTCP = timeout.value_or(60);
+    options.RowLimit = ModuleCommand::StoredRowLimit();
     if (const int code = cmd.ParseRange(options.From, options.To); code >= 0) return code;
     if (const auto p = ctx.args.Value(QStringLiteral("parallel"))) {
         const auto parallel = Formats::ParseInt32(QStringView(*p));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <vector>
 
 #include "core/app/PosixFile.h"
 #include "tests/cli/GeneratedLog.h"
@@ -58,7 +59,9 @@ TEST_P(CliFullDisk, FailsWithTheReasonAndKeepsTheOldFile) {
     EXPECT_TRUE(err.contains(PosixFile::ErrorText(ENOSPC))) << r.err.toStdString();
     EXPECT_TRUE(err.contains(out)) << r.err.toStdString();
     EXPECT_EQ(TestSupport::ReadFile(out), old);
-    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files).size(), 2);  // the old file and the filler
+    // The old file and the filler: no temporary file or folder is left.
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({QString::fromLatin1(writer.output), QStringLiteral("filler")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
             Writer{"convert", {"convert", "%IN", "--out", "%OUT"}, "out.ov4"},
             Writer{"export", {"export", "%IN", "--csv", "%OUT"}, "out.csv"},
             Writer{"merge", {"merge", "%IN", "--out", "%OUT"}, "out.ov4"},
-            Writer{"import-testdata", {"import-testdata", "%IN", "--jsonl", "%OUT"}, "out.jsonl"}),
+            Writer{"import-testdata", {"import-testdata", "%IN", "--jsonl", "%OUT"}, "out.jsonl"},
+            Writer{"export-pdf", {"export", "%IN", "--pdf", "%OUT"}, "out.pdf"},
+            Writer{"export-html", {"export", "%IN", "--html", "%OUT"}, "out.html"},
+            Writer{"stats-pdf", {"stats", "shadow", "%IN", "--pdf", "%OUT"}, "out.pdf"},
+            Writer{"stats-csv", {"stats", "downtime", "%IN", "--csv", "%OUT"}, "out.csv"}),
         testing::Values(Size{"Small", 3, 0}, Size{"Large", 30000, 64 * 1024})),
     [](const auto& info) {
         QString name = QString::fromLatin1(std::get<0>(info.param).name) +
@@ -76,31 +83,44 @@ INSTANTIATE_TEST_SUITE_P(
         return name.remove(u'-').toStdString();
     });
 
-// The readout writes its four outputs after the dialogue; each must fail on its own.
+// The module commands write their outputs after the dialogue; each must fail on its own.
 TEST(CliFullDiskReadout, EveryOutputFailsWithTheReasonAndKeepsTheOldFile) {
     FullDisk disk;
     REQUIRE_FULL_DISK(disk);
-    SimProcess sim = SimProcess::Tcp({"--generate", "10"});
+    SimProcess sim = SimProcess::Tcp({"--generate", "10", "--oplog-per-day", "4"});
     ASSERT_TRUE(sim.Started());
     const QByteArray old = "the good old file\r\n";
-    QStringList args = {"readout", "--tcp",      sim.Address(), "--timeout", "5",
-                        "--from",  "02.01.2021", "--to",        "03.01.2021"};
-    QStringList outs;
-    for (const char* option : {"out", "jsonl", "trace", "raw"}) {
-        const QString path = disk.FilePath(QString::fromLatin1(option) + QStringLiteral(".file"));
-        ASSERT_TRUE(TestSupport::WriteFile(path, old));
-        args << QStringLiteral("--") + QString::fromLatin1(option) << path;
-        outs << path;
+    const QStringList range = {"--from", "02.01.2021", "--to", "03.01.2021"};
+    struct Command {
+        const char* name;
+        std::vector<const char*> outputs;
+    };
+    // The reports stop at the first that fails: the PDF is the last output asked for.
+    for (const Command& command : {Command{"readout", {"out", "jsonl", "trace", "raw"}},
+                                   Command{"oplog", {"jsonl", "csv", "pdf"}}}) {
+        SCOPED_TRACE(command.name);
+        disk.Free();
+        QStringList args = QStringList{QString::fromLatin1(command.name), "--tcp", sim.Address(),
+                                       "--timeout", "5"} +
+                           range;
+        QStringList outs;
+        for (const char* option : command.outputs) {
+            const QString path =
+                disk.FilePath(QString::fromLatin1(option) + QStringLiteral(".file"));
+            ASSERT_TRUE(TestSupport::WriteFile(path, old));
+            args << QStringLiteral("--") + QString::fromLatin1(option) << path;
+            outs << path;
+        }
+        disk.Fill();
+        const auto r = TestSupport::Run(CliPath(), args);
+        EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+        const QString err = QString::fromUtf8(r.err);
+        for (const QString& path : outs) {
+            EXPECT_TRUE(err.contains(path)) << r.err.toStdString();
+            EXPECT_EQ(TestSupport::ReadFile(path), old) << path.toStdString();
+        }
+        EXPECT_EQ(err.count(PosixFile::ErrorText(ENOSPC)), outs.size()) << r.err.toStdString();
     }
-    disk.Fill();
-    const auto r = TestSupport::Run(CliPath(), args);
-    EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
-    const QString err = QString::fromUtf8(r.err);
-    for (const QString& path : outs) {
-        EXPECT_TRUE(err.contains(path)) << r.err.toStdString();
-        EXPECT_EQ(TestSupport::ReadFile(path), old) << path.toStdString();
-    }
-    EXPECT_EQ(err.count(PosixFile::ErrorText(ENOSPC)), 4) << r.err.toStdString();
 }
 
 }  // namespace

@@ -81,31 +81,48 @@ TEST(HostileInput, StdoutWriteErrorsExitTwo) {
     }
 }
 
-// SIGTERM while the CSV is written stops the export: exit 130 and the old file as it was.
-TEST(HostileInput, StopRequestDuringTheCsvExport) {
+// A signal while the CSV is written: SIGTERM stops the export (exit 130); SIGKILL leaves the
+// export's temporary file behind, which the next save into that folder removes. Either way the
+// old file stays as it was.
+TEST(HostileInput, StoppedOrKilledCsvExportKeepsTheOldFile) {
     QTemporaryDir dir;
     const QString in = WriteGeneratedLog(dir.filePath(QStringLiteral("in.ov4")), 300000);
-    QTemporaryDir outDir;
-    const QString csv = outDir.filePath(QStringLiteral("out.csv"));
-    ASSERT_TRUE(TestSupport::WriteFile(csv, "old csv"));
-    QProcess p;
-    p.start(CliPath(), {"export", in, "--csv", csv});
-    ASSERT_TRUE(p.waitForStarted());
-    // The export has begun once its temporary file is there.
-    bool writing = false;
-    QElapsedTimer timer;
-    timer.start();
-    while (!writing && p.state() == QProcess::Running && timer.elapsed() < 60000) {
-        for (const QString& name : QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden))
-            writing = writing || SafeFile::IsTemporaryName(name);
-        if (!writing) QThread::usleep(200);
+    const QString small = WriteGeneratedLog(dir.filePath(QStringLiteral("small.ov4")), 3);
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir outDir;
+        const QString csv = outDir.filePath(QStringLiteral("out.csv"));
+        ASSERT_TRUE(TestSupport::WriteFile(csv, "old csv"));
+        QProcess p;
+        p.start(CliPath(), {"export", in, "--csv", csv});
+        ASSERT_TRUE(p.waitForStarted());
+        // The export has begun once its temporary file is there.
+        bool writing = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!writing && p.state() == QProcess::Running && timer.elapsed() < 60000) {
+            for (const QString& name : QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden))
+                writing = writing || SafeFile::IsTemporaryName(name);
+            if (!writing) QThread::usleep(200);
+        }
+        ASSERT_TRUE(writing) << "the export finished before it could be stopped";
+        ::kill(pid_t(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(TestSupport::ReadFile(csv), "old csv");
+        const QStringList left = QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden);
+        if (signal == SIGTERM) {
+            EXPECT_EQ(p.exitCode(), 130) << p.readAllStandardError().toStdString();
+            EXPECT_EQ(left, QStringList{QStringLiteral("out.csv")});
+            continue;
+        }
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        ASSERT_EQ(left.size(), 2);
+        const auto next = TestSupport::Run(
+            CliPath(), {"convert", small, "--out", outDir.filePath(QStringLiteral("next.ov4"))});
+        EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+        EXPECT_EQ(QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({QStringLiteral("next.ov4"), QStringLiteral("out.csv")}));
     }
-    ASSERT_TRUE(writing) << "the export finished before it could be stopped";
-    ::kill(pid_t(p.processId()), SIGTERM);
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 130) << p.readAllStandardError().toStdString();
-    EXPECT_EQ(TestSupport::ReadFile(csv), "old csv");
-    EXPECT_EQ(QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 }  // namespace
