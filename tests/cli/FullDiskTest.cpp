@@ -27,11 +27,12 @@ struct Writer {
     const char* name;
     QStringList args;  // %IN is the input, %OUT the output on the full disk
     const char* output;
+    int largeRows;  // input rows for an output well beyond 64 KB; 0: its output is always small
 };
 
 struct Size {
     const char* name;
-    int rows;
+    bool large;
     qint64 leaveFree;  // a large output fills what is left and fails on a later piece
 };
 
@@ -42,9 +43,10 @@ TEST_P(CliFullDisk, FailsWithTheReasonAndKeepsTheOldFile) {
     FullDisk disk;
     REQUIRE_FULL_DISK(disk);
     QTemporaryDir dir;
+    const int rows = size.large ? writer.largeRows : 3;
     const QString in = QString::fromLatin1(writer.name) == QLatin1String("import-testdata")
-                           ? WriteTestData(dir.filePath("in.csv"), size.rows)
-                           : WriteGeneratedLog(dir.filePath("in.ov4"), size.rows);
+                           ? WriteTestData(dir.filePath("in.csv"), rows)
+                           : WriteGeneratedLog(dir.filePath("in.ov4"), rows);
     const QString out = disk.FilePath(QString::fromLatin1(writer.output));
     const QByteArray old = "the good old file\r\n";
     ASSERT_TRUE(TestSupport::WriteFile(out, old));
@@ -60,28 +62,35 @@ TEST_P(CliFullDisk, FailsWithTheReasonAndKeepsTheOldFile) {
     EXPECT_TRUE(err.contains(out)) << r.err.toStdString();
     EXPECT_EQ(TestSupport::ReadFile(out), old);
     // The old file and the filler: no temporary file or folder is left.
+    QStringList expected = {QString::fromLatin1(writer.output), QStringLiteral("filler")};
+    expected.sort();
     EXPECT_EQ(QDir(disk.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList({QString::fromLatin1(writer.output), QStringLiteral("filler")}));
+              expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Writers, CliFullDisk,
-    testing::Combine(
-        testing::Values(
-            Writer{"convert", {"convert", "%IN", "--out", "%OUT"}, "out.ov4"},
-            Writer{"export", {"export", "%IN", "--csv", "%OUT"}, "out.csv"},
-            Writer{"merge", {"merge", "%IN", "--out", "%OUT"}, "out.ov4"},
-            Writer{"import-testdata", {"import-testdata", "%IN", "--jsonl", "%OUT"}, "out.jsonl"},
-            Writer{"export-pdf", {"export", "%IN", "--pdf", "%OUT"}, "out.pdf"},
-            Writer{"export-html", {"export", "%IN", "--html", "%OUT"}, "out.html"},
-            Writer{"stats-pdf", {"stats", "shadow", "%IN", "--pdf", "%OUT"}, "out.pdf"},
-            Writer{"stats-csv", {"stats", "downtime", "%IN", "--csv", "%OUT"}, "out.csv"}),
-        testing::Values(Size{"Small", 3, 0}, Size{"Large", 30000, 64 * 1024})),
-    [](const auto& info) {
-        QString name = QString::fromLatin1(std::get<0>(info.param).name) +
-                       QString::fromLatin1(std::get<1>(info.param).name);
-        return name.remove(u'-').toStdString();
-    });
+std::vector<std::tuple<Writer, Size>> Cases() {
+    const Writer writers[] = {
+        {"convert", {"convert", "%IN", "--out", "%OUT"}, "out.ov4", 30000},
+        {"export", {"export", "%IN", "--csv", "%OUT"}, "out.csv", 30000},
+        {"merge", {"merge", "%IN", "--out", "%OUT"}, "out.ov4", 30000},
+        {"import-testdata", {"import-testdata", "%IN", "--jsonl", "%OUT"}, "out.jsonl", 30000},
+        {"export-pdf", {"export", "%IN", "--pdf", "%OUT"}, "out.pdf", 1000},
+        {"export-html", {"export", "%IN", "--html", "%OUT"}, "out.html", 3000},
+        {"stats-pdf", {"stats", "shadow", "%IN", "--pdf", "%OUT"}, "out.pdf", 30000},
+        {"stats-csv", {"stats", "downtime", "%IN", "--csv", "%OUT"}, "out.csv", 0}};
+    std::vector<std::tuple<Writer, Size>> cases;
+    for (const Writer& writer : writers) {
+        cases.emplace_back(writer, Size{"Small", false, 0});
+        if (writer.largeRows > 0) cases.emplace_back(writer, Size{"Large", true, 64 * 1024});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, CliFullDisk, testing::ValuesIn(Cases()), [](const auto& info) {
+    QString name = QString::fromLatin1(std::get<0>(info.param).name) +
+                   QString::fromLatin1(std::get<1>(info.param).name);
+    return name.remove(u'-').toStdString();
+});
 
 // The module commands write their outputs after the dialogue; each must fail on its own.
 TEST(CliFullDiskReadout, EveryOutputFailsWithTheReasonAndKeepsTheOldFile) {
