@@ -5,7 +5,9 @@
 #include <QScreen>
 
 #include "core/app/IniFile.h"
+#include "core/app/Session.h"
 #include "gui/app/MainForm.h"
+#include "gui/report/TDruckenForm.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestSupport.h"
@@ -17,6 +19,31 @@ namespace {
 
 QRect Available() {
     return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The print dialog keeps its settings in Config.ini when it closes: a full disk is reported there
+// too, and the file stays as it was.
+TEST(DruckenFormShutdown, SettingsOnAFullDiskAreReportedAndKept) {
+    FullDisk disk;
+    REQUIRE_FULL_DISK(disk);
+    const QByteArray home = qgetenv("ORVANE4_HOME");
+    qputenv("ORVANE4_HOME", disk.Path().toUtf8());
+    const QByteArray old = "[Sprache]\r\nSprache=uk\r\n";
+    ASSERT_TRUE(TestSupport::WriteFile(disk.FilePath("Config.ini"), old));
+    disk.Fill();
+    {
+        Session session;
+        session.Settings().Sprache = QStringLiteral("uk");
+        MessageWatcher watcher;
+        TDruckenForm form(session, {}, {}, nullptr);
+        form.reject();
+        ASSERT_EQ(watcher.Messages().size(), 1u);
+        EXPECT_EQ(watcher.Messages()[0].icon, QMessageBox::Warning);
+        EXPECT_TRUE(watcher.Messages()[0].text.contains(QStringLiteral("No space left on device")))
+            << watcher.Messages()[0].text.toStdString();
+    }
+    EXPECT_EQ(TestSupport::ReadFile(disk.FilePath("Config.ini")), old);
+    qputenv("ORVANE4_HOME", home);
 }
 
 }  // namespace
