@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -354,3 +355,71 @@ TEST_F(LogGridWidgetTest, LanguageLoadsLocalizerFromProgramFolder) {
 }
 
 }  // namespace
+
+namespace {
+// Dark text pixels of a row band of the viewport: leftmost and rightmost x, or {-1, -1}.
+std::pair<int, int> InkSpan(const QImage& image, const QRect& band) {
+    int first = -1;
+    int last = -1;
+    for (int x = band.left(); x <= band.right(); ++x)
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 90) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+}  // namespace
+
+TEST_F(LogGridWidgetTest, GroupedRowsShowGroupTextInFullAndLeafCellsKeepTheirWidth) {
+    GridTest::Fill(table, {{5, 1, QDate(2024, 3, 1)}, {3, 2, QDate(2024, 3, 2)}});
+    for (int n : {0, 1, 2, 3, 4, 5, 6, 9, 12, 15}) grid.SetColumnVisible(n, true);
+    grid.resize(360, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.AttachTable();
+    grid.GroupByColumn(ColWEA);
+    grid.GroupByColumn(1);  // Datum inside WEA
+    grid.ExpandAllGroups();
+    GridView* view = grid.View();
+    // A data cell of the first column has its column's full width on every level.
+    const QModelIndex leaf = grid.Model()->IndexOfShownRow(0, 0);
+    ASSERT_TRUE(leaf.parent().parent().isValid());
+    EXPECT_EQ(view->visualRect(leaf).width(), grid.Header()->sectionSize(0));
+    EXPECT_EQ(view->visualRect(leaf).left(), grid.Header()->sectionViewportPosition(0));
+
+    // Scrolled to the far right, group rows still show expander, caption, value and count (in
+    // what is on screen, not only in a fresh paint).
+    QTest::qWait(50);
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    ASSERT_GT(view->horizontalScrollBar()->value(), 100);
+    QTest::qWait(50);
+    const QModelIndex inner = leaf.parent();
+    const QPoint origin = view->viewport()->mapTo(&grid, QPoint(0, 0));
+    const QImage image = grid.screen()
+                             ->grabWindow(grid.winId(), origin.x(), origin.y(),
+                                          view->viewport()->width(), view->viewport()->height())
+                             .toImage();
+    QFont bold = view->font();
+    bold.setBold(true);
+    for (const QModelIndex& group : {inner.parent(), inner}) {
+        const QRect expander = view->ExpanderRect(group);
+        EXPECT_GE(expander.left(), 0);
+        const QString text = group.data(LogGridModel::GroupTextRole).toString();
+        const auto [first, last] = InkSpan(
+            image, QRect(expander.right() + 1, expander.top(),
+                         view->viewport()->width() - expander.right() - 1, expander.height()));
+        EXPECT_GE(first, expander.right() + 1) << text.toStdString();
+        EXPECT_LE(first, expander.right() + 8) << text.toStdString();
+        EXPECT_GE(last - first + 4, QFontMetrics(bold).horizontalAdvance(text))
+            << text.toStdString();
+    }
+    EXPECT_EQ(inner.data(LogGridModel::GroupTextRole).toString(),
+              QStringLiteral("Datum: 01.03.2024 (1)"));
+    // A click on the drawn expander closes and opens the group there.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ExpanderRect(inner).center());
+    EXPECT_FALSE(view->isExpanded(inner));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ExpanderRect(inner).center());
+    EXPECT_TRUE(view->isExpanded(inner));
+}
