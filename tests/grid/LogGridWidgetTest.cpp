@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
@@ -185,7 +186,7 @@ TEST_F(LogGridWidgetTest, HeaderFilterDropDownFiltersAndFilterBarClears) {
     GridFilterListModel* list = popup->ListModel();
     ASSERT_EQ(list->rowCount(), 4);  // (All) and three events
     EXPECT_EQ(list->index(0).data().toString(), grid.Localizer().Get(GridLocalizer::FilterAll));
-    EXPECT_EQ(list->index(1).data().toString(), QStringLiteral("  Sonnenaufgang"));
+    EXPECT_EQ(list->index(1).data().toString(), QStringLiteral("Sonnenaufgang"));  // no blanks
     // Clicking a row toggles its check.
     QTest::mouseClick(popup->List()->viewport(), Qt::LeftButton, {},
                       popup->List()->visualRect(list->index(2)).center());
@@ -214,13 +215,17 @@ TEST_F(LogGridWidgetTest, HeaderFilterDropDownFiltersAndFilterBarClears) {
     EXPECT_EQ(grid.FilterText(), QStringLiteral("[WEA] = 2"));
     EXPECT_EQ(grid.ShownRows(), (std::vector<qsizetype>{1, 2}));
 
+    EXPECT_TRUE(header->ShowsFilterActive(ColWEA));
+    EXPECT_FALSE(header->ShowsFilterActive(ColEreignis));
     grid.FilterBar()->EnabledBox()->click();  // switched off: all rows, text kept
     EXPECT_EQ(grid.ShownRowCount(), 4);
+    EXPECT_FALSE(header->ShowsFilterActive(ColWEA));  // the header no longer claims a filter
     EXPECT_TRUE(grid.FilterText().isEmpty());
     EXPECT_TRUE(grid.FilterBar()->isVisible());
     EXPECT_EQ(grid.FilterBar()->Text(), QStringLiteral("[WEA] = 2"));
     grid.FilterBar()->EnabledBox()->click();
     EXPECT_EQ(grid.ShownRowCount(), 2);
+    EXPECT_TRUE(header->ShowsFilterActive(ColWEA));
     grid.FilterBar()->ClearButton()->click();
     EXPECT_EQ(grid.ShownRowCount(), 4);
     EXPECT_FALSE(grid.FilterBar()->isVisible());
@@ -422,4 +427,66 @@ TEST_F(LogGridWidgetTest, GroupedRowsShowGroupTextInFullAndLeafCellsKeepTheirWid
     EXPECT_FALSE(view->isExpanded(inner));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ExpanderRect(inner).center());
     EXPECT_TRUE(view->isExpanded(inner));
+}
+
+TEST_F(LogGridWidgetTest, FilterDropDownSearchesSortsNaturallyAndFitsItsEntries) {
+    // Time slices 1 to 22 (codes 40..61) in shuffled order, and a few other events.
+    std::vector<int> codes;
+    for (int code = 61; code >= 40; code -= 3) codes.push_back(code);
+    for (int code = 41; code <= 61; code += 3) codes.push_back(code);
+    for (int code = 42; code <= 61; code += 3) codes.push_back(code);
+    codes.insert(codes.end(), {5, 3, 31});
+    table.Clear();
+    for (size_t i = 0; i < codes.size(); ++i) {
+        LogRecord record;
+        record.Position = int(i) + 1;
+        record.HiddenEreignis = codes[i];
+        record.Ereignis = GridTest::EventText(codes[i]);
+        table.Append(record);
+    }
+    grid.AttachTable();
+    grid.SetColumnVisible(ColEreignis, true);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    GridFilterPopup* popup = grid.ShowFilterPopup(ColEreignis);
+    ASSERT_NE(popup, nullptr);
+    GridFilterListModel* list = popup->ListModel();
+    ASSERT_EQ(list->rowCount(), 26);
+    QStringList shown;
+    for (int row = 1; row < list->rowCount(); ++row) shown << list->index(row).data().toString();
+    EXPECT_EQ(shown.mid(0, 4),
+              (QStringList{
+                  QStringLiteral("Beginn Zeitscheibe 1"), QStringLiteral("Beginn Zeitscheibe 2"),
+                  QStringLiteral("Beginn Zeitscheibe 3"), QStringLiteral("Beginn Zeitscheibe 4")}));
+    EXPECT_EQ(shown[9], QStringLiteral("Beginn Zeitscheibe 10"));
+    EXPECT_EQ(shown[21], QStringLiteral("Beginn Zeitscheibe 22"));
+    EXPECT_EQ(shown.mid(22),
+              (QStringList{QStringLiteral("Sonnenaufgang"), QStringLiteral("Start WEA"),
+                           QStringLiteral("Stop WEA")}));
+    // Every entry is visible at once: the drop-down grew to its list, inside the screen.
+    QTest::qWait(20);
+    EXPECT_EQ(popup->List()->verticalScrollBar()->maximum(), 0);
+    const QRect screen = popup->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(popup->frameGeometry())) << popup->frameGeometry().height();
+    EXPECT_GE(popup->List()->viewport()->width(),
+              popup->List()->fontMetrics().horizontalAdvance(shown[21]));
+
+    // Typing narrows the list (ignoring case); "(All)" then ticks what was found.
+    ASSERT_TRUE(popup->Search()->hasFocus() || !popup->isActiveWindow());
+    QTest::keyClicks(popup->Search(), QStringLiteral("scheibe 1"));
+    ASSERT_EQ(list->rowCount(), 1 + 11);  // 1 and 10..19
+    EXPECT_EQ(list->index(1).data().toString(), QStringLiteral("Beginn Zeitscheibe 1"));
+    EXPECT_EQ(list->index(2).data().toString(), QStringLiteral("Beginn Zeitscheibe 10"));
+    popup->Search()->setText(QStringLiteral("START"));
+    ASSERT_EQ(list->rowCount(), 2);
+    list->Toggle(0);
+    QTest::keyClick(popup->Search(), Qt::Key_Return);  // Enter applies
+    EXPECT_EQ(grid.FilterText(), QStringLiteral("[Ereignis] = '  Start WEA'"));
+    EXPECT_EQ(grid.ShownRowCount(), 1);
+
+    // With more entries than the screen holds, the drop-down stops at the screen's edge.
+    GridFilterPopup* positions = grid.ShowFilterPopup(0);
+    ASSERT_NE(positions, nullptr);
+    positions->Search()->clear();
+    EXPECT_TRUE(screen.contains(positions->frameGeometry()));
 }
