@@ -3,9 +3,12 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <functional>
 
 #include "core/app/IniFile.h"
+#include "core/app/Session.h"
 #include "gui/app/MainForm.h"
+#include "gui/report/TDruckenForm.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestSupport.h"
@@ -57,26 +60,38 @@ TEST(MainFormGeometry, StoredGeometryIsClampedToTheScreens) {
     }
 }
 
-// A full disk at close: the message says so and the Config.ini before stays as it was.
-TEST(MainFormShutdown, ConfigIniOnAFullDiskIsReportedAndKept) {
-    FullDisk disk;
-    REQUIRE_FULL_DISK(disk);
-    const QByteArray home = qgetenv("ORVANE4_HOME");
-    qputenv("ORVANE4_HOME", disk.Path().toUtf8());
-    const QByteArray old = "[Sprache]\r\nSprache=uk\r\n";
-    ASSERT_TRUE(TestSupport::WriteFile(disk.FilePath("Config.ini"), old));
-    disk.Fill();
-    {
-        MessageWatcher watcher;
-        TMainForm form({});
-        form.close();
-        ASSERT_EQ(watcher.Messages().size(), 1u);
-        const auto& message = watcher.Messages()[0];
-        EXPECT_EQ(message.icon, QMessageBox::Warning);
-        EXPECT_EQ(message.caption, QStringLiteral("Error"));
-        EXPECT_TRUE(message.text.startsWith(QStringLiteral("The File could not be created.")));
-        EXPECT_TRUE(message.text.contains(QStringLiteral("No space left on device")));
+// A full disk when a window keeps its settings at close (the main window, the print dialog): the
+// message says so and the Config.ini before stays as it was.
+TEST(WindowShutdown, ConfigIniOnAFullDiskIsReportedAndKept) {
+    const std::function<void()> windows[] = {[] {
+                                                 TMainForm form({});
+                                                 form.close();
+                                             },
+                                             [] {
+                                                 Session session;
+                                                 session.Settings().Sprache = QStringLiteral("uk");
+                                                 TDruckenForm form(session, {}, {}, nullptr);
+                                                 form.reject();
+                                             }};
+    for (const auto& openAndClose : windows) {
+        FullDisk disk;
+        REQUIRE_FULL_DISK(disk);
+        const QByteArray home = qgetenv("ORVANE4_HOME");
+        qputenv("ORVANE4_HOME", disk.Path().toUtf8());
+        const QByteArray old = "[Sprache]\r\nSprache=uk\r\n";
+        ASSERT_TRUE(TestSupport::WriteFile(disk.FilePath("Config.ini"), old));
+        disk.Fill();
+        {
+            MessageWatcher watcher;
+            openAndClose();
+            ASSERT_EQ(watcher.Messages().size(), 1u);
+            const auto& message = watcher.Messages()[0];
+            EXPECT_EQ(message.icon, QMessageBox::Warning);
+            EXPECT_EQ(message.caption, QStringLiteral("Error"));
+            EXPECT_TRUE(message.text.startsWith(QStringLiteral("The File could not be created.")));
+            EXPECT_TRUE(message.text.contains(QStringLiteral("No space left on device")));
+        }
+        EXPECT_EQ(TestSupport::ReadFile(disk.FilePath("Config.ini")), old);
+        qputenv("ORVANE4_HOME", home);
     }
-    EXPECT_EQ(TestSupport::ReadFile(disk.FilePath("Config.ini")), old);
-    qputenv("ORVANE4_HOME", home);
 }
