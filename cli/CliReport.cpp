@@ -23,7 +23,7 @@ int WriteReportFiles(const CliContext& ctx, TableReport& report, const ReportDoc
         const ReportOutcome outcome =
             format[0] == 'p' ? ReportOutput::WritePdf(report, *path, info, job, &reason)
                              : ReportOutput::WriteHtml(report, *path, info, titles, job, &reason);
-        const QString because = reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')';
+        const QString because = reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
         switch (outcome) {
             case ReportOutcome::Written:
                 break;

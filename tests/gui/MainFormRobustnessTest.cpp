@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <functional>
 
 #include "core/app/IniFile.h"
 #include "core/app/Session.h"
@@ -19,31 +20,6 @@ namespace {
 
 QRect Available() {
     return QGuiApplication::primaryScreen()->availableGeometry();
-}
-
-// The print dialog keeps its settings in Config.ini when it closes: a full disk is reported there
-// too, and the file stays as it was.
-TEST(DruckenFormShutdown, SettingsOnAFullDiskAreReportedAndKept) {
-    FullDisk disk;
-    REQUIRE_FULL_DISK(disk);
-    const QByteArray home = qgetenv("ORVANE4_HOME");
-    qputenv("ORVANE4_HOME", disk.Path().toUtf8());
-    const QByteArray old = "[Sprache]\r\nSprache=uk\r\n";
-    ASSERT_TRUE(TestSupport::WriteFile(disk.FilePath("Config.ini"), old));
-    disk.Fill();
-    {
-        Session session;
-        session.Settings().Sprache = QStringLiteral("uk");
-        MessageWatcher watcher;
-        TDruckenForm form(session, {}, {}, nullptr);
-        form.reject();
-        ASSERT_EQ(watcher.Messages().size(), 1u);
-        EXPECT_EQ(watcher.Messages()[0].icon, QMessageBox::Warning);
-        EXPECT_TRUE(watcher.Messages()[0].text.contains(QStringLiteral("No space left on device")))
-            << watcher.Messages()[0].text.toStdString();
-    }
-    EXPECT_EQ(TestSupport::ReadFile(disk.FilePath("Config.ini")), old);
-    qputenv("ORVANE4_HOME", home);
 }
 
 }  // namespace
@@ -84,26 +60,38 @@ TEST(MainFormGeometry, StoredGeometryIsClampedToTheScreens) {
     }
 }
 
-// A full disk at close: the message says so and the Config.ini before stays as it was.
-TEST(MainFormShutdown, ConfigIniOnAFullDiskIsReportedAndKept) {
-    FullDisk disk;
-    REQUIRE_FULL_DISK(disk);
-    const QByteArray home = qgetenv("ORVANE4_HOME");
-    qputenv("ORVANE4_HOME", disk.Path().toUtf8());
-    const QByteArray old = "[Sprache]\r\nSprache=uk\r\n";
-    ASSERT_TRUE(TestSupport::WriteFile(disk.FilePath("Config.ini"), old));
-    disk.Fill();
-    {
-        MessageWatcher watcher;
-        TMainForm form({});
-        form.close();
-        ASSERT_EQ(watcher.Messages().size(), 1u);
-        const auto& message = watcher.Messages()[0];
-        EXPECT_EQ(message.icon, QMessageBox::Warning);
-        EXPECT_EQ(message.caption, QStringLiteral("Error"));
-        EXPECT_TRUE(message.text.startsWith(QStringLiteral("The File could not be created.")));
-        EXPECT_TRUE(message.text.contains(QStringLiteral("No space left on device")));
+// A full disk when a window keeps its settings at close (the main window, the print dialog): the
+// message says so and the Config.ini before stays as it was.
+TEST(WindowShutdown, ConfigIniOnAFullDiskIsReportedAndKept) {
+    const std::function<void()> windows[] = {[] {
+                                                 TMainForm form({});
+                                                 form.close();
+                                             },
+                                             [] {
+                                                 Session session;
+                                                 session.Settings().Sprache = QStringLiteral("uk");
+                                                 TDruckenForm form(session, {}, {}, nullptr);
+                                                 form.reject();
+                                             }};
+    for (const auto& openAndClose : windows) {
+        FullDisk disk;
+        REQUIRE_FULL_DISK(disk);
+        const QByteArray home = qgetenv("ORVANE4_HOME");
+        qputenv("ORVANE4_HOME", disk.Path().toUtf8());
+        const QByteArray old = "[Sprache]\r\nSprache=uk\r\n";
+        ASSERT_TRUE(TestSupport::WriteFile(disk.FilePath("Config.ini"), old));
+        disk.Fill();
+        {
+            MessageWatcher watcher;
+            openAndClose();
+            ASSERT_EQ(watcher.Messages().size(), 1u);
+            const auto& message = watcher.Messages()[0];
+            EXPECT_EQ(message.icon, QMessageBox::Warning);
+            EXPECT_EQ(message.caption, QStringLiteral("Error"));
+            EXPECT_TRUE(message.text.startsWith(QStringLiteral("The File could not be created.")));
+            EXPECT_TRUE(message.text.contains(QStringLiteral("No space left on device")));
+        }
+        EXPECT_EQ(TestSupport::ReadFile(disk.FilePath("Config.ini")), old);
+        qputenv("ORVANE4_HOME", home);
     }
-    EXPECT_EQ(TestSupport::ReadFile(disk.FilePath("Config.ini")), old);
-    qputenv("ORVANE4_HOME", home);
 }
