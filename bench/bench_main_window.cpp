@@ -1,10 +1,11 @@
 // The main window on a million rows, end to end, as a user meets it: a file loaded through the
 // window's "Öffnen" path, header clicks, a value chosen in a column's filter drop-down and the
 // filter cleared in the filter bar, rows grouped by a header dropped on the group-by box,
-// Ctrl+End and Ctrl+Home in the grid. Every window figure runs until the grid's viewport has
-// painted the result. Beside them, in the same run, the same steps without the window: the
-// core's load of the same file (what `orvane4-cli info` does) and the grid model's sort, filter
-// and grouping, so that the difference is what the window adds.
+// Ctrl+End and Ctrl+Home in the grid, a row marking and the language switched from the menus. Every
+// window figure runs until the grid's viewport has painted the result. Beside them, in the same
+// run, the same steps without the window: the core's load of the same file (what `orvane4-cli info`
+// does) and the grid model's sort, filter and grouping, so that the difference is what the window
+// adds.
 //
 //   nice -n 19 build/bin/bench_main_window
 #include <benchmark/benchmark.h>
@@ -305,7 +306,7 @@ void BM_WindowFilter(benchmark::State& state) {
     state.SetLabel(labels[step]);
 }
 
-// A header dropped on the group-by box (as a drag ends), then the item's close mark.
+// A header dropped on the group-by box, then the item's close mark.
 void BM_WindowGroup(benchmark::State& state) {
     Window* window = LoadedWindow(state);
     if (!window) return;
@@ -317,9 +318,8 @@ void BM_WindowGroup(benchmark::State& state) {
             QMimeData mime;
             mime.setData(QString::fromLatin1(GridHeaderView::MimeType),
                          QByteArray::number(column) + " header");
-            const QPoint at = box->rect().center();
-            QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
-            QApplication::sendEvent(box, &drop);
+            // What the box's drop event does (a drag cannot run without a window system).
+            box->HandleDrop(&mime, box->rect().center());
         });
         if (window->grid->Model()->GroupColumns().empty()) {
             state.SkipWithError("not grouped");
@@ -351,6 +351,33 @@ void BM_WindowScrollToEnd(benchmark::State& state) {
     }
 }
 
+// A marking entry of "Markierungen" switched on or off.
+void BM_WindowMarking(benchmark::State& state) {
+    Window* window = LoadedWindow(state);
+    if (!window) return;
+    QAction* entry = window->form.findChild<QAction*>(QStringLiteral("Schattenwurf"));
+    if (!entry) {
+        state.SkipWithError("no marking entry");
+        return;
+    }
+    for (auto _ : state)
+        if (!Record(state, window->Timed([&] { entry->trigger(); }))) return;
+}
+
+// English and back to German from "Sprachen": the event texts of every row are rewritten.
+void BM_WindowLanguage(benchmark::State& state) {
+    Window* window = LoadedWindow(state);
+    if (!window) return;
+    bool english = true;
+    for (auto _ : state) {
+        QAction* entry = window->form.findChild<QAction*>(
+            english ? QStringLiteral("BarButtonEnglish") : QStringLiteral("BarButtonDeutsch"));
+        english = !english;
+        if (!entry || !Record(state, window->Timed([&] { entry->trigger(); }))) return;
+    }
+    if (!english) window->form.SwitchLanguage(QStringLiteral("de"));
+}
+
 void AllColumns(benchmark::internal::Benchmark* b) {
     for (int column = 0; column < ViewColumns::Shown; ++column) b->Arg(column);
 }
@@ -374,6 +401,8 @@ BENCHMARK(BM_WindowGroup)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_WindowScrollToEnd)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_WindowMarking)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_WindowLanguage)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {
     return BenchSupport::RunWidgetBenchmarks(argc, argv, [] { Data(); });

@@ -36,6 +36,19 @@ bool GridView::AnyColumnShown() const {
     return false;
 }
 
+void GridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                           const QList<int>& roles) {
+    // New cells in many rows at once (a sort, a language switch, markings): all rows keep their
+    // height and their children, so repainting what is shown is enough. The tree view would
+    // measure the area of every changed cell first, a million rows of them.
+    constexpr int ManyRows = 256;
+    if (bottomRight.row() - topLeft.row() >= ManyRows) {
+        viewport()->update();
+        return;
+    }
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+}
+
 int GridView::GroupDepth(const QModelIndex& index) {
     int depth = 0;
     for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) ++depth;

@@ -92,6 +92,9 @@ LogGrid::LogGrid(LogTable* table, QWidget* parent)
     layout->addWidget(filterBar_);
 
     connect(model_, &LogGridModel::modelAboutToBeReset, this, &LogGrid::SaveExpanded);
+    // As after a reset: no current row, nothing selected, the scroll position kept.
+    connect(model_, &LogGridModel::RowsAboutToBeReordered, this,
+            [this] { view_->selectionModel()->reset(); });
     connect(model_, &LogGridModel::ShownRowsChanged, this, &LogGrid::OnShownRowsChanged);
     connect(header_, &GridHeaderView::SortClicked, this, &LogGrid::OnSortClicked);
     connect(header_, &GridHeaderView::FilterButtonClicked, this,

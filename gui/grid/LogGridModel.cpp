@@ -46,6 +46,11 @@ bool LogGridModel::IsGroupIndex(const QModelIndex& index) const {
 
 QModelIndex LogGridModel::index(int row, int column, const QModelIndex& parent) const {
     if (row < 0 || column < 0 || column >= ViewColumns::Count) return {};
+    if (view_.GroupColumns().empty()) {
+        // Flat rows: the view asks for every one of them when it lays them out.
+        if (parent.isValid() || size_t(row) >= ShownRows().size()) return {};
+        return createIndex(row, column, quintptr(0));
+    }
     int group = -1;
     if (parent.isValid()) {
         if (!IsGroupIndex(parent)) return {};
@@ -79,8 +84,13 @@ int LogGridModel::columnCount(const QModelIndex&) const {
 Qt::ItemFlags LogGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!IsGroupIndex(index)) f |= Qt::ItemNeverHasChildren;
+    if (view_.GroupColumns().empty() || !IsGroupIndex(index)) f |= Qt::ItemNeverHasChildren;
     return f;
+}
+
+bool LogGridModel::hasChildren(const QModelIndex& parent) const {
+    if (!parent.isValid()) return !ShownRows().empty();
+    return IsGroupIndex(parent) && rowCount(parent) > 0;
 }
 
 QString LogGridModel::GroupText(const LogView::Group& group) const {
@@ -245,7 +255,24 @@ QString LogGridModel::FilterExpression() const {
 // ---- sort and grouping --------------------------------------------------------------------
 
 void LogGridModel::Sort(int column, Qt::SortOrder order) {
-    Rebuild([&] { view_.SetSort(column, order == Qt::DescendingOrder); });
+    if (!view_.GroupColumns().empty() || view_.IsDetached()) {
+        Rebuild([&] { view_.SetSort(column, order == Qt::DescendingOrder); });
+        return;
+    }
+    // Without groups a sort keeps the rows and changes only which table row each one shows: the
+    // cells change in place, so a view repaints them instead of laying every row out again.
+    const size_t count = ShownRows().size();
+    Q_EMIT RowsAboutToBeReordered();
+    view_.SetSort(column, order == Qt::DescendingOrder);
+    view_.Rebuild();
+    if (ShownRows().size() != count) {
+        // The table changed without a detach: start over.
+        beginResetModel();
+        endResetModel();
+    } else if (count > 0) {
+        Q_EMIT dataChanged(index(0, 0), index(int(count) - 1, ViewColumns::Count - 1));
+    }
+    Q_EMIT ShownRowsChanged();
 }
 
 void LogGridModel::GroupBy(int column, int level) {

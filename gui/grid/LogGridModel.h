@@ -26,6 +26,7 @@ public:
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -67,7 +68,8 @@ public:
     // The same text also while the filter is switched off.
     QString FilterExpression() const;
 
-    // column -1 removes the sort order.
+    // column -1 removes the sort order. Without grouping the rows stay and their cells change
+    // (RowsAboutToBeReordered, then dataChanged); with grouping the model is reset.
     void Sort(int column, Qt::SortOrder order);
     int SortColumn() const { return view_.SortColumn(); }
     Qt::SortOrder SortOrder() const {
@@ -98,6 +100,9 @@ public:
 
 Q_SIGNALS:
     void ShownRowsChanged();
+    // The flat rows are about to show other table rows: what pointed at a row (current row,
+    // selection) no longer means the same record.
+    void RowsAboutToBeReordered();
 
 private:
     bool ChildrenAreGroups(int groupOrRoot) const;

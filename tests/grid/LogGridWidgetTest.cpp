@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
@@ -256,6 +257,47 @@ TEST_F(LogGridWidgetTest, HeaderClickSortsAndDropsGroupAndUngroup) {
     ASSERT_TRUE(header->HandleDrop(&back));
     EXPECT_TRUE(grid.Model()->GroupColumns().empty());
     EXPECT_EQ(grid.Model()->rowCount(), 4);
+}
+
+// A header click on a flat grid, as after a new selection of rows: the cells show the sorted
+// rows, no row is current or selected any more, and the grid stays where it was scrolled to.
+TEST(LogGridSort, SortedFlatRowsRepaintInPlaceWithoutCurrentRowAndKeepTheScrollPosition) {
+    LogTable table;
+    for (int i = 0; i < 300; ++i) {
+        LogRecord r;
+        r.Position = i + 1;
+        r.WEA = 300 - i;
+        table.Append(r);
+    }
+    LogGrid grid(&table);
+    grid.resize(900, 400);
+    grid.SetColumnVisible(ColWEA, true);
+    grid.AttachTable();
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    LogGridModel* model = grid.Model();
+    grid.View()->setCurrentIndex(model->index(150, ColWEA));
+    grid.View()->scrollTo(model->index(150, ColWEA));
+    QApplication::processEvents();
+    const int scrolled = grid.View()->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    EXPECT_EQ(model->index(150, ColWEA).data().toString(), QStringLiteral("150"));
+
+    for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        grid.SortByColumn(ColWEA, order);
+        QApplication::processEvents();
+        EXPECT_FALSE(grid.View()->currentIndex().isValid());
+        EXPECT_TRUE(grid.View()->selectionModel()->selectedRows().isEmpty());
+        EXPECT_EQ(grid.View()->verticalScrollBar()->value(), scrolled);
+        EXPECT_EQ(model->rowCount(), 300);
+        EXPECT_EQ(model->index(150, ColWEA).data().toString(),
+                  QString::number(order == Qt::AscendingOrder ? 151 : 150));
+        // What the view shows at a row is what the model gives there.
+        const QModelIndex shown =
+            grid.View()->indexAt(grid.View()->visualRect(model->index(150, ColWEA)).center());
+        EXPECT_EQ(shown.row(), 150);
+        grid.View()->setCurrentIndex(model->index(150, ColWEA));
+    }
 }
 
 TEST_F(LogGridWidgetTest, OpenGroupsStayOpenOverFilterChangesAndReattach) {
