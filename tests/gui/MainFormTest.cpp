@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <functional>
 
 #include "core/app/EventCatalogue.h"
@@ -57,6 +58,7 @@ void ShowAndSettle(TMainForm& form) {
 
 TEST(MainFormStartup, FirstStartWithoutConfigUsesDefaultsAndCloseWritesEveryKey) {
     WriteConfig({});
+    std::array<int, GridColumnCount> fitted{};
     {
         TMainForm form({});
         EXPECT_EQ(form.size(), QSize(1000, 700));
@@ -73,6 +75,8 @@ TEST(MainFormStartup, FirstStartWithoutConfigUsesDefaultsAndCloseWritesEveryKey)
         EXPECT_EQ(form.Identity().ModuleName, QStringLiteral("unbekannt"));
         EXPECT_EQ(form.minimumSize(), QSize(750, 480));
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Orvane 4"));
+        // Columns left at the default width get one that fits their captions.
+        for (int n = 0; n < GridColumnCount; ++n) fitted[size_t(n)] = form.Grid()->FittedWidth(n);
         form.close();
     }
     const IniFile ini = StoredConfig();
@@ -96,7 +100,8 @@ TEST(MainFormStartup, FirstStartWithoutConfigUsesDefaultsAndCloseWritesEveryKey)
                 << section.toStdString() << "/" << key.toStdString();
     for (int n = 0; n < GridColumnCount; ++n) {
         EXPECT_EQ(ini.ReadInteger(QStringLiteral("Colums"), QString::number(n), -1), 0);
-        EXPECT_EQ(ini.ReadInteger(QStringLiteral("ColumsWidth"), QString::number(n), -1), 80);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("ColumsWidth"), QString::number(n), -1),
+                  fitted[size_t(n)]);
     }
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Window"), QStringLiteral("Width"), -1), 1000);
     EXPECT_EQ(ini.ReadString(QStringLiteral("Sprache"), QStringLiteral("Sprache"), {}),
