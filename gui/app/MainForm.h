@@ -17,7 +17,7 @@
 class DialogLocalizer;
 class LogGrid;
 class QAction;
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -121,8 +121,8 @@ private:
     QLabel* labelID_ = nullptr;
     QLabel* labelRAWmode_ = nullptr;
     QLabel* labelZeilen_ = nullptr;
-    QDateEdit* dateEditVon_ = nullptr;
-    QDateEdit* dateEditBis_ = nullptr;
+    DateEdit* dateEditVon_ = nullptr;
+    DateEdit* dateEditBis_ = nullptr;
     QPushButton* bitBtnProAuslesen_ = nullptr;
     QLabel* imageLogo_ = nullptr;
     QTimer* startupTimer_ = nullptr;

@@ -1,7 +1,10 @@
 // "Drucken" against a real print system: a private CUPS server with a PDF printer queue
 // (cups-pdf), started here on a socket in a scratch folder and stopped afterwards. The printed
-// file is read back by its text. This program is its own so that the CUPS client library meets
-// the private server first (it keeps the server it found on first use).
+// file is read back by its text: the queue turns the job's PDF into PostScript with the Cairo
+// renderer, whose fonts keep their character names, so cups-pdf's PDF stays searchable text (the
+// default Ghostscript renderer turns our fonts into Type 3 glyphs without text). This program is
+// its own so that the CUPS client library meets the private server first (it keeps the server it
+// found on first use).
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -76,7 +80,8 @@ public:
         const auto r = TestSupport::Run(
             QStringLiteral("lpadmin"),
             {QStringLiteral("-p"), queue_, QStringLiteral("-E"), QStringLiteral("-v"),
-             QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), QString::fromLatin1(Ppd)});
+             QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), QString::fromLatin1(Ppd),
+             QStringLiteral("-o"), QStringLiteral("pdftops-renderer-default=pdftocairo")});
         if (r.exitCode != 0) {
             whyNot_ = QStringLiteral("lpadmin failed: ") + QString::fromUtf8(r.err);
             return;
@@ -102,18 +107,33 @@ private:
 };
 
 // cups-pdf writes into ~/PDF of the user who printed, naming the file after the job's title;
-// the printed file is the new one of our title that has the expected page count.
-QString FindPrinted(const QDateTime& since, int pages) {
+// the printed file is the new one of our title that is complete (all its pages) and whose text
+// holds this run's marker.
+QString FindPrinted(const QDateTime& since, const QString& marker, qsizetype pages) {
     const QDir folder(QDir::homePath() + QStringLiteral("/PDF"));
     for (const QFileInfo& fi :
          folder.entryInfoList({QStringLiteral("Schattenwurfprotokoll*.pdf")}, QDir::Files)) {
         if (fi.lastModified() < since.addSecs(-2)) continue;
         if (ReportTest::PdfInfo(fi.filePath())
                 .simplified()
-                .contains(QStringLiteral("Pages: %1 ").arg(pages)))
+                .contains(QStringLiteral("Pages: %1 ").arg(pages)) &&
+            ReportTest::PdfText(fi.filePath()).contains(marker))
             return fi.filePath();
     }
     return {};
+}
+
+// The positions of the data lines of a printed log, in page order: a line that starts with a
+// number followed by a date.
+std::vector<qint64> PrintedPositions(const QString& text) {
+    static const QRegularExpression line(
+        QStringLiteral("^\\s*(\\d+)\\s+\\d\\d\\.\\d\\d\\.\\d{4}\\s"));
+    std::vector<qint64> positions;
+    for (const QString& l : text.split(u'\n')) {
+        const auto m = line.match(l);
+        if (m.hasMatch()) positions.push_back(m.captured(1).toLongLong());
+    }
+    return positions;
 }
 
 TEST(CupsPrint, FilteredLogPrintsItsRowsOnARealQueue) {
@@ -125,7 +145,7 @@ TEST(CupsPrint, FilteredLogPrintsItsRowsOnARealQueue) {
 
     Session session;
     LogGeneratorOptions options;
-    options.Days = 2;
+    options.Days = 30;  // two pages of turbine 2
     LogGenerator::FillDays(session.MemData(), options);
     // What the grid shows: the rows of turbine 2, filtered.
     std::vector<qsizetype> rows;
@@ -145,22 +165,27 @@ TEST(CupsPrint, FilteredLogPrintsItsRowsOnARealQueue) {
     EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("EditKopien"))->text(),
               QStringLiteral("1"));
 
-    // The job goes through the queue's PostScript filters and Ghostscript, which do not keep
-    // the text readable; the printed file is known by its title, time and page count.
-    const int pages = int([&] {
+    const qsizetype pages = [&] {
         auto report = form.MakeReport();
         report->Paginate();
         return report->PageCount();
-    }());
-    ASSERT_GE(pages, 1);
+    }();
+    EXPECT_GE(pages, 2);
     QString printed;
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 60000 && (printed = FindPrinted(started, pages)).isEmpty()) {
+    while (waited.elapsed() < 60000 && (printed = FindPrinted(started, marker, pages)).isEmpty()) {
         QCoreApplication::processEvents();
         QThread::msleep(200);
     }
-    ASSERT_FALSE(printed.isEmpty()) << "no printed file in ~/PDF";
+    ASSERT_FALSE(printed.isEmpty()) << "no printed file with our text in ~/PDF";
+    // The printed pages hold the filter and exactly the filtered rows, in the grid's order.
+    const QString text = ReportTest::PdfText(printed);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Filter:\\s+\\[WEA\\] = 2"))))
+        << text.toStdString();
+    std::vector<qint64> expected;
+    for (qsizetype r : rows) expected.push_back(session.MemData().Position(r));
+    EXPECT_EQ(PrintedPositions(text), expected) << text.toStdString();
     QFile::remove(printed);
 }
 
