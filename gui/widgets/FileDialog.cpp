@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QScreen>
+#include <QSplitter>
 #include <QTreeView>
 
 #include "core/app/Formats.h"
@@ -82,6 +83,12 @@ private:
         header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
         header->setSectionResizeMode(0, QHeaderView::Stretch);
         dialog_->setViewMode(QFileDialog::Detail);
+        // The places beside the list wide enough for their names.
+        if (auto* splitter = dialog_->findChild<QSplitter*>(QStringLiteral("splitter"));
+            splitter && splitter->count() == 2) {
+            const int side = qMax(splitter->sizes().value(0), 12 * metrics.averageCharWidth() + 40);
+            splitter->setSizes({side, qMax(1, splitter->width() - side)});
+        }
     }
 
     QFileDialog* dialog_;
