@@ -72,8 +72,11 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Orvane 4"));
     setMinimumSize(750, 480);
-    // The program's font is every window's font: progress windows and message boxes too.
-    QApplication::setFont(QFont(QStringLiteral("Tahoma"), 8));
+    // The program's font is every window's font: progress windows and message boxes too. The
+    // window itself exists already and takes it explicitly.
+    const QFont programFont(QStringLiteral("Tahoma"), 8);
+    QApplication::setFont(programFont);
+    setFont(programFont);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, WindowColour);
     setPalette(pal);
