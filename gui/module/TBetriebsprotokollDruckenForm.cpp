@@ -15,6 +15,7 @@
 #include "core/report/TableReport.h"
 #include "gui/report/PrinterChoice.h"
 #include "gui/report/ReportRun.h"
+#include "gui/widgets/FileDialog.h"
 #include "gui/widgets/MessageDialog.h"
 #include "gui/widgets/TranslationApplier.h"
 
@@ -114,6 +115,8 @@ void TBetriebsprotokollDruckenForm::BitBtnCSVClick() {
         if (!ok)
             MessageDialog::ShowKeys(this, texts_, QMessageBox::Critical,
                                     QStringLiteral("strCaption_1"), QStringLiteral("strMsg_1"));
+        else
+            FileDialog::Remember(path);
     }
     accept();
 }

@@ -132,6 +132,10 @@ TEST(MainFormStartup, StoredValuesComeBackAtCloseAsTheRulesSay) {
          "[Window]\r\nWidth=900\r\nHeight=600\r\n",
          Qt::WindowNoState,
          {{"Window", "Width", "900"}, {"Window", "Height", "600"}, {"Window", "FullScreen", "0"}}},
+        {"tcp time-out above a day kept",
+         "[Kommunikation]\r\nTimeOutTCP=100000\r\n",
+         Qt::WindowNoState,
+         {{"Kommunikation", "TimeOutTCP", "100000"}}},
         {"minimised window stores where it comes back",
          "[Window]\r\nLeft=30\r\nTop=40\r\nWidth=900\r\nHeight=600\r\n",
          Qt::WindowMinimized,
@@ -172,7 +176,11 @@ TEST(MainFormStartup, StoredValuesComeBackAtCloseAsTheRulesSay) {
         {
             TMainForm form({QStringLiteral("/debug")});
             if (c.show == Qt::WindowMaximized) form.showMaximized();
-            if (c.show == Qt::WindowMinimized) form.showMinimized();
+            if (c.show == Qt::WindowMinimized) {
+                form.showMinimized();
+                // Where some systems say a minimised window is.
+                form.move(-32000, -32000);
+            }
             QCoreApplication::processEvents();
             form.close();
         }
