@@ -25,10 +25,25 @@ bool Cancelled(const ReportJob& job) {
     return job.cancel && job.cancel->IsRequested();
 }
 
+void PagesDone(const ReportJob& job, qsizetype done, qsizetype total) {
+    if (!job.progress) return;
+    Progress p;
+    p.rowsDone = done;
+    p.announced = total;
+    p.pass = PagesPass;
+    job.progress(p);
+}
+
 // The first pass with progress; false when stopped.
 bool Paginate(TableReport& report, const ReportJob& job) {
     return report.Paginate(job.cancel, [&](qsizetype rows) {
-        if (job.progress) job.progress({ReportProgress::Stage::Layout, rows, report.RowCount()});
+        if (job.progress) {
+            Progress p;
+            p.rowsDone = rows;
+            p.announced = report.RowCount();
+            p.pass = LayoutPass;
+            job.progress(p);
+        }
     });
 }
 
@@ -157,8 +172,7 @@ ReportOutcome PaintPages(TableReport& report, QPagedPaintDevice& device, const R
             return ReportOutcome::WriteFailed;
         }
         ReportPainter::Paint(painter, report.Page(page), pixelsPerUnit);
-        if (job.progress)
-            job.progress({ReportProgress::Stage::Pages, page - first + 1, last - first + 1});
+        PagesDone(job, page - first + 1, last - first + 1);
     }
     return painter.end() ? ReportOutcome::Written : ReportOutcome::WriteFailed;
 }
@@ -287,7 +301,7 @@ ReportOutcome WriteHtml(TableReport& report, const QString& path, const ReportDo
         if (file.write(bytes) != bytes.size() || !file.flush()) return ReportOutcome::WriteFailed;
         file.close();
         if (file.error() != QFileDevice::NoError) return ReportOutcome::WriteFailed;
-        if (job.progress) job.progress({ReportProgress::Stage::Pages, page + 1, count});
+        PagesDone(job, page + 1, count);
     }
     for (qsizetype page = 0; page < count; ++page) {
         const QString finalPath = HtmlPagePath(path, page);
