@@ -1,6 +1,7 @@
 // Speed of the log grid on a million generated rows: sorting (against a plain stable sort of
 // a million 64-bit keys), filtering, filter drop-down values, grouping, markings, a language
-// switch and the view itself (reset after a sort, painting after a scroll).
+// switch and the view itself (reset after a sort, painting after a scroll). The main window's
+// figures, end to end, are in bench_main_window.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <random>
 
+#include "bench/BenchSupport.h"
 #include "core/app/EventCatalogue.h"
 #include "core/app/LogTable.h"
 #include "core/app/TranslationTable.h"
@@ -19,11 +21,10 @@
 #include "gui/grid/LogGrid.h"
 #include "gui/grid/LogGridModel.h"
 #include "gui/grid/RowMarking.h"
-#include "testlog/LogGenerator.h"
 
 namespace {
 
-constexpr qsizetype Rows = 1000000;
+constexpr qsizetype Rows = BenchSupport::MillionRows;
 constexpr int ColDatum = 1;
 constexpr int ColWEA = 4;
 constexpr int ColEreignis = 15;
@@ -31,10 +32,7 @@ constexpr int ColEreignis = 15;
 LogTable& Table() {
     static LogTable table = [] {
         LogTable t;
-        LogGeneratorOptions options;
-        options.Turbines = 8;
-        options.Receptors = 12;
-        LogGenerator::FillRows(t, Rows, options);
+        BenchSupport::FillGridLog(t);
         return t;
     }();
     return table;
@@ -223,12 +221,5 @@ BENCHMARK(BM_ViewScrollPage)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Table();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunWidgetBenchmarks(argc, argv, [] { Table(); });
 }

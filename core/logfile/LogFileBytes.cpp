@@ -4,6 +4,10 @@
 
 #include "core/app/MemoryPages.h"
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 bool LogFileBytes::Open(const QString& path) {
     Close();
     const QFileInfo info(path);
@@ -20,11 +24,16 @@ bool LogFileBytes::Open(const QString& path) {
         return true;
     }
     if (uchar* mapped = file_.map(0, size)) {
-        data_ = reinterpret_cast<const char*>(mapped);
-        size_ = size_t(size);
-        mapped_ = true;
-        MemoryPages::Prefault(data_, size_);
-        return true;
+        guard_.emplace(mapped, size_t(size));
+        if (guard_->Active()) {
+            data_ = reinterpret_cast<const char*>(mapped);
+            size_ = size_t(size);
+            mapped_ = true;
+            MemoryPages::Prefault(data_, size_);
+            return true;
+        }
+        guard_.reset();
+        file_.unmap(mapped);
     }
     // No mapping on this file system: read it, never more than the size it had when opened.
     buffer_ = std::make_unique_for_overwrite<char[]>(size_t(size));
@@ -43,8 +52,21 @@ bool LogFileBytes::Open(const QString& path) {
     return true;
 }
 
+bool LogFileBytes::Shrank() const {
+    if (!mapped_) return false;  // a read buffer holds what the file had
+    if (guard_ && guard_->Faulted()) return true;
+#ifdef Q_OS_UNIX
+    // Shrunk within the last page: no fault, the bytes past the new end read as zeros.
+    struct stat now {};
+    return fstat(file_.handle(), &now) == 0 && now.st_size < off_t(size_);
+#else
+    return false;
+#endif
+}
+
 void LogFileBytes::Close() {
     if (mapped_) file_.unmap(reinterpret_cast<uchar*>(const_cast<char*>(data_)));
+    guard_.reset();
     file_.close();
     buffer_.reset();
     data_ = nullptr;

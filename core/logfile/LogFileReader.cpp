@@ -112,16 +112,11 @@ struct Slice {
     std::string dateText;
 };
 
-}  // namespace
-
-LoadResult LoadLogFile(const QString& path, LogTable& table, ModuleIdentity& identity,
-                       const TranslationTable& mainTexts, const LoadOptions& options) {
-    table.Clear();
-    const LogFileKind kind = LogFileKindOf(path);
+// Loads the bytes of an opened file into the emptied table.
+LoadResult LoadBytes(const LogFileBytes& bytes, LogFileKind kind, LogTable& table,
+                     ModuleIdentity& identity, const TranslationTable& mainTexts,
+                     const LoadOptions& options) {
     const bool addRows = kind != LogFileKind::Unknown;
-
-    LogFileBytes bytes;
-    if (!bytes.Open(path)) return Failed(LoadOutcome::CannotOpen, "strMsg_1");
     const char* fileEnd = bytes.Data() + bytes.Size();
     LogFileLines lines(bytes.Data(), fileEnd);
     LogScrambler scrambler;
@@ -316,4 +311,23 @@ LoadResult LoadLogFile(const QString& path, LogTable& table, ModuleIdentity& ide
         result.outcome = LoadOutcome::Complete;
     }
     return result;
+}
+
+}  // namespace
+
+LoadResult LoadLogFile(const QString& path, LogTable& table, ModuleIdentity& identity,
+                       const TranslationTable& mainTexts, const LoadOptions& options) {
+    for (int attempt = 0;; ++attempt) {
+        table.Clear();
+        LogFileBytes bytes;
+        if (!bytes.Open(path)) return Failed(LoadOutcome::CannotOpen, "strMsg_1");
+        const LoadResult result =
+            LoadBytes(bytes, LogFileKindOf(path), table, identity, mainTexts, options);
+        if (result.outcome == LoadOutcome::Cancelled || !bytes.Shrank()) return result;
+        // Another process cut the file while it was read: what lay past its new end read as
+        // zeros. The file is read once more as it is now; cut again, it ends as a file that
+        // lacks its checksum line.
+        table.Clear();
+        if (attempt > 0) return Failed(LoadOutcome::ChecksumUnreadable, "strMsg_2");
+    }
 }

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -43,6 +42,7 @@
 #include "gui/statistics/TStatistikSchattenwurfForm.h"
 #include "gui/statistics/TStatistikStandzeitenForm.h"
 #include "gui/update/TUpdateModule.h"
+#include "gui/widgets/DateEdit.h"
 #include "gui/widgets/DialogLocalizer.h"
 #include "gui/widgets/FileDialog.h"
 #include "gui/widgets/KeepMenuOpen.h"
@@ -62,29 +62,6 @@ bool IsPlaceholder(const QString& text, const TranslationTable& texts) {
             texts.Text(TranslationTable::Section::String, QStringLiteral("strID_4"), language))
             return true;
     return false;
-}
-
-// A date field with a drop-down calendar that carries a "today" button.
-QDateEdit* NewDateEdit(const char* name, QWidget* parent) {
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    auto* calendar = new QCalendarWidget(edit);
-    calendar->setGridVisible(true);
-    auto* today = new QPushButton(calendar);
-    today->setObjectName(QStringLiteral("ButtonHeute"));
-    calendar->layout()->addWidget(today);
-    // The calendar's own size hint does not know the extra button.
-    calendar->setMinimumHeight(calendar->sizeHint().height() + today->sizeHint().height() + 6);
-    QObject::connect(today, &QPushButton::clicked, edit, [edit, calendar] {
-        edit->setDate(QDate::currentDate());
-        calendar->setSelectedDate(QDate::currentDate());
-        // Closes the drop-down, as picking a day does.
-        Q_EMIT calendar->activated(QDate::currentDate());
-    });
-    edit->setCalendarWidget(calendar);
-    return edit;
 }
 
 }  // namespace
@@ -336,11 +313,13 @@ void TMainForm::CreateCentralArea() {
     auto* row = new QHBoxLayout();
     auto* labelVon = new QLabel(shape);
     labelVon->setObjectName(QStringLiteral("LabelVon_"));
-    dateEditVon_ = NewDateEdit("DateEditVon", shape);
+    dateEditVon_ = new DateEdit(shape);
+    dateEditVon_->setObjectName(QStringLiteral("DateEditVon"));
     labelVon->setBuddy(dateEditVon_);
     auto* labelBis = new QLabel(shape);
     labelBis->setObjectName(QStringLiteral("LabelBis_"));
-    dateEditBis_ = NewDateEdit("DateEditBis", shape);
+    dateEditBis_ = new DateEdit(shape);
+    dateEditBis_->setObjectName(QStringLiteral("DateEditBis"));
     labelBis->setBuddy(dateEditBis_);
     bitBtnProAuslesen_ = new QPushButton(shape);
     bitBtnProAuslesen_->setObjectName(QStringLiteral("BitBtnProAuslesen"));
@@ -389,8 +368,8 @@ void TMainForm::FormCreate() {
 
     session_.Identity().SetUnknown(texts_);
     const QDate today = QDate::currentDate();
-    dateEditVon_->setDate(today);
-    dateEditBis_->setDate(today);
+    dateEditVon_->SetDate(today);
+    dateEditBis_->SetDate(today);
     SetRawMode(false);
     session_.RawRecordLines().clear();
     session_.RawTraceLines().clear();
@@ -410,9 +389,9 @@ void TMainForm::ApplyTexts() {
         texts_.Text(TranslationTable::Section::Other, QStringLiteral("ImageLogo.Url"));
     imageLogo_->setToolTip(url);
     const QLocale locale;
-    for (QDateEdit* edit : {dateEditVon_, dateEditBis_}) {
-        edit->setLocale(locale);
-        edit->calendarWidget()->setLocale(locale);
+    for (DateEdit* edit : {dateEditVon_, dateEditBis_}) {
+        edit->CalendarWidget()->setLocale(locale);
+        edit->SetLanguage(session_.Settings().Sprache);
     }
     switch (headerForm_) {
         case HeaderForm::Caption:
@@ -500,19 +479,19 @@ QString TMainForm::HeaderLine() const {
 }
 
 QDate TMainForm::DatumVon() const {
-    return dateEditVon_->date();
+    return dateEditVon_->Date();
 }
 
 QDate TMainForm::DatumBis() const {
-    return dateEditBis_->date();
+    return dateEditBis_->Date();
 }
 
 void TMainForm::SetDatumVon(const QDate& date) {
-    dateEditVon_->setDate(date);
+    dateEditVon_->SetDate(date);
 }
 
 void TMainForm::SetDatumBis(const QDate& date) {
-    dateEditBis_->setDate(date);
+    dateEditBis_->SetDate(date);
 }
 
 void TMainForm::RebuildHeaderLine() {
@@ -616,6 +595,15 @@ void TMainForm::EndJob() {
 }
 
 void TMainForm::BitBtnProAuslesenClick() {
+    // A field that holds no date refuses the readout and points to itself.
+    for (DateEdit* edit : {dateEditVon_, dateEditBis_}) {
+        if (edit->HasValidDate()) continue;
+        MessageDialog::ShowKeys(this, texts_, QMessageBox::Warning, QStringLiteral("strCaption_1"),
+                                QStringLiteral("strMsgDatumUngueltig"));
+        edit->setFocus();
+        edit->selectAll();
+        return;
+    }
     if (DatumBis() < DatumVon()) {
         MessageDialog::ShowKeys(this, texts_, QMessageBox::Warning, QStringLiteral("strCaption_1"),
                                 QStringLiteral("strMsg_1"));

@@ -17,7 +17,7 @@
 class DialogLocalizer;
 class LogGrid;
 class QAction;
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -119,8 +119,8 @@ private:
     LogGrid* grid_ = nullptr;
     QLabel* labelID_ = nullptr;
     QLabel* labelRAWmode_ = nullptr;
-    QDateEdit* dateEditVon_ = nullptr;
-    QDateEdit* dateEditBis_ = nullptr;
+    DateEdit* dateEditVon_ = nullptr;
+    DateEdit* dateEditBis_ = nullptr;
     QPushButton* bitBtnProAuslesen_ = nullptr;
     QLabel* imageLogo_ = nullptr;
     QTimer* startupTimer_ = nullptr;

@@ -198,6 +198,33 @@ TEST_F(LogFileSliceTest, ProgressAndCancelWithSeveralSlices) {
     EXPECT_EQ(cancelled->table.RowCount(), 0);
 }
 
+// Another process cuts the file once its first lines are read, while the rest is still mapped:
+// deep cuts take whole pages away, a cut of a few bytes only the end of the last one. The load
+// ends as loading the cut file ends, on one thread or several, and the program goes on.
+TEST_F(LogFileSliceTest, AFileCutWhileLoadingEndsAsTheCutFile) {
+    const QByteArray bytes = Build(MixedLines(3000));
+    ASSERT_GT(bytes.size(), 256 * 1024);
+    const QString path = Path(QStringLiteral("cut.ov4"));
+    for (qint64 cutAt : {bytes.size() / 3, bytes.size() - 3}) {
+        SCOPED_TRACE(cutAt);
+        const auto cut = Load(QStringLiteral("cut-before.ov4"), bytes.left(cutAt), 1);
+        for (int slices : {1, 2, 4}) {
+            SCOPED_TRACE(slices);
+            ASSERT_TRUE(LogFileTestFiles::Write(path, bytes));
+            Loaded loaded;
+            LoadOptions options;
+            options.slices = slices;
+            int cuts = 0;
+            options.identityRead = [&](const ModuleIdentity&) {
+                cuts += QFile::resize(path, cutAt) ? 1 : 0;
+            };
+            loaded.result = LoadLogFile(path, loaded.table, loaded.identity, texts, options);
+            EXPECT_GE(cuts, 1);
+            ExpectSame(*cut, loaded);
+        }
+    }
+}
+
 TEST(LogFileLines, CountsWhatTheLineCursorReads) {
     std::mt19937 random(3);
     const char alphabet[] = {'a', ';', '\r', '\n', ' ', '7'};

@@ -2,8 +2,14 @@
 // This program runs without a QApplication.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
+
 #include "core/view/LogFilterParser.h"
 #include "core/view/LogView.h"
+#include "core/view/RowSorter.h"
 #include "core/view/ViewColumns.h"
 #include "tests/grid/GridTestTable.h"
 
@@ -71,6 +77,60 @@ TEST_F(LogViewTest, FilterTextSelectsTheRowsInTableOrSortOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Shown(QString::fromUtf8(c.text), c.sortColumn, c.descending), c.rows);
+    }
+}
+
+// The radix sort against a plain stable comparison sort of the same order keys, on every
+// column and in both directions: Nulls, negative and positive numbers of any size (keys too wide
+// to share a word with the position), repeated values and pooled texts.
+TEST(LogViewSort, AgreesWithAStableComparisonSortOnEveryColumn) {
+    std::mt19937 random(11);
+    auto maybe = [&](auto value) -> std::optional<decltype(value)> {
+        if (random() % 5 == 0) return std::nullopt;
+        return value;
+    };
+    LogTable table;
+    const QString statuses[] = {QStringLiteral("RUN"), QStringLiteral("stop"),
+                                QStringLiteral("Run"), QStringLiteral("ERR")};
+    for (int i = 0; i < 3000; ++i) {
+        LogRecord r;
+        r.Position = 3000 - i;
+        r.Datum = maybe(QDate(2020, 1, 1).addDays(int(random() % 900)));
+        r.Uhrzeit = maybe(int(random() % 86400));
+        r.IO = maybe(int(random() % 12));
+        r.WEA = maybe(int(random() % 4) - 1);
+        r.HiddenTageszaehler = maybe(int(random() % 200000) - 100000);
+        r.HiddenJahreszaehler = maybe(int(random() % 7));
+        r.Niederschlag = maybe(double(int(random() % 2001) - 1000) / 8);
+        r.Windgeschwindigkeit = maybe(std::ldexp(double(random() % 1000), int(random() % 80) - 40));
+        r.Rotordrehzahl = maybe(-double(random() % 3));
+        r.Gondelposition = maybe(double(random()) / 7);
+        r.Leistung = maybe(double(random() % 4000) - 2000);
+        r.Temperatur = maybe(-1e300 * double(random() % 3));
+        r.Luftfeuchte = maybe(0.5);
+        r.StatusWEA = maybe(statuses[random() % 4]);
+        r.HiddenEreignis = int(random() % 40);
+        r.Ereignis = maybe(QStringLiteral("  E%1").arg(*r.HiddenEreignis));
+        table.Append(r);
+    }
+    const std::vector<uint32_t> ranks = TextRanks(table.Texts());
+    for (int column = 0; column < ViewColumns::Shown; ++column) {
+        std::vector<uint64_t> keys(size_t(table.RowCount()));
+        for (qsizetype row = 0; row < table.RowCount(); ++row)
+            keys[size_t(row)] =
+                ViewColumns::OrderKey(column, ViewColumns::Key(table, row, column), ranks.data());
+        for (bool descending : {false, true}) {
+            std::vector<uint32_t> expected(keys.size());
+            std::iota(expected.begin(), expected.end(), 0u);
+            std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
+                return descending ? keys[a] > keys[b] : keys[a] < keys[b];
+            });
+            LogView view(&table);
+            view.SetSort(column, descending);
+            view.Rebuild();
+            EXPECT_EQ(view.ShownRows(), expected)
+                << ViewColumns::Name(column).toStdString() << (descending ? " desc" : "");
+        }
     }
 }
 

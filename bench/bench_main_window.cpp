@@ -1,0 +1,380 @@
+// The main window on a million rows, end to end, as a user meets it: a file loaded through the
+// window's "Öffnen" path, header clicks, a value chosen in a column's filter drop-down and the
+// filter cleared in the filter bar, rows grouped by a header dropped on the group-by box,
+// Ctrl+End and Ctrl+Home in the grid. Every window figure runs until the grid's viewport has
+// painted the result. Beside them, in the same run, the same steps without the window: the
+// core's load of the same file (what `orvane4-cli info` does) and the grid model's sort, filter
+// and grouping, so that the difference is what the window adds.
+//
+//   nice -n 19 build/bin/bench_main_window
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <chrono>
+#include <memory>
+
+#include "bench/BenchSupport.h"
+#include "core/app/LogTable.h"
+#include "core/app/TranslationTable.h"
+#include "core/logfile/LogFileReader.h"
+#include "core/logfile/LogFileWriter.h"
+#include "core/view/ViewColumns.h"
+#include "gui/app/MainForm.h"
+#include "gui/grid/GridFilterBar.h"
+#include "gui/grid/GridFilterListModel.h"
+#include "gui/grid/GridFilterPopup.h"
+#include "gui/grid/GridGroupByBox.h"
+#include "gui/grid/GridHeaderView.h"
+#include "gui/grid/GridView.h"
+#include "gui/grid/LogGrid.h"
+#include "gui/grid/LogGridModel.h"
+
+namespace {
+
+using BenchSupport::MillionRows;
+using Clock = std::chrono::steady_clock;
+constexpr int ColDatum = 1;
+constexpr int ColWEA = 4;
+
+const TranslationTable& MainTexts() {
+    static const TranslationTable texts(QStringLiteral("TMainForm"));
+    return texts;
+}
+
+struct File {
+    QTemporaryDir dir{BenchSupport::ScratchTemplate(QStringLiteral("bench_main_window"))};
+    QString path = dir.filePath(QStringLiteral("log.ov4"));
+    File() {
+        LogTable table;
+        BenchSupport::FillGridLog(table);
+        ModuleIdentity identity;
+        identity.ModuleName = QStringLiteral("SWM 1");
+        identity.ProtocolVersion = QStringLiteral("1.5");
+        SaveLogFile(path, table, identity, MainTexts());
+    }
+};
+
+File& Data() {
+    static File file;
+    return file;
+}
+
+// Notes every paint of a widget.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    void Reset() { painted_ = false; }
+    // Handles events until the widget has painted since Reset(); false after a minute without.
+    bool Wait() {
+        QElapsedTimer timer;
+        timer.start();
+        while (!painted_ && timer.elapsed() < 60000) QApplication::processEvents();
+        return painted_;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted_ = true;
+        return false;
+    }
+
+private:
+    bool painted_ = false;
+};
+
+// The main window as a user sets it up: every column ticked in "Ansicht", two markings, the
+// group-by box on, 1400 x 900 pixels.
+struct Window {
+    TMainForm form{{QStringLiteral("/debug")}};
+    LogGrid* grid = form.Grid();
+    PaintWatch gridPaint{grid->View()->viewport()};
+    bool loaded = false;
+
+    Window() {
+        for (int n = 0; n < GridColumnCount; ++n)
+            if (!grid->ViewAction(n)->isChecked()) grid->ViewAction(n)->trigger();
+        for (const char* key : {"StopWEA", "StartWEA"})
+            if (QAction* action = form.findChild<QAction*>(QString::fromLatin1(key)))
+                if (!action->isChecked()) action->trigger();
+        if (QAction* box = form.findChild<QAction*>(QStringLiteral("BarButtonErweiteterFilter")))
+            if (!box->isChecked()) box->trigger();
+        form.resize(1400, 900);
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form)) qWarning("the main window was not shown");
+        QApplication::processEvents();
+    }
+
+    // Runs `step` and handles events until the grid has painted; returns the seconds it took.
+    double Timed(const std::function<void()>& step) {
+        gridPaint.Reset();
+        const auto start = Clock::now();
+        step();
+        const bool painted = gridPaint.Wait();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        return painted ? seconds : -1;
+    }
+
+    void Load() {
+        form.LoadFile(Data().path, true);
+        loaded = form.MemData().RowCount() == MillionRows;
+    }
+
+    QPoint HeaderPoint(int column) const {
+        const GridHeaderView* header = grid->Header();
+        // Left of the centre: clear of the filter button and the sort arrow at the right.
+        return QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 3,
+                      header->height() / 2);
+    }
+    void ClickHeader(int column) {
+        QTest::mouseClick(grid->Header()->viewport(), Qt::LeftButton, {}, HeaderPoint(column));
+    }
+};
+
+Window& TheWindow() {
+    static Window* window = new Window;  // lives to the end of the program
+    return *window;
+}
+
+// The loaded window, or an error for the benchmark.
+Window* LoadedWindow(benchmark::State& state) {
+    Window& window = TheWindow();
+    if (!window.loaded) window.Load();
+    if (!window.loaded) {
+        state.SkipWithError("load failed");
+        return nullptr;
+    }
+    return &window;
+}
+
+bool Record(benchmark::State& state, double seconds) {
+    if (seconds < 0) {
+        state.SkipWithError("the grid did not paint");
+        return false;
+    }
+    state.SetIterationTime(seconds);
+    return true;
+}
+
+// ---- the core and the model alone -----------------------------------------------------------
+
+void BM_CoreLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        LogTable table;
+        ModuleIdentity identity;
+        if (LoadLogFile(Data().path, table, identity, MainTexts()).rowsLoaded != MillionRows)
+            state.SkipWithError("load failed");
+    }
+}
+
+// The model of the grid over the window's table, without a view.
+struct Model {
+    LogGridModel model;
+    explicit Model(const LogTable* table) : model(table) { model.Attach(); }
+};
+
+void BM_ModelSort(benchmark::State& state) {
+    Window* window = LoadedWindow(state);
+    if (!window) return;
+    Model m(&window->form.MemData());
+    const int column = int(state.range(0));
+    bool descending = false;
+    for (auto _ : state) {
+        m.model.Sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        descending = !descending;
+    }
+    state.SetLabel(ViewColumns::Name(column).toStdString());
+}
+
+std::vector<qint64> KeysWithText(const LogGridModel& model, int column, const QString& text) {
+    std::vector<qint64> keys;
+    for (qint64 key : model.FilterValues(column))
+        if (model.ValueText(column, key).trimmed() == text) keys.push_back(key);
+    return keys;
+}
+
+void BM_ModelFilterValues(benchmark::State& state) {
+    Window* window = LoadedWindow(state);
+    if (!window) return;
+    Model m(&window->form.MemData());
+    for (auto _ : state) benchmark::DoNotOptimize(m.model.FilterValues(ViewColumns::Ereignis));
+}
+
+void BM_ModelFilterAndClear(benchmark::State& state) {
+    Window* window = LoadedWindow(state);
+    if (!window) return;
+    Model m(&window->form.MemData());
+    const auto keys = KeysWithText(m.model, ViewColumns::Ereignis, QStringLiteral("Start WEA"));
+    for (auto _ : state) {
+        m.model.SetColumnFilter(ViewColumns::Ereignis, keys);
+        m.model.ClearFilter();
+    }
+}
+
+void BM_ModelGroupAndClear(benchmark::State& state) {
+    Window* window = LoadedWindow(state);
+    if (!window) return;
+    Model m(&window->form.MemData());
+    const int column = int(state.range(0));
+    for (auto _ : state) {
+        m.model.GroupBy(column);
+        m.model.ClearGrouping();
+    }
+    state.SetLabel(ViewColumns::Name(column).toStdString());
+}
+
+// ---- the window -----------------------------------------------------------------------------
+
+// "Öffnen" after its dialog: progress window, load, the grid attached and painted.
+void BM_WindowLoad(benchmark::State& state) {
+    Window& window = TheWindow();
+    for (auto _ : state) {
+        if (!Record(state, window.Timed([&] { window.Load(); }))) return;
+        if (!window.loaded) state.SkipWithError("load failed");
+    }
+}
+
+// One click on a column header; the clicks alternate between ascending and descending.
+void BM_WindowHeaderClick(benchmark::State& state) {
+    Window* window = LoadedWindow(state);
+    if (!window) return;
+    const int column = int(state.range(0));
+    for (auto _ : state)
+        if (!Record(state, window->Timed([&] { window->ClickHeader(column); }))) return;
+    state.SetLabel(ViewColumns::Name(column).toStdString());
+    window->grid->SortByColumn(-1, Qt::AscendingOrder);
+}
+
+// The filter drop-down of Ereignis: opening it (until it has painted), ticking "Start WEA" and
+// OK (until the grid has painted), then the filter bar's clear mark (until the grid has painted).
+void BM_WindowFilter(benchmark::State& state) {
+    Window* window = LoadedWindow(state);
+    if (!window) return;
+    const int column = ViewColumns::Ereignis;
+    const int step = int(state.range(0));
+    const char* const labels[] = {"open drop-down", "tick + OK", "clear in filter bar"};
+    for (auto _ : state) {
+        QElapsedTimer opened;
+        opened.start();
+        QTest::mouseClick(window->grid->Header()->viewport(), Qt::LeftButton, {},
+                          window->grid->Header()->FilterButtonRect(column).center());
+        auto* popup = window->grid->findChild<GridFilterPopup*>();
+        if (!popup) {
+            state.SkipWithError("no filter drop-down");
+            return;
+        }
+        PaintWatch popupPaint(popup->List()->viewport());
+        popupPaint.Wait();
+        const double openSeconds = opened.nsecsElapsed() / 1e9;
+
+        QListView* list = popup->List();
+        int row = -1;
+        for (int i = 0; i < popup->ListModel()->rowCount() && row < 0; ++i)
+            if (popup->ListModel()->index(i, 0).data().toString().trimmed() ==
+                QLatin1String("Start WEA"))
+                row = i;
+        if (row < 0) {
+            state.SkipWithError("no Start WEA in the drop-down");
+            return;
+        }
+        const QModelIndex index = popup->ListModel()->index(row, 0);
+        list->scrollTo(index);
+        QApplication::processEvents();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        QPushButton* ok = nullptr;
+        for (QPushButton* button : popup->findChildren<QPushButton*>())
+            if (button->isDefault()) ok = button;
+        const double applySeconds =
+            window->Timed([&] { ok ? QTest::mouseClick(ok, Qt::LeftButton) : popup->Accept(); });
+        if (window->grid->Model()->ShownRows().size() >= size_t(MillionRows)) {
+            state.SkipWithError("the filter did not apply");
+            return;
+        }
+        const double clearSeconds = window->Timed(
+            [&] { QTest::mouseClick(window->grid->FilterBar()->ClearButton(), Qt::LeftButton); });
+        const double seconds[] = {openSeconds, applySeconds, clearSeconds};
+        if (!Record(state, seconds[step])) return;
+    }
+    state.SetLabel(labels[step]);
+}
+
+// A header dropped on the group-by box (as a drag ends), then the item's close mark.
+void BM_WindowGroup(benchmark::State& state) {
+    Window* window = LoadedWindow(state);
+    if (!window) return;
+    const int column = int(state.range(0));
+    const bool ungroup = state.range(1) != 0;
+    GridGroupByBox* box = window->grid->GroupByBox();
+    for (auto _ : state) {
+        const double groupSeconds = window->Timed([&] {
+            QMimeData mime;
+            mime.setData(QString::fromLatin1(GridHeaderView::MimeType),
+                         QByteArray::number(column) + " header");
+            const QPoint at = box->rect().center();
+            QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+            QApplication::sendEvent(box, &drop);
+        });
+        if (window->grid->Model()->GroupColumns().empty()) {
+            state.SkipWithError("not grouped");
+            return;
+        }
+        const double ungroupSeconds = window->Timed(
+            [&] { QTest::mouseClick(box, Qt::LeftButton, {}, box->CloseRect(0).center()); });
+        if (!window->grid->Model()->GroupColumns().empty()) {
+            state.SkipWithError("not ungrouped");
+            return;
+        }
+        if (!Record(state, ungroup ? ungroupSeconds : groupSeconds)) return;
+    }
+    state.SetLabel(ViewColumns::Name(column).toStdString() + (ungroup ? " ungroup" : " group"));
+}
+
+// Ctrl+End and Ctrl+Home in the grid, alternating.
+void BM_WindowScrollToEnd(benchmark::State& state) {
+    Window* window = LoadedWindow(state);
+    if (!window) return;
+    GridView* view = window->grid->View();
+    view->setFocus();
+    bool end = true;
+    for (auto _ : state) {
+        const double seconds = window->Timed(
+            [&] { QTest::keyClick(view, end ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier); });
+        end = !end;
+        if (!Record(state, seconds)) return;
+    }
+}
+
+void AllColumns(benchmark::internal::Benchmark* b) {
+    for (int column = 0; column < ViewColumns::Shown; ++column) b->Arg(column);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CoreLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowLoad)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ModelSort)->Apply(AllColumns)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowHeaderClick)->Apply(AllColumns)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ModelFilterValues)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModelFilterAndClear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowFilter)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ModelGroupAndClear)
+    ->Arg(ColDatum)
+    ->Arg(ColWEA)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WindowGroup)
+    ->ArgsProduct({{ColDatum, ColWEA}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_WindowScrollToEnd)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+int main(int argc, char** argv) {
+    return BenchSupport::RunWidgetBenchmarks(argc, argv, [] { Data(); });
+}
