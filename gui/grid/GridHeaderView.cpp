@@ -40,7 +40,7 @@ QRect GridHeaderView::FilterButtonRect(int logical) const {
 }
 
 void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logical) const {
-    const bool filtered = isFiltered_ && isFiltered_(logical);
+    const bool filtered = ShowsFilterActive(logical);
     const bool sorted = logical == sortColumn_;
     // Background as the style draws it; the caption keeps clear of the sort arrow and the
     // filter button at the right.

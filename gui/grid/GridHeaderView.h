@@ -19,6 +19,8 @@ public:
         isFiltered_ = std::move(isFiltered);
     }
     void SetSortShown(int column, Qt::SortOrder order);
+    // The filter button is drawn as active (a filter of this column is in force).
+    bool ShowsFilterActive(int logical) const { return isFiltered_ && isFiltered_(logical); }
     QRect FilterButtonRect(int logical) const;
     // A group-by-box item dropped on the headers; false for other data.
     bool HandleDrop(const QMimeData* mime);

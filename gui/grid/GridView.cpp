@@ -1,6 +1,7 @@
 #include "gui/grid/GridView.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "gui/grid/GridItemDelegate.h"
@@ -18,6 +19,9 @@ GridView::GridView(QWidget* parent) : QTreeView(parent) {
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setAnimated(false);
+    // Data cells keep their column's full width whatever the grouping (group rows draw their
+    // own indent and expander).
+    setIndentation(0);
     setExpandsOnDoubleClick(true);
 }
 
@@ -32,14 +36,25 @@ bool GridView::AnyColumnShown() const {
     return false;
 }
 
+int GridView::GroupDepth(const QModelIndex& index) {
+    int depth = 0;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) ++depth;
+    return depth;
+}
+
+QRect GridView::ExpanderRect(const QModelIndex& index) const {
+    const QRect row = visualRect(index);
+    return QRect(GroupStep * GroupDepth(index), row.y(), GroupStep, row.height());
+}
+
 void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                        const QModelIndex& index) const {
     if (!index.data(LogGridModel::IsGroupRole).toBool()) {
         QTreeView::drawRow(painter, option, index);
         return;
     }
-    int depth = 0;
-    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) ++depth;
+    // A group row spans the whole visible width and stays put when the columns scroll
+    // sideways, so that caption, value and count always show in full.
     const QRect row(0, option.rect.y(), viewport()->width(), option.rect.height());
     const bool selected = hasFocus() && selectionModel() && selectionModel()->isSelected(index);
     painter->save();
@@ -47,24 +62,42 @@ void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                       selected ? palette().brush(QPalette::Highlight) : QBrush(QColor(0xE8E8E8)));
     painter->setPen(QColor(0xC8C8C8));
     painter->drawLine(row.bottomLeft(), row.bottomRight());
-    int x = 0;
-    for (int visual = 0; visual < header()->count(); ++visual) {
-        int logical = header()->logicalIndex(visual);
-        if (!header()->isSectionHidden(logical)) {
-            x = columnViewportPosition(logical);
-            break;
-        }
-    }
-    const int indent = indentation();
-    drawBranches(painter, QRect(x, row.y(), indent * (depth + 1), row.height()), index);
+    QStyleOption branch;
+    branch.initFrom(this);
+    branch.rect = ExpanderRect(index);
+    branch.rect.moveTop(row.y());
+    branch.state = QStyle::State_Item | QStyle::State_Children;
+    if (isExpanded(index)) branch.state |= QStyle::State_Open;
+    if (selected) branch.state |= QStyle::State_Selected;
+    style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, this);
     painter->setPen(selected ? palette().color(QPalette::HighlightedText) : QColor(Qt::black));
     QFont bold = font();
     bold.setBold(true);
     painter->setFont(bold);
-    const QRect text = row.adjusted(x + indent * (depth + 1) + 2, 0, 0, 0);
+    const QRect text = row.adjusted(branch.rect.right() + 4, 0, 0, 0);
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                       index.data(LogGridModel::GroupTextRole).toString());
     painter->restore();
+}
+
+void GridView::scrollContentsBy(int dx, int dy) {
+    QTreeView::scrollContentsBy(dx, dy);
+    // Sideways scrolling moves the painted pixels; group rows must stay where they are.
+    if (dx != 0 && rootIsDecorated()) viewport()->update();
+}
+
+void GridView::mousePressEvent(QMouseEvent* event) {
+    // Data rows are not indented (their cells keep the full column width), so the tree's own
+    // expander area is empty: a click on a group row's drawn expander opens or closes it.
+    const QModelIndex index = indexAt(event->position().toPoint()).siblingAtColumn(0);
+    if (event->button() == Qt::LeftButton && index.isValid() &&
+        index.data(LogGridModel::IsGroupRole).toBool() &&
+        ExpanderRect(index).contains(event->position().toPoint())) {
+        setCurrentIndex(index);
+        setExpanded(index, !isExpanded(index));
+        return;
+    }
+    QTreeView::mousePressEvent(event);
 }
 
 void GridView::paintEvent(QPaintEvent* event) {

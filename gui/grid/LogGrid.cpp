@@ -28,6 +28,37 @@ QString LocalizerFolder(const QString& language) {
     const QString path = FindDataFile(GridLocalizer::FileName(language));
     return path.isEmpty() ? ProgramDir() : QFileInfo(path).path();
 }
+
+// Compares texts with their runs of digits as numbers ("Zeitscheibe 2" < "Zeitscheibe 10"),
+// the rest ignoring case.
+int NaturalCompare(const QString& a, const QString& b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            const qsizetype si = i;
+            const qsizetype sj = j;
+            while (i < a.size() && a[i].isDigit()) ++i;
+            while (j < b.size() && b[j].isDigit()) ++j;
+            // Leading zeros aside, the longer run is the larger number.
+            QStringView x = QStringView(a).mid(si, i - si);
+            QStringView y = QStringView(b).mid(sj, j - sj);
+            while (x.size() > 1 && x[0] == u'0') x = x.mid(1);
+            while (y.size() > 1 && y[0] == u'0') y = y.mid(1);
+            if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+            if (const int c = x.compare(y); c != 0) return c;
+            continue;
+        }
+        const int c = QString::compare(a.mid(i, 1), b.mid(j, 1), Qt::CaseInsensitive);
+        if (c != 0) return c;
+        ++i;
+        ++j;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return QString::compare(a, b);
+}
+
 }  // namespace
 
 LogGrid::LogGrid(LogTable* table, QWidget* parent)
@@ -40,7 +71,10 @@ LogGrid::LogGrid(LogTable* table, QWidget* parent)
       filterBar_(new GridFilterBar(this)) {
     view_->setHeader(header_);
     view_->setModel(model_);
-    header_->SetFilteredTest([this](int column) { return model_->IsColumnFiltered(column); });
+    // The header shows a filter as active only while it is in force (not switched off).
+    header_->SetFilteredTest([this](int column) {
+        return model_->IsFilterEnabled() && model_->IsColumnFiltered(column);
+    });
     for (int n = 0; n < ViewColumns::Count; ++n) {
         if (n < GridColumnCount) header_->resizeSection(n, widths_[size_t(n)]);
         header_->setSectionHidden(n, true);  // nothing shown until a column entry is ticked
@@ -339,23 +373,41 @@ void LogGrid::RestoreExpanded() {
 
 GridFilterPopup* LogGrid::ShowFilterPopup(int column) {
     if (column < 0 || column >= ViewColumns::Count || model_->IsDetached()) return nullptr;
-    GridFilterPopup::Texts texts{localizer_.Get(GridLocalizer::FilterAll),
-                                 localizer_.Get(GridLocalizer::FilterOk),
-                                 localizer_.Get(GridLocalizer::FilterCancel)};
-    auto* popup = new GridFilterPopup(
-        column, model_->FilterValues(column), model_->ColumnFilterKeys(column),
-        [this, column](qint64 key) { return model_->ValueText(column, key); }, texts, this);
+    TranslationTable texts(QStringLiteral("LogGrid"));
+    texts.SetLanguage(language_);
+    GridFilterPopup::Texts popupTexts{localizer_.Get(GridLocalizer::FilterAll),
+                                      localizer_.Get(GridLocalizer::FilterOk),
+                                      localizer_.Get(GridLocalizer::FilterCancel),
+                                      texts.Lookup(QStringLiteral("strFilterSuchen"))};
+    // Event texts are listed without their two leading blanks; the filter keeps its keys, so
+    // its text form is unchanged.
+    auto textOf = [this, column](qint64 key) {
+        QString text = model_->ValueText(column, key);
+        qsizetype blanks = 0;
+        while (blanks < text.size() && text[blanks] == u' ') ++blanks;
+        return blanks > 0 ? text.mid(blanks) : text;
+    };
+    std::vector<qint64> keys = model_->FilterValues(column);
+    if (ViewColumns::IsPooledText(column)) {
+        // Texts in natural order: "Zeitscheibe 2" before "Zeitscheibe 10"; Null stays first.
+        const auto first = std::find_if(keys.begin(), keys.end(),
+                                        [](qint64 key) { return key != ViewColumns::NullKey; });
+        std::vector<std::pair<QString, qint64>> named;
+        for (auto it = first; it != keys.end(); ++it) named.emplace_back(textOf(*it), *it);
+        std::stable_sort(named.begin(), named.end(), [&](const auto& a, const auto& b) {
+            return NaturalCompare(a.first, b.first) < 0;
+        });
+        auto out = first;
+        for (const auto& entry : named) *out++ = entry.second;
+    }
+    auto* popup = new GridFilterPopup(column, std::move(keys), model_->ColumnFilterKeys(column),
+                                      textOf, popupTexts, this);
     connect(popup, &GridFilterPopup::Accepted, model_, &LogGridModel::SetColumnFilter);
     const QRect section(header_->sectionViewportPosition(column), 0, header_->sectionSize(column),
                         header_->height());
-    QPoint pos = header_->viewport()->mapToGlobal(section.bottomLeft());
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        pos.setX(std::min(pos.x(), area.right() - popup->width()));
-        pos.setX(std::max(pos.x(), area.left()));
-    }
-    popup->move(pos);
+    popup->Place(QRect(header_->viewport()->mapToGlobal(section.topLeft()), section.size()));
     popup->show();
+    popup->setFocus();
     return popup;
 }
 

@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -182,7 +185,7 @@ TEST_F(LogGridWidgetTest, HeaderFilterDropDownFiltersAndFilterBarClears) {
     GridFilterListModel* list = popup->ListModel();
     ASSERT_EQ(list->rowCount(), 4);  // (All) and three events
     EXPECT_EQ(list->index(0).data().toString(), grid.Localizer().Get(GridLocalizer::FilterAll));
-    EXPECT_EQ(list->index(1).data().toString(), QStringLiteral("  Sonnenaufgang"));
+    EXPECT_EQ(list->index(1).data().toString(), QStringLiteral("Sonnenaufgang"));  // no blanks
     // Clicking a row toggles its check.
     QTest::mouseClick(popup->List()->viewport(), Qt::LeftButton, {},
                       popup->List()->visualRect(list->index(2)).center());
@@ -211,13 +214,17 @@ TEST_F(LogGridWidgetTest, HeaderFilterDropDownFiltersAndFilterBarClears) {
     EXPECT_EQ(grid.FilterText(), QStringLiteral("[WEA] = 2"));
     EXPECT_EQ(grid.ShownRows(), (std::vector<qsizetype>{1, 2}));
 
+    EXPECT_TRUE(header->ShowsFilterActive(ColWEA));
+    EXPECT_FALSE(header->ShowsFilterActive(ColEreignis));
     grid.FilterBar()->EnabledBox()->click();  // switched off: all rows, text kept
     EXPECT_EQ(grid.ShownRowCount(), 4);
+    EXPECT_FALSE(header->ShowsFilterActive(ColWEA));  // the header no longer claims a filter
     EXPECT_TRUE(grid.FilterText().isEmpty());
     EXPECT_TRUE(grid.FilterBar()->isVisible());
     EXPECT_EQ(grid.FilterBar()->Text(), QStringLiteral("[WEA] = 2"));
     grid.FilterBar()->EnabledBox()->click();
     EXPECT_EQ(grid.ShownRowCount(), 2);
+    EXPECT_TRUE(header->ShowsFilterActive(ColWEA));
     grid.FilterBar()->ClearButton()->click();
     EXPECT_EQ(grid.ShownRowCount(), 4);
     EXPECT_FALSE(grid.FilterBar()->isVisible());
@@ -311,3 +318,133 @@ TEST_F(LogGridWidgetTest, LanguageLoadsLocalizerFromProgramFolder) {
 }
 
 }  // namespace
+
+namespace {
+// Dark text pixels of a row band of the viewport: leftmost and rightmost x, or {-1, -1}.
+std::pair<int, int> InkSpan(const QImage& image, const QRect& band) {
+    int first = -1;
+    int last = -1;
+    for (int x = band.left(); x <= band.right(); ++x)
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 90) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+}  // namespace
+
+TEST_F(LogGridWidgetTest, GroupedRowsShowGroupTextInFullAndLeafCellsKeepTheirWidth) {
+    GridTest::Fill(table, {{5, 1, QDate(2024, 3, 1)}, {3, 2, QDate(2024, 3, 2)}});
+    for (int n : {0, 1, 2, 3, 4, 5, 6, 9, 12, 15}) grid.SetColumnVisible(n, true);
+    grid.resize(360, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.AttachTable();
+    grid.GroupByColumn(ColWEA);
+    grid.GroupByColumn(1);  // Datum inside WEA
+    grid.ExpandAllGroups();
+    GridView* view = grid.View();
+    // A data cell of the first column has its column's full width on every level.
+    const QModelIndex leaf = grid.Model()->IndexOfShownRow(0, 0);
+    ASSERT_TRUE(leaf.parent().parent().isValid());
+    EXPECT_EQ(view->visualRect(leaf).width(), grid.Header()->sectionSize(0));
+    EXPECT_EQ(view->visualRect(leaf).left(), grid.Header()->sectionViewportPosition(0));
+
+    // Scrolled to the far right, group rows still show expander, caption, value and count (in
+    // what is on screen, not only in a fresh paint).
+    QTest::qWait(50);
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    ASSERT_GT(view->horizontalScrollBar()->value(), 100);
+    QTest::qWait(50);
+    const QModelIndex inner = leaf.parent();
+    const QPoint origin = view->viewport()->mapTo(&grid, QPoint(0, 0));
+    const QImage image = grid.screen()
+                             ->grabWindow(grid.winId(), origin.x(), origin.y(),
+                                          view->viewport()->width(), view->viewport()->height())
+                             .toImage();
+    QFont bold = view->font();
+    bold.setBold(true);
+    for (const QModelIndex& group : {inner.parent(), inner}) {
+        const QRect expander = view->ExpanderRect(group);
+        EXPECT_GE(expander.left(), 0);
+        const QString text = group.data(LogGridModel::GroupTextRole).toString();
+        const auto [first, last] = InkSpan(
+            image, QRect(expander.right() + 1, expander.top(),
+                         view->viewport()->width() - expander.right() - 1, expander.height()));
+        EXPECT_GE(first, expander.right() + 1) << text.toStdString();
+        EXPECT_LE(first, expander.right() + 8) << text.toStdString();
+        EXPECT_GE(last - first + 4, QFontMetrics(bold).horizontalAdvance(text))
+            << text.toStdString();
+    }
+    EXPECT_EQ(inner.data(LogGridModel::GroupTextRole).toString(),
+              QStringLiteral("Datum: 01.03.2024 (1)"));
+    // A click on the drawn expander closes and opens the group there.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ExpanderRect(inner).center());
+    EXPECT_FALSE(view->isExpanded(inner));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ExpanderRect(inner).center());
+    EXPECT_TRUE(view->isExpanded(inner));
+}
+
+TEST_F(LogGridWidgetTest, FilterDropDownSearchesSortsNaturallyAndFitsItsEntries) {
+    // Time slices 1 to 22 (codes 40..61) in shuffled order, and a few other events.
+    std::vector<int> codes;
+    for (int code = 61; code >= 40; code -= 3) codes.push_back(code);
+    for (int code = 41; code <= 61; code += 3) codes.push_back(code);
+    for (int code = 42; code <= 61; code += 3) codes.push_back(code);
+    codes.insert(codes.end(), {5, 3, 31});
+    table.Clear();
+    for (size_t i = 0; i < codes.size(); ++i) {
+        LogRecord record;
+        record.Position = int(i) + 1;
+        record.HiddenEreignis = codes[i];
+        record.Ereignis = GridTest::EventText(codes[i]);
+        table.Append(record);
+    }
+    grid.AttachTable();
+    grid.SetColumnVisible(ColEreignis, true);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    GridFilterPopup* popup = grid.ShowFilterPopup(ColEreignis);
+    ASSERT_NE(popup, nullptr);
+    GridFilterListModel* list = popup->ListModel();
+    ASSERT_EQ(list->rowCount(), 26);
+    QStringList shown;
+    for (int row = 1; row < list->rowCount(); ++row) shown << list->index(row).data().toString();
+    EXPECT_EQ(shown.mid(0, 4),
+              (QStringList{
+                  QStringLiteral("Beginn Zeitscheibe 1"), QStringLiteral("Beginn Zeitscheibe 2"),
+                  QStringLiteral("Beginn Zeitscheibe 3"), QStringLiteral("Beginn Zeitscheibe 4")}));
+    EXPECT_EQ(shown[9], QStringLiteral("Beginn Zeitscheibe 10"));
+    EXPECT_EQ(shown[21], QStringLiteral("Beginn Zeitscheibe 22"));
+    EXPECT_EQ(shown.mid(22),
+              (QStringList{QStringLiteral("Sonnenaufgang"), QStringLiteral("Start WEA"),
+                           QStringLiteral("Stop WEA")}));
+    // Every entry is visible at once: the drop-down grew to its list, inside the screen.
+    QTest::qWait(20);
+    EXPECT_EQ(popup->List()->verticalScrollBar()->maximum(), 0);
+    const QRect screen = popup->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(popup->frameGeometry())) << popup->frameGeometry().height();
+    EXPECT_GE(popup->List()->viewport()->width(),
+              popup->List()->fontMetrics().horizontalAdvance(shown[21]));
+
+    // Typing narrows the list (ignoring case); "(All)" then ticks what was found.
+    ASSERT_TRUE(popup->Search()->hasFocus() || !popup->isActiveWindow());
+    QTest::keyClicks(popup->Search(), QStringLiteral("scheibe 1"));
+    ASSERT_EQ(list->rowCount(), 1 + 11);  // 1 and 10..19
+    EXPECT_EQ(list->index(1).data().toString(), QStringLiteral("Beginn Zeitscheibe 1"));
+    EXPECT_EQ(list->index(2).data().toString(), QStringLiteral("Beginn Zeitscheibe 10"));
+    popup->Search()->setText(QStringLiteral("START"));
+    ASSERT_EQ(list->rowCount(), 2);
+    list->Toggle(0);
+    QTest::keyClick(popup->Search(), Qt::Key_Return);  // Enter applies
+    EXPECT_EQ(grid.FilterText(), QStringLiteral("[Ereignis] = '  Start WEA'"));
+    EXPECT_EQ(grid.ShownRowCount(), 1);
+
+    // With more entries than the screen holds, the drop-down stops at the screen's edge.
+    GridFilterPopup* positions = grid.ShowFilterPopup(0);
+    ASSERT_NE(positions, nullptr);
+    positions->Search()->clear();
+    EXPECT_TRUE(screen.contains(positions->frameGeometry()));
+}
