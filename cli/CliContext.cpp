@@ -1,6 +1,9 @@
 #include "cli/CliContext.h"
 
+#include <cerrno>
 #include <csignal>
+
+#include "core/app/PosixFile.h"
 
 QString CliContext::Message(const QString& key, const QStringList& values) const {
     QString text = cliTexts.Lookup(key);
@@ -15,8 +18,21 @@ void CliContext::Error(const QString& text) const {
     std::fflush(stderr);
 }
 
-void CliContext::Out(const QByteArray& bytes) const {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+bool CliContext::Out(const QByteArray& bytes) const {
+    if (outError_) return false;
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()))
+        outError_ = errno ? errno : EIO;
+    return !outError_;
+}
+
+bool CliContext::FinishOut() const {
+    if (!outError_ && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+        outError_ = errno ? errno : EIO;
+    if (!outError_) return true;
+    if (outReported_) return false;
+    outReported_ = true;
+    Error(Message(QStringLiteral("strStdoutFailed"), {PosixFile::ErrorText(outError_)}));
+    return false;
 }
 
 StopRequest& CliStopRequest() {

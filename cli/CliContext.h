@@ -17,8 +17,15 @@ struct CliContext {
     QString Message(const QString& key, const QStringList& values = {}) const;
     // Writes a line to stderr (messages, progress).
     void Error(const QString& text) const;
-    // Writes raw UTF-8 to stdout.
-    void Out(const QByteArray& bytes) const;
+    // Writes raw UTF-8 to stdout; false from the first failed write on (a full disk, a closed
+    // pipe), which FinishOut() then reports.
+    bool Out(const QByteArray& bytes) const;
+    // Flushes stdout; false when any output was lost (the reason goes to stderr once).
+    bool FinishOut() const;
+
+private:
+    mutable int outError_ = 0;
+    mutable bool outReported_ = false;
 };
 
 // Set by SIGINT/SIGTERM; long commands poll it.

@@ -19,9 +19,11 @@ int WriteReportFiles(const CliContext& ctx, TableReport& report, const ReportDoc
     for (const char* format : {"pdf", "html"}) {
         const auto path = ctx.args.Value(QString::fromLatin1(format));
         if (!path) continue;
+        QString reason;
         const ReportOutcome outcome =
-            format[0] == 'p' ? ReportOutput::WritePdf(report, *path, info, job)
-                             : ReportOutput::WriteHtml(report, *path, info, titles, job);
+            format[0] == 'p' ? ReportOutput::WritePdf(report, *path, info, job, &reason)
+                             : ReportOutput::WriteHtml(report, *path, info, titles, job, &reason);
+        const QString because = reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')';
         switch (outcome) {
             case ReportOutcome::Written:
                 break;
@@ -29,11 +31,11 @@ int WriteReportFiles(const CliContext& ctx, TableReport& report, const ReportDoc
                 return ExitCancelled;
             case ReportOutcome::CannotCreate:
                 ctx.Error(dialog.Lookup(QStringLiteral("strMsg_1")) + QStringLiteral(" [") + *path +
-                          u']');
+                          u']' + because);
                 return ExitCannotOpen;
             case ReportOutcome::WriteFailed:
                 ctx.Error(dialog.Lookup(QStringLiteral("strMsg_2")) + QStringLiteral(" [") + *path +
-                          u']');
+                          u']' + because);
                 return ExitCannotOpen;
         }
     }

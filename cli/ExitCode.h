@@ -11,5 +11,6 @@ enum ExitCode : int {
     ExitMergeRefused = 7,
     ExitNoResult = 8,
     ExitSignatureInvalid = 9,
+    ExitRowLimit = 10,  // a readout passed its row limit; the rows read are written
     ExitCancelled = 130,
 };

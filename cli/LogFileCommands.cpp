@@ -1,6 +1,5 @@
 // The log-file commands: info, rows, convert, export, import-testdata, merge.
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <numeric>
 
@@ -10,6 +9,7 @@
 #include "cli/JsonOutput.h"
 #include "cli/LogLoader.h"
 #include "cli/RowSelection.h"
+#include "core/app/SafeFile.h"
 #include "core/app/TestDataImport.h"
 #include "core/logfile/LogFileMerge.h"
 #include "core/logfile/LogFileWriter.h"
@@ -62,9 +62,12 @@ std::optional<QString> NeedOption(const CliContext& ctx, const char* command, co
     return value;
 }
 
-QString CannotCreate(const CliContext& ctx, const QString& path) {
-    return Text(ctx, "TSpeichernProgressForm", QStringLiteral("strMsg_1")) + QStringLiteral(" [") +
-           path + u']';
+// "The file could not be created. [path]: reason" (the system's reason, when known).
+QString CannotCreate(const CliContext& ctx, const QString& path, const QString& reason) {
+    QString text = Text(ctx, "TSpeichernProgressForm", QStringLiteral("strMsg_1")) +
+                   QStringLiteral(" [") + path + u']';
+    if (!reason.isEmpty()) text += QStringLiteral(": ") + reason;
+    return text;
 }
 
 int Save(CliContext& ctx, const QString& path, const LogTable& table,
@@ -81,7 +84,7 @@ int Save(CliContext& ctx, const QString& path, const LogTable& table,
         case SaveOutcome::CannotCreate:
             break;
     }
-    ctx.Error(CannotCreate(ctx, path));
+    ctx.Error(CannotCreate(ctx, path, result.reason));
     return ExitCannotOpen;
 }
 
@@ -103,15 +106,13 @@ bool WriteRows(const LogTable& table, const std::vector<qsizetype>* rows, Write 
     return write(out);
 }
 
-bool WriteJsonLines(const QString& path, const LogTable& table) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!WriteRows(table, nullptr,
-                   [&](const QByteArray& b) { return file.write(b) == b.size(); })) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+bool WriteJsonLines(const QString& path, const LogTable& table, QString* error) {
+    SafeFile file(path);
+    const bool ok = file.Open() &&
+                    WriteRows(table, nullptr, [&](const QByteArray& b) { return file.Write(b); }) &&
+                    file.Commit();
+    if (!ok) *error = file.ErrorString();
+    return ok;
 }
 
 QByteArray IdentityObject(const ModuleIdentity& identity) {
@@ -141,12 +142,10 @@ int RunRows(CliContext& ctx) {
     if (code != ExitSuccess && code != ExitChecksum) return code;
     const std::optional<RowSelection> selection = SelectRows(ctx, loaded.table);
     if (!selection) return ExitUsage;
+    // A failed write to stdout ends the rows; main() reports it.
     WriteRows(loaded.table, selection->allRows ? nullptr : &selection->rows,
-              [&](const QByteArray& b) {
-                  ctx.Out(b);
-                  return true;
-              });
-    std::fflush(stdout);
+              [&](const QByteArray& b) { return ctx.Out(b); });
+    ctx.FinishOut();
     if (code == ExitChecksum && loaded.table.RowCount() > 0)
         ctx.Error(Own(ctx, "strChecksumRowsKept"));
     return code;
@@ -206,10 +205,15 @@ int RunExport(CliContext& ctx) {
         request.allRows = selection->allRows;
         request.rows = selection->rows;
         request.filterText = selection->filterText;
+        request.cancel = &CliStopRequest();
         const CsvExportResult result =
             WriteLogCsv(*csv, loaded.table, request, Texts(ctx, "ReportColumns"));
+        if (result.cancelled) {
+            ctx.Error(Own(ctx, "strCancelled"));
+            return ExitCancelled;
+        }
         if (!result.ok) {
-            ctx.Error(CannotCreate(ctx, *csv));
+            ctx.Error(CannotCreate(ctx, *csv, result.reason));
             return ExitCannotOpen;
         }
     }
@@ -266,8 +270,9 @@ int RunImportTestdata(CliContext& ctx) {
         if (int saved = Save(ctx, *out, table, identity); saved != ExitSuccess) return saved;
     }
     if (auto jsonl = ctx.args.Value(QStringLiteral("jsonl"))) {
-        if (!WriteJsonLines(*jsonl, table)) {
-            ctx.Error(CannotCreate(ctx, *jsonl));
+        QString error;
+        if (!WriteJsonLines(*jsonl, table, &error)) {
+            ctx.Error(CannotCreate(ctx, *jsonl, error));
             return ExitCannotOpen;
         }
     }

@@ -1,6 +1,8 @@
 #include "cli/LogLoader.h"
 
 #include "cli/ExitCode.h"
+#include "core/app/ReadableFile.h"
+#include "core/logfile/LogFileFormat.h"
 
 namespace {
 QString Text(const CliContext& ctx, const char* window, const QString& key,
@@ -14,6 +16,13 @@ QString Text(const CliContext& ctx, const char* window, const QString& key,
 }  // namespace
 
 int LoadLog(const CliContext& ctx, const QString& path, LoadedLog& loaded) {
+    // The program loads no rows from an unknown kind of file; a script would then write an empty
+    // log or CSV over a good one, so the command line refuses it. A file that cannot be opened
+    // at all is left to the loader, which says so.
+    if (LogFileKindOf(path) == LogFileKind::Unknown && CheckReadableFile(path).ok) {
+        ctx.Error(Text(ctx, "CliLogFile", QStringLiteral("strUnknownKind"), {path}));
+        return ExitNotALogFile;
+    }
     LoadOptions options;
     options.cancel = &CliStopRequest();
     loaded.result = LoadLogFile(path, loaded.table, loaded.identity, ctx.mainTexts, options);

@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
 
 #include "cli/CliReport.h"
@@ -11,9 +10,14 @@
 #include "cli/ExitCode.h"
 #include "cli/JsonOutput.h"
 #include "core/app/AnsiCodec.h"
+#include "core/app/AppSettings.h"
+#include "core/app/ConfigFile.h"
 #include "core/app/Formats.h"
+#include "core/app/IniFile.h"
 #include "core/app/LogTable.h"
 #include "core/app/ModuleIdentity.h"
+#include "core/app/ProgramDir.h"
+#include "core/app/SafeFile.h"
 #include "core/logfile/LogFileWriter.h"
 #include "core/module/EventLogReadout.h"
 #include "core/module/FleetReadout.h"
@@ -38,6 +42,8 @@ const char* ResultName(ReadoutResult result) {
             return "connection-lost";
         case ReadoutResult::UnknownProtocol:
             return "unknown-protocol";
+        case ReadoutResult::RowLimit:
+            return "row-limit";
         case ReadoutResult::Cancelled:
             break;
     }
@@ -52,6 +58,8 @@ int ExitCodeOf(ReadoutResult result) {
             return ExitConnectionLost;
         case ReadoutResult::UnknownProtocol:
             return ExitUnknownProtocol;
+        case ReadoutResult::RowLimit:
+            return ExitRowLimit;
         case ReadoutResult::Cancelled:
             break;
     }
@@ -109,9 +117,18 @@ public:
             o.Settings.TimeOutCOM = timeout.value_or(20);
         }
         if (const int code = ParseRange(o.From, o.To); code >= 0) return code;
+        o.Settings.ReadoutRowLimit = StoredRowLimit();
         o.Language = ctx_.language;
         o.ExternalStop = &CliStopRequest();
         return -1;
+    }
+
+    // The row limit of the settings holds here as in the window.
+    static qint64 StoredRowLimit() {
+        AppSettings stored;
+        WindowSettings window;
+        ConfigFile::ReadKeys(IniFile(ConfigFile::PathIn(ProgramDir())), stored, window);
+        return stored.ReadoutRowLimit;
     }
 
     // --timeout S: whole seconds 1..86400. An exit code, or -1 to go on.
@@ -139,11 +156,16 @@ public:
 
     // Opens an output file for a whole-file write; reports a failure.
     bool Save(const QString& path, const QByteArray& bytes) const {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-            return true;
-        ctx_.Error(Text("strCannotCreate", {path}));
+        QString reason;
+        if (WriteFileSafely(path, bytes, &reason)) return true;
+        CannotCreate(path, reason);
         return false;
+    }
+
+    void CannotCreate(const QString& path, const QString& reason) const {
+        QString text = Text("strCannotCreate", {path});
+        if (!reason.isEmpty()) text += QStringLiteral(" (") + reason + u')';
+        ctx_.Error(text);
     }
 
     void ReportProgress(const Progress& progress) {
@@ -158,6 +180,7 @@ public:
         if (result == ReadoutResult::UnknownProtocol || result == ReadoutResult::ConnectionLost)
             ctx_.Error(progressTexts_.Lookup(QStringLiteral("strMsg_1")));
         if (result == ReadoutResult::Cancelled) ctx_.Error(Text("strCancelled"));
+        if (result == ReadoutResult::RowLimit) ctx_.Error(Text("strRowLimit"));
     }
 
     CliContext& ctx_;
@@ -209,7 +232,7 @@ int RunReadout(CliContext& ctx) {
     if (out) {
         const SaveResult saved = SaveLogFile(*out, table, identity, ctx.mainTexts);
         if (saved.outcome != SaveOutcome::Complete) {
-            ctx.Error(cmd.Text("strCannotCreate", {*out}));
+            cmd.CannotCreate(*out, saved.reason);
             if (exitCode == ExitSuccess) exitCode = ExitCannotOpen;
         }
     }
@@ -333,6 +356,7 @@ int RunFleetReadout(CliContext& ctx) {
     std::optional<int> timeout;
     if (const int code = cmd.ParseTimeout(timeout); code >= 0) return code;
     options.TimeOutTCP = timeout.value_or(60);
+    options.RowLimit = ModuleCommand::StoredRowLimit();
     if (const int code = cmd.ParseRange(options.From, options.To); code >= 0) return code;
     if (const auto p = ctx.args.Value(QStringLiteral("parallel"))) {
         const auto parallel = Formats::ParseInt32(QStringView(*p));

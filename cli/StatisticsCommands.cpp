@@ -101,8 +101,11 @@ int RunStats(CliContext& ctx) {
     // Writes the reports asked for; false (with the message given) when one cannot be written.
     const auto reports = [&](const auto& writePdf, const auto& writeCsv) {
         for (const auto& [path, write] : {std::pair{pdf, writePdf}, std::pair{csv, writeCsv}}) {
-            if (path && !write(*path)) {
-                ctx.Error(Own(ctx, "strCannotWrite", {*path}));
+            QString reason;
+            if (path && !write(*path, &reason)) {
+                QString text = Own(ctx, "strCannotWrite", {*path});
+                if (!reason.isEmpty()) text += QStringLiteral(" (") + reason + u')';
+                ctx.Error(text);
                 return false;
             }
         }
@@ -119,12 +122,12 @@ int RunStats(CliContext& ctx) {
             json = StatisticsJson::Shadow(result, byDay ? &compliance : nullptr);
             const StatisticsReportInfo info =
                 StatisticsReportInfo::For(identity, result.Period, ctx.language);
-            using Writer = std::function<bool(const QString&)>;
-            written = reports(Writer([&](const QString& p) {
-                                  return CompliancePdf::WriteShadow(p, result, compliance, info);
+            using Writer = std::function<bool(const QString&, QString*)>;
+            written = reports(Writer([&](const QString& p, QString* e) {
+                                  return CompliancePdf::WriteShadow(p, result, compliance, info, e);
                               }),
-                              Writer([&](const QString& p) {
-                                  return ComplianceCsv::WriteShadow(p, result, compliance, info);
+                              Writer([&](const QString& p, QString* e) {
+                                  return ComplianceCsv::WriteShadow(p, result, compliance, info, e);
                               }));
         }
     } else {
@@ -134,12 +137,12 @@ int RunStats(CliContext& ctx) {
             json = StatisticsJson::Downtime(result);
             const StatisticsReportInfo info =
                 StatisticsReportInfo::For(identity, result.Period, ctx.language);
-            using Writer = std::function<bool(const QString&)>;
-            written = reports(Writer([&](const QString& p) {
-                                  return CompliancePdf::WriteDowntime(p, result, info);
+            using Writer = std::function<bool(const QString&, QString*)>;
+            written = reports(Writer([&](const QString& p, QString* e) {
+                                  return CompliancePdf::WriteDowntime(p, result, info, e);
                               }),
-                              Writer([&](const QString& p) {
-                                  return ComplianceCsv::WriteDowntime(p, result, info);
+                              Writer([&](const QString& p, QString* e) {
+                                  return ComplianceCsv::WriteDowntime(p, result, info, e);
                               }));
         }
     }
@@ -149,7 +152,7 @@ int RunStats(CliContext& ctx) {
     }
     if (!written) return ExitCannotOpen;
     ctx.Out(json);
-    std::fflush(stdout);
+    ctx.FinishOut();
     if (loaded == ExitChecksum) ctx.Error(Own(ctx, "strChecksumStatisticsGiven"));
     return loaded;
 }

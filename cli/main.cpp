@@ -28,6 +28,12 @@ const std::map<QString, std::function<int(CliContext&)>>& CommandTable() {
     return table;
 }
 
+// Output that did not reach stdout (a full disk, a closed pipe) is an error of its own.
+int Finished(const CliContext& ctx, int code) {
+    if (!ctx.FinishOut() && code == ExitSuccess) return ExitCannotOpen;
+    return code;
+}
+
 // Painting a PDF or HTML report needs the fonts of a GUI application; it runs without a display.
 std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -76,7 +82,7 @@ int main(int argc, char** argv) {
     if (words.isEmpty() || words[0] == QLatin1String("--help") || words[0] == QLatin1String("-h") ||
         words[0] == QLatin1String("help")) {
         ctx.Out(ctx.Message(QStringLiteral("strUsage")).toUtf8() + '\n');
-        return words.isEmpty() ? ExitUsage : ExitSuccess;
+        return Finished(ctx, words.isEmpty() ? ExitUsage : ExitSuccess);
     }
     const QString command = words.takeFirst();
     auto it = CommandTable().find(command);
@@ -92,7 +98,7 @@ int main(int argc, char** argv) {
     }
     if (ctx.args.Has(QStringLiteral("help"))) {
         ctx.Out(ctx.Message(QStringLiteral("strUsage")).toUtf8() + '\n');
-        return ExitSuccess;
+        return Finished(ctx, ExitSuccess);
     }
-    return it->second(ctx);
+    return Finished(ctx, it->second(ctx));
 }

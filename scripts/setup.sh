@@ -11,7 +11,7 @@ packages=(
     libsodium-dev fonts-liberation2 desktop-file-utils dpkg-dev file
     cups cups-client cups-bsd printer-driver-cups-pdf
     vsftpd minisign openssl ca-certificates python3 curl
-    clang
+    clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

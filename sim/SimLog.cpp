@@ -6,6 +6,7 @@
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/Formats.h"
+#include "core/app/ReadableFile.h"
 #include "core/module/ModuleFraming.h"
 #include "core/module/OperatingEventCatalogue.h"
 #include "sim/SimOptions.h"
@@ -86,13 +87,12 @@ void SimLog::Generate(const SimOptions& options, int level) {
 }
 
 bool SimLog::LoadTestData(const QString& path, SimOptions& options, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray all;
+    if (!ReadWholeFile(path, all)) {
         error = QStringLiteral("cannot open %1").arg(path);
         return false;
     }
     fromFile_ = true;
-    const QByteArray all = file.readAll();
     QList<QByteArray> lines = all.split('\n');
     for (QByteArray& line : lines)
         if (line.endsWith('\r')) line.chop(1);

@@ -69,9 +69,11 @@ SimModule::TcpAnswer SimModule::OnTcpLine(const QByteArray& line) {
         if (code == QByteArrayView("3")) {
             transfer_ = Transfer::Oplog;
             std::tie(pos_, end_) = log_.OplogRange(*from, *to);
+            start_ = pos_;
         } else {
             transfer_ = Transfer::EventLog;
             std::tie(pos_, end_) = log_.Range(*from, *to);
+            start_ = pos_;
         }
         lastCount_ = 0;
         blocksSent_ = 0;
@@ -115,6 +117,7 @@ SimModule::TcpAnswer SimModule::NextReply() {
         answer.bytes += Line("1#");
         return answer;
     }
+    if (pos_ >= end_ && o_.Endless && end_ > start_) pos_ = start_;
     if (pos_ >= end_) {
         transfer_ = Transfer::None;
         answer.bytes += Line("3#");

@@ -46,6 +46,7 @@ private:
     int identifyAnswers_ = 0;
     Transfer transfer_ = Transfer::None;
     qsizetype pos_ = 0, end_ = 0, lastCount_ = 0;
+    qsizetype start_ = 0;  // first record of the range (where an endless log starts over)
     int blocksSent_ = 0;
     int replyCodesLeft_ = 0;
     int emptyBlocksLeft_ = 0;

@@ -39,6 +39,7 @@ QString SimUsage() {
         "  --identify-code C          identification answered with code C\n"
         "  --identify-bad-checksum N  the first N identification answers have a wrong checksum\n"
         "  --identify-silent          identification is never answered\n"
+        "  --endless                  the log never ends: after its last block it starts over\n"
         "  --serial-bad-checksum-day DD.MM.YYYY   first answer for that day has a wrong checksum\n"
         "  --serial-empty-day DD.MM.YYYY          that day is answered with \"CS0\"\n"
         "  --serial-c0-every N        every n-th serial record line carries \"C0\"\n"
@@ -166,6 +167,8 @@ bool ParseSimOptions(const QStringList& args, SimOptions& o, QString& error) {
             if (!intValue(o.IdentifyBadChecksum)) return false;
         } else if (a == QLatin1String("--identify-silent")) {
             o.IdentifySilent = true;
+        } else if (a == QLatin1String("--endless")) {
+            o.Endless = true;
         } else if (a == QLatin1String("--serial-bad-checksum-day")) {
             if (!dateValue(d)) return false;
             o.SerialBadChecksumDays.insert(d);

@@ -48,6 +48,7 @@ struct SimOptions {
     int IdentifyCode = 1;         // code of the identification answer
     int IdentifyBadChecksum = 0;  // first n identification answers with a wrong checksum
     bool IdentifySilent = false;
+    bool Endless = false;                   // every acknowledgement gets another block, for ever
     std::set<QDate> SerialBadChecksumDays;  // the first answer for the day is wrong
     std::set<QDate> SerialEmptyDays;        // answered with "CS0"
     int SerialCheckZeroEvery = -1;          // every n-th serial line carries "C0"

@@ -15,6 +15,9 @@ struct AppSettings {
     int TimeOutCOM = 20;  // seconds
     QString ComPort;
     QString KomAktiv = QStringLiteral("tcp");
+    // A readout stops once it holds this many rows: far above any real log, it bounds what a
+    // module that never stops sending can take (Config.ini [Readout] RowLimit).
+    qint64 ReadoutRowLimit = 20'000'000;
     // Limits of the shadow-flicker compliance view: minutes a day, hours a calendar year.
     int NachweisTagesgrenze = 30;
     int NachweisJahresgrenze = 8;

@@ -100,6 +100,9 @@ void ReadKeys(const IniFile& ini, AppSettings& s, WindowSettings& w) {
     s.KomAktiv = ini.ReadString(Kommunikation, QStringLiteral("KomAktiv"), QStringLiteral("tcp"));
 
     w.ErweiteterFilter = ini.ReadBool(Filter, QStringLiteral("ErweiteterFilter"), false);
+    const long long limit =
+        ini.ReadInteger(QStringLiteral("Readout"), QStringLiteral("RowLimit"), s.ReadoutRowLimit);
+    if (limit > 0) s.ReadoutRowLimit = limit;
 
     const long long day = ini.ReadInteger(Nachweis, QStringLiteral("Tagesgrenze"), 30);
     s.NachweisTagesgrenze = day >= 1 && day <= 24 * 60 ? int(day) : 30;
@@ -151,11 +154,11 @@ void WriteKeys(IniFile& ini, const AppSettings& s, const WindowSettings& w, bool
 }
 
 bool WriteShutdown(const QString& programDir, const AppSettings& settings,
-                   const WindowSettings& window, bool maximised) {
+                   const WindowSettings& window, bool maximised, QString* error) {
     // Re-read the file so that keys written by other windows (the print dialog) are kept.
     IniFile ini(PathIn(programDir));
     WriteKeys(ini, settings, window, maximised);
-    return ini.Save();
+    return ini.Save(error);
 }
 
 }  // namespace ConfigFile

@@ -18,9 +18,10 @@ void ReadStartup(const QString& programDir, AppSettings& settings, WindowSetting
 void ReadKeys(const IniFile& ini, AppSettings& settings, WindowSettings& window);
 
 // Shutdown: writes the keys in shutdown order. `maximised` writes only FullScreen = 1 and keeps
-// the stored position. Returns false when the file could not be written.
+// the stored position. Returns false when the file could not be written (the old file is then
+// unchanged); *error says why.
 bool WriteShutdown(const QString& programDir, const AppSettings& settings,
-                   const WindowSettings& window, bool maximised);
+                   const WindowSettings& window, bool maximised, QString* error = nullptr);
 void WriteKeys(IniFile& ini, const AppSettings& settings, const WindowSettings& window,
                bool maximised);
 

@@ -1,10 +1,9 @@
 #include "core/app/IniFile.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include "core/app/AnsiCodec.h"
 #include "core/app/Formats.h"
+#include "core/app/ReadableFile.h"
+#include "core/app/SafeFile.h"
 
 IniFile::IniFile(const QString& path) {
     Load(path);
@@ -14,9 +13,8 @@ bool IniFile::Load(const QString& path) {
     path_ = path;
     preamble_.clear();
     sections_.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         text = QString::fromUtf8(bytes.mid(3));
@@ -139,17 +137,10 @@ QString IniFile::ToText() const {
     return out;
 }
 
-bool IniFile::SaveAs(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = AnsiCodec::Encode(ToText());
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+bool IniFile::SaveAs(const QString& path, QString* error) const {
+    return WriteFileSafely(path, AnsiCodec::Encode(ToText()), error);
 }
 
-bool IniFile::Save() const {
-    return SaveAs(path_);
+bool IniFile::Save(QString* error) const {
+    return SaveAs(path_, error);
 }

@@ -16,8 +16,9 @@ public:
     // Reads the file; a missing or unreadable file gives an empty one.
     bool Load(const QString& path);
     bool LoadText(const QString& text);
-    bool Save() const;
-    bool SaveAs(const QString& path) const;
+    // False when the file could not be written (the old one is then unchanged); *error says why.
+    bool Save(QString* error = nullptr) const;
+    bool SaveAs(const QString& path, QString* error = nullptr) const;
     QString Path() const { return path_; }
 
     std::optional<QString> Value(const QString& section, const QString& key) const;

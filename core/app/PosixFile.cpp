@@ -41,6 +41,22 @@ int OpenRead(const QByteArray& path) {
     return fd;
 }
 
+bool MakeFolder(const QByteArray& path, mode_t mode) {
+    return ::mkdir(path.constData(), mode) == 0;
+}
+
+int OpenFolder(const QByteArray& path) {
+    int fd;
+    do {
+        fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool RemoveFolder(const QByteArray& path) {
+    return ::rmdir(path.constData()) == 0;
+}
+
 bool WriteAll(int fd, const char* data, qint64 size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size_t(size));
@@ -113,6 +129,7 @@ Status FromStat(const struct stat& st) {
     Status s;
     s.exists = true;
     s.regular = S_ISREG(st.st_mode);
+    s.folder = S_ISDIR(st.st_mode);
     s.symlink = S_ISLNK(st.st_mode);
     s.ownedByUs = st.st_uid == ::geteuid();
     s.mode = st.st_mode & 07777;

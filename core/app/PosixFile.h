@@ -16,6 +16,11 @@ int CreateExclusive(const QByteArray& path, mode_t mode);
 int OpenAppend(const QByteArray& path, mode_t mode);
 // Opens a file for reading; never blocks, not even on a FIFO without a writer.
 int OpenRead(const QByteArray& path);
+// Creates a new folder (never an existing one).
+bool MakeFolder(const QByteArray& path, mode_t mode);
+// Opens a folder itself (never through a symbolic link), for locking and syncing it.
+int OpenFolder(const QByteArray& path);
+bool RemoveFolder(const QByteArray& path);
 
 // Writes every byte, going on after short writes; false on the first failure.
 bool WriteAll(int fd, const char* data, qint64 size);
@@ -33,6 +38,7 @@ bool Lock(int fd);
 struct Status {
     bool exists = false;
     bool regular = false;
+    bool folder = false;
     bool symlink = false;
     bool ownedByUs = false;
     mode_t mode = 0;

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
+#include <mutex>
+#include <set>
 
 #include "core/app/PosixFile.h"
 
@@ -27,28 +29,80 @@ QString RandomPart() {
     return text;
 }
 
-// Removes our temporary files in `folder` that nobody holds locked any more: their writer died
-// between writing and renaming.
-void RemoveStaleTemporaries(const QString& folder) {
+// The temporary files and folders this process is writing. Their locks already keep other
+// processes' cleaners away; this keeps our own away too where locks are per process (NFS).
+std::mutex busyMutex;
+std::set<QByteArray>& Busy() {
+    static std::set<QByteArray> busy;
+    return busy;
+}
+
+bool IsBusy(const QByteArray& path) {
+    const std::lock_guard lock(busyMutex);
+    return Busy().count(path) > 0;
+}
+
+// Opens what `path` names (a file, or a folder when `folder`) and takes its lock when nobody
+// holds it; -1 when it is held, gone or was replaced meanwhile.
+int LockIfFree(const QByteArray& path, const PosixFile::Status& named, bool folder) {
+    const int fd = folder ? PosixFile::OpenFolder(path) : PosixFile::OpenRead(path);
+    if (fd < 0) return -1;
+    const PosixFile::Status open = PosixFile::StatusOf(fd);
+    if (open.inode == named.inode && open.device == named.device && PosixFile::TryLock(fd))
+        return fd;
+    PosixFile::Close(fd);
+    return -1;
+}
+
+// Removes a leftover scratch folder: the files in it, then the folder. Whatever else it holds
+// (a folder, a link somebody put there) stays, and so does the folder.
+void RemoveScratchFolder(const QByteArray& path) {
+    const QDir dir(QFile::decodeName(path));
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QByteArray inner = Native(dir.filePath(name));
+        if (PosixFile::StatusOf(inner, false).regular) PosixFile::Remove(inner);
+    }
+    PosixFile::RemoveFolder(path);
+}
+
+}  // namespace
+
+void SafeFile::MarkBusy(const QByteArray& path, bool busy) {
+    const std::lock_guard lock(busyMutex);
+    if (busy)
+        Busy().insert(path);
+    else
+        Busy().erase(path);
+}
+
+QByteArray SafeFile::TemporaryPathFor(const QString& target) {
+    return Native(target + QStringLiteral(".orvane4-") + RandomPart() + QStringLiteral(".tmp"));
+}
+
+// Removes our temporary files and scratch folders in `folder` that nobody holds locked any
+// more: their writer died between writing and renaming. Only names of our own pattern, owned by
+// this user, are looked at. A writer holds its lock from creating the name until the rename, so
+// a temporary that another save is still writing is never touched. The name is removed while
+// the lock is held, so a writer that created it but has not yet locked it notices and takes
+// another name.
+void SafeFile::RemoveStaleTemporaries(const QString& folder) {
+    const QDir dir(folder);
     const QStringList names =
-        QDir(folder).entryList({QStringLiteral("*.orvane4-*.tmp")}, QDir::Files | QDir::Hidden);
+        dir.entryList({QStringLiteral("*.orvane4-*.tmp")}, QDir::Files | QDir::Dirs | QDir::Hidden);
     for (const QString& name : names) {
-        if (!SafeFile::IsTemporaryName(name)) continue;
-        const QByteArray path = Native(QDir(folder).filePath(name));
+        if (!IsTemporaryName(name)) continue;
+        const QByteArray path = Native(dir.filePath(name));
         const PosixFile::Status named = PosixFile::StatusOf(path, false);
-        if (!named.regular || !named.ownedByUs) continue;
-        const int fd = PosixFile::OpenRead(path);
+        if (!(named.regular || named.folder) || !named.ownedByUs || IsBusy(path)) continue;
+        const int fd = LockIfFree(path, named, named.folder);
         if (fd < 0) continue;
-        const PosixFile::Status open = PosixFile::StatusOf(fd);
-        // Locked: its writer is still at work. The name is removed while the lock is held, so a
-        // writer that created the file but has not yet locked it notices and takes another name.
-        if (open.inode == named.inode && open.device == named.device && PosixFile::TryLock(fd))
+        if (named.folder)
+            RemoveScratchFolder(path);
+        else
             PosixFile::Remove(path);
         PosixFile::Close(fd);
     }
 }
-
-}  // namespace
 
 // The unbuffered device over a SafeFile: every write goes straight to SafeFile::Write.
 class SafeFile::Stream : public QIODevice {
@@ -107,12 +161,14 @@ bool SafeFile::Open() {
 
     const mode_t mode = existing.exists ? existing.mode : (ownerOnly_ ? 0600 : 0666);
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        const QByteArray name = Native(targetInfo.absoluteFilePath() + QStringLiteral(".orvane4-") +
-                                       RandomPart() + QStringLiteral(".tmp"));
+        const QByteArray name = TemporaryPathFor(targetInfo.absoluteFilePath());
+        MarkBusy(name, true);
         const int fd = PosixFile::CreateExclusive(name, mode);
         if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return Fail(errno);
+            const int error = errno;
+            MarkBusy(name, false);
+            if (error == EEXIST) continue;
+            return Fail(error);
         }
         // Locked for as long as we write; a cleaner that got in before the lock removed the name.
         const bool locked = PosixFile::Lock(fd);
@@ -120,6 +176,7 @@ bool SafeFile::Open() {
         const PosixFile::Status named = PosixFile::StatusOf(name, false);
         if (!locked || open.inode != named.inode || open.device != named.device) {
             PosixFile::Close(fd);
+            MarkBusy(name, false);
             continue;
         }
         // An existing file keeps its mode whatever the umask says.
@@ -127,6 +184,7 @@ bool SafeFile::Open() {
             const int error = errno;
             PosixFile::Close(fd);
             PosixFile::Remove(name);
+            MarkBusy(name, false);
             return Fail(error);
         }
         fd_ = fd;
@@ -181,9 +239,11 @@ bool SafeFile::Commit() {
     if (ok && !PosixFile::Rename(temporary_, target_)) ok = Fail(errno);
     if (!ok) {
         PosixFile::Remove(temporary_);
+        MarkBusy(temporary_, false);
         temporary_.clear();
         return false;
     }
+    MarkBusy(temporary_, false);
     temporary_.clear();
     // The new name is in place; a failure to make it durable cannot be undone, and the file is
     // complete, so it does not turn the save into a failure.
@@ -200,6 +260,7 @@ void SafeFile::Cancel() {
     }
     if (!temporary_.isEmpty()) {
         PosixFile::Remove(temporary_);
+        MarkBusy(temporary_, false);
         temporary_.clear();
     }
 }

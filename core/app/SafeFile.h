@@ -29,6 +29,12 @@ public:
 
     // The suffix pattern of our temporary files, for tests and cleaners.
     static bool IsTemporaryName(const QString& fileName);
+    // A new temporary name beside `target` (an absolute path).
+    static QByteArray TemporaryPathFor(const QString& target);
+    // Removes the temporaries of ours in `folder` that no running save holds (see SafeFile.cpp).
+    static void RemoveStaleTemporaries(const QString& folder);
+    // Marks a temporary of this process as being written (or no longer), for the cleaner.
+    static void MarkBusy(const QByteArray& path, bool busy);
 
 private:
     class Stream;

@@ -6,6 +6,7 @@
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/IniFile.h"
+#include "core/app/ReadableFile.h"
 
 QString UpdateDownloadFolder() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
@@ -23,10 +24,8 @@ QString UpdateDownloadPattern() {
 void AfterUpdateInstalled(const QString& programDir) {
     const QString oldPath = QDir(programDir).filePath(QStringLiteral("oldConfig.ini"));
     if (QFile::exists(oldPath)) {
-        QFile file(oldPath);
-        if (file.open(QIODevice::ReadOnly)) {
-            QByteArray bytes = file.readAll();
-            file.close();
+        QByteArray bytes;
+        if (ReadWholeFile(oldPath, bytes)) {
             QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3))
                                                             : AnsiCodec::Decode(bytes);
             // Values keep everything after the first "=", so they are taken from the raw lines.

@@ -1,7 +1,8 @@
 #include "core/app/TXmlWrapper.h"
 
-#include <QFile>
 #include <QStringList>
+
+#include "core/app/ReadableFile.h"
 
 namespace {
 
@@ -41,14 +42,13 @@ bool TXmlWrapper::Load(const QByteArray& bytes, QString* error) {
 }
 
 bool TXmlWrapper::LoadFile(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes, error)) {
         current_ = QDomElement();
         document_ = QDomDocument();
-        if (error) *error = file.errorString();
         return false;
     }
-    return Load(file.readAll(), error);
+    return Load(bytes, error);
 }
 
 QDomElement TXmlWrapper::SelectPath(const QString& path) {

@@ -1,9 +1,9 @@
 #include "core/app/TestDataImport.h"
+#include "core/app/ReadableFile.h"
 
 #include "core/app/SixDigitFields.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <string_view>
 #include <vector>
 
@@ -146,14 +146,12 @@ TestDataImportResult ImportTestData(const QString& path, LogTable& table, Module
     identity.ProgramVersion.clear();
     identity.ProtocolVersion.clear();
 
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes)) {
         result.outcome = TestDataOutcome::CannotOpen;
         result.messageKey = QStringLiteral("strMsg_1");
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     const std::string_view all(bytes.constData(), size_t(bytes.size()));
 
     size_t pos = 0;

@@ -1,8 +1,7 @@
 #include "core/logfile/LogFileBytes.h"
 
-#include <QFileInfo>
-
 #include "core/app/MemoryPages.h"
+#include "core/app/ReadableFile.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -10,14 +9,10 @@
 
 bool LogFileBytes::Open(const QString& path) {
     Close();
-    const QFileInfo info(path);
-    if (!info.isFile()) return false;  // missing, a folder, a pipe or a device
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file_.isSequential()) {
-        Close();
-        return false;
-    }
-    const qint64 size = file_.size();
+    // Missing, a folder, a pipe or a device: refused before a read, without blocking.
+    const ReadableFile opened = OpenReadableFile(path, file_);
+    if (!opened.ok) return false;
+    const qint64 size = opened.size;
     if (size <= 0) {
         static const char none = 0;
         data_ = &none;

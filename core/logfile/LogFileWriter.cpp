@@ -1,12 +1,12 @@
 #include "core/logfile/LogFileWriter.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 #include <charconv>
 #include <random>
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/Formats.h"
+#include "core/app/SafeFile.h"
 #include "core/app/TranslationTable.h"
 #include "core/logfile/LogFileFormat.h"
 #include "core/logfile/LogScrambler.h"
@@ -28,7 +28,7 @@ void AppendOptionalInt(QByteArray& out, const std::optional<int>& value) {
 
 class ScrambledOutput {
 public:
-    explicit ScrambledOutput(QSaveFile& file) : file_(file) { buffer_.reserve(qsizetype(1) << 16); }
+    explicit ScrambledOutput(SafeFile& file) : file_(file) { buffer_.reserve(qsizetype(1) << 16); }
 
     // Call before appending a line's plain text; EndLine scrambles it and adds CR LF.
     QByteArray& BeginLine() {
@@ -41,14 +41,14 @@ public:
         return buffer_.size() < FlushSize || Flush();
     }
     bool Flush() {
-        const bool ok = file_.write(buffer_) == buffer_.size();
+        const bool ok = file_.Write(buffer_);
         buffer_.clear();
         return ok;
     }
     int32_t Checksum() const { return scrambler_.Checksum(); }
 
 private:
-    QSaveFile& file_;
+    SafeFile& file_;
     QByteArray buffer_;
     qsizetype lineStart_ = 0;
     LogScrambler scrambler_;
@@ -80,15 +80,16 @@ SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleI
         result.outcome = SaveOutcome::Cancelled;
         return result;
     }
-    auto cannotCreate = [&] {
+    auto cannotCreate = [&](const QString& reason) {
         result.outcome = SaveOutcome::CannotCreate;
+        result.reason = reason;
         result.messageKey = QStringLiteral("strMsg_1");
         result.rowsWritten = 0;
         return result;
     };
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return cannotCreate();
+    SafeFile file(path);
+    if (!file.Open()) return cannotCreate(file.ErrorString());
     ScrambledOutput out(file);
 
     std::mt19937 random(options.seed ? *options.seed
@@ -131,7 +132,6 @@ SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleI
     bool ok = true;
     for (qint64 row = 0; row < rowCount && ok; ++row) {
         if (cancelled()) {
-            file.cancelWriting();
             result.outcome = SaveOutcome::Cancelled;
             return result;
         }
@@ -191,10 +191,11 @@ SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleI
         out.EndLine();
         ok = out.Flush();
     }
-    if (!ok || !file.commit()) {
-        file.cancelWriting();
-        return cannotCreate();
+    if (cancelled()) {
+        result.outcome = SaveOutcome::Cancelled;
+        return result;
     }
+    if (!ok || !file.Commit()) return cannotCreate(file.ErrorString());
     result.outcome = SaveOutcome::Complete;
     return result;
 }

@@ -1,7 +1,9 @@
 #include "core/logfile/LogLineReader.h"
 
-#include <QFileInfo>
+#include <algorithm>
 #include <cstring>
+
+#include "core/app/ReadableFile.h"
 
 namespace {
 // Grows as long lines need it; starts small so that opening many small files stays cheap.
@@ -12,10 +14,9 @@ bool LogLineReader::Open(const QString& path) {
     file_.close();
     begin_ = end_ = 0;
     eof_ = failed_ = false;
-    const QFileInfo info(path);
-    if (info.isDir()) return false;
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    const ReadableFile opened = OpenReadableFile(path, file_);
+    if (!opened.ok) return false;
+    left_ = opened.size;
     if (capacity_ == 0) {
         buffer_ = std::make_unique_for_overwrite<char[]>(InitialSize);
         capacity_ = InitialSize;
@@ -36,7 +37,8 @@ bool LogLineReader::Fill() {
         buffer_ = std::move(bigger);
         capacity_ *= 2;
     }
-    const qint64 n = file_.read(buffer_.get() + end_, qint64(capacity_ - end_));
+    const qint64 n = file_.read(buffer_.get() + end_, std::min(qint64(capacity_ - end_), left_));
+    if (n > 0) left_ -= n;
     if (n <= 0) {
         eof_ = true;
         failed_ = n < 0;

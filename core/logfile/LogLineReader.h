@@ -8,7 +8,8 @@
 
 class LogLineReader {
 public:
-    // Opens the file; false when it cannot be opened or is no regular file.
+    // Opens the file; false when it cannot be opened or is no regular file. Reads stop at the
+    // size the file had when it was opened.
     bool Open(const QString& path);
     void Close() { file_.close(); }
     // The next line, or false at the end of the file (a last line without LF still counts).
@@ -24,6 +25,7 @@ private:
     size_t capacity_ = 0;
     size_t begin_ = 0;
     size_t end_ = 0;
+    qint64 left_ = 0;  // bytes still to read
     bool eof_ = false;
     bool failed_ = false;
 };

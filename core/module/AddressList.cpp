@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/app/Formats.h"
+#include "core/app/ReadableFile.h"
 #include "core/app/SafeFile.h"
 #include "core/app/TXmlWrapper.h"
 
@@ -69,12 +70,9 @@ bool AddressList::Parse(const QByteArray& bytes, QList<TIPAdressen>& entries, QS
 }
 
 bool AddressList::Read(const QString& path, QList<TIPAdressen>& entries, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return Parse(file.readAll(), entries, error);
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes, error)) return false;
+    return Parse(bytes, entries, error);
 }
 
 QByteArray AddressList::Bytes(const QList<TIPAdressen>& entries) {

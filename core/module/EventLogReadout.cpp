@@ -60,6 +60,15 @@ private:
 
     void AppendRow(LogRecord& record) { o_.table_.Append(record); }
 
+    // A module that never stops sending is stopped here; the trace notes why.
+    bool AtRowLimit() {
+        if (o_.table_.RowCount() < o_.options_.Settings.ReadoutRowLimit) return false;
+        trace_.Trace(
+            QStringLiteral("row limit %1 reached").arg(o_.options_.Settings.ReadoutRowLimit),
+            TraceDirection::Note);
+        return true;
+    }
+
     ReadoutResult RunTcp() {
         const AppSettings& s = o_.options_.Settings;
         TcpLink link;
@@ -111,13 +120,20 @@ private:
                 const QByteArrayView* lastDated = nullptr;
                 for (qsizetype k = 0; k < records; ++k) {
                     const QByteArrayView* r = f.data() + 1 + k * L;
-                    if (raw) o_.rawRecordLines_.append(RawTcpRecordLine(counter + 1, r, L, level));
+                    if (raw)
+                        o_.rawRecordLines_.append(
+                            ModuleTrace::Visible(RawTcpRecordLine(counter + 1, r, L, level)));
                     record.Position = ++counter;
                     if (ConvertTcpRecord(r, L, level, texts, record) && record.Datum) lastDated = r;
                     AppendRow(record);
                 }
                 if (lastDated) progressDate = DateTextFromYymmdd(lastDated[0]);
                 if (o_.IsStopRequested()) return Ended(ReadoutResult::Cancelled);
+                if (AtRowLimit()) {
+                    dialogue.Send(AbortCommand);
+                    link.Disconnect();
+                    return ReadoutResult::RowLimit;
+                }
                 if (!dialogue.Send(Ack)) return Ended(ReadoutResult::ConnectionLost);
                 Q_EMIT o_.ProgressReported(
                     {o_.table_.RowCount(), 0, QString::fromLatin1(progressDate)});
@@ -150,6 +166,7 @@ private:
             const auto outcome = ReadDaySerial(link, day, texts, counter);
             if (outcome == DayOutcome::Lost) return Ended(ReadoutResult::ConnectionLost);
             if (outcome == DayOutcome::Done) day = day.addDays(1);
+            if (AtRowLimit()) return ReadoutResult::RowLimit;
         }
         return ReadoutResult::Finished;
     }
@@ -209,8 +226,9 @@ private:
         LogRecord record;
         for (QByteArrayView line : parsed.Lines) {
             if (o_.options_.RawMode)
-                o_.rawRecordLines_.append(QString::number(counter + 1) + QStringLiteral(": ") +
-                                          QString::fromLatin1(line));
+                o_.rawRecordLines_.append(ModuleTrace::Visible(QString::number(counter + 1) +
+                                                               QStringLiteral(": ") +
+                                                               QString::fromLatin1(line)));
             const TDatenRec rec = ParseSerialRecordLine(line);
             record.Position = ++counter;
             ConvertSerialRecord(rec, texts, record);

@@ -121,6 +121,7 @@ void FleetReadout::ReadModule(int index) {
     readoutOptions.Settings.IP = modules_[index].IP;
     readoutOptions.Settings.Port = modules_[index].Port;
     readoutOptions.Settings.TimeOutTCP = options_.TimeOutTCP;
+    readoutOptions.Settings.ReadoutRowLimit = options_.RowLimit;
     readoutOptions.From = options_.From;
     readoutOptions.To = options_.To;
     readoutOptions.Language = options_.Language;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/app/AppSettings.h"
 #include "core/app/StopRequest.h"
 #include "core/module/AddressList.h"
 #include "core/module/ReadoutTypes.h"
@@ -27,7 +28,8 @@ struct FleetOptions {
     QDate To;
     QString OutDir;
     int Parallel = 4;
-    int TimeOutTCP = 60;  // seconds, for connect and every read
+    int TimeOutTCP = 60;                              // seconds, for connect and every read
+    qint64 RowLimit = AppSettings().ReadoutRowLimit;  // per module, as for a single readout
     QString Language = QStringLiteral("de");
 };
 

@@ -1,7 +1,7 @@
 #include "core/module/ModuleTrace.h"
 
 #include <QDateTime>
-#include <QFile>
+#include <algorithm>
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/Formats.h"
@@ -10,7 +10,24 @@ ModuleTrace::ModuleTrace(bool rawMode, QStringList* rawLines, bool debugMode, QS
     : rawMode_(rawMode && rawLines),
       rawLines_(rawLines),
       debugMode_(debugMode && !debugFilePath.isEmpty()),
-      debugFilePath_(std::move(debugFilePath)) {}
+      debugFile_(std::move(debugFilePath)) {}
+
+QString ModuleTrace::Visible(const QString& text) {
+    auto isControl = [](char16_t c) {
+        return (c < 0x20 && c != u'\t') || (c >= 0x7f && c <= 0x9f);
+    };
+    if (std::none_of(text.begin(), text.end(), [&](QChar c) { return isControl(c.unicode()); }))
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (QChar c : text) {
+        if (isControl(c.unicode()))
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
 
 QString ModuleTrace::Line(const QDateTime& when, const QString& text, TraceDirection direction) {
     const int seconds = when.time().msecsSinceStartOfDay() / 1000;
@@ -23,15 +40,14 @@ QString ModuleTrace::Line(const QDateTime& when, const QString& text, TraceDirec
 
 void ModuleTrace::Trace(const QString& text, TraceDirection direction) {
     if (!IsActive()) return;
-    const QString line = Line(QDateTime::currentDateTime(), text, direction);
+    const QString line = Line(QDateTime::currentDateTime(), Visible(text), direction);
     if (rawMode_) rawLines_->append(line);
     if (debugMode_) {
-        // One open and close per line, so the file is complete whatever happens next.
-        QFile file(debugFilePath_);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+        // One write per line, so the file is complete whatever happens next. A file that cannot
+        // be written is skipped without a word: the trace must never stop a readout.
         QByteArray bytes = AnsiCodec::Encode(line);
         bytes += "\r\n";
-        file.write(bytes);
+        debugFile_.Append(bytes);
     }
 }
 

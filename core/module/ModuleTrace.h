@@ -1,9 +1,13 @@
 #pragma once
 // Trace of the module dialogue: "dd.mm.yyyy hh:mm:ss", a direction marker and the text; kept
-// in the raw trace list in RawMode and appended to DebugFile.txt in DebugMode.
+// in the raw trace list in RawMode and appended to DebugFile.txt in DebugMode. What a module
+// sends is untrusted: control characters appear escaped ("\x1b"), so a trace shown in a terminal
+// or an editor cannot be made to do anything.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include "core/module/DebugFile.h"
 
 enum class TraceDirection { Out, In, Note };
 
@@ -18,10 +22,14 @@ public:
 
     // The trace line for a moment (exposed for tests).
     static QString Line(const QDateTime& when, const QString& text, TraceDirection direction);
+    // `text` with every control character (C0, DEL, C1; tab kept) written as \xNN.
+    static QString Visible(const QString& text);
+    // Why the last line could not be added to the debug file; empty when it was.
+    QString DebugFileError() const { return debugFile_.ErrorString(); }
 
 private:
     bool rawMode_;
     QStringList* rawLines_;
     bool debugMode_;
-    QString debugFilePath_;
+    DebugFile debugFile_;
 };

@@ -83,6 +83,12 @@ public:
                     Q_EMIT o_.EntryCountChanged(int(o_.entries_.size()));
                 }
                 if (Stopped()) return Ended(link, ReadoutResult::Cancelled);
+                // A module that never stops sending is stopped at the readout's row limit.
+                if (o_.entries_.size() >= o_.options_.Settings.ReadoutRowLimit) {
+                    dialogue.Send(AbortCommand);
+                    link.Disconnect();
+                    return ReadoutResult::RowLimit;
+                }
                 if (!dialogue.Send(Ack)) return Ended(link, ReadoutResult::ConnectionLost);
                 const QString date = o_.entries_.isEmpty() ? QString() : o_.entries_.last().Datum;
                 Q_EMIT o_.ProgressReported({o_.entries_.size(), 0, date});

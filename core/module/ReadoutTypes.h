@@ -11,6 +11,7 @@ enum class ReadoutResult {
     ConnectionLost,   // link failure, five bad lines or five failed replies: show strMsg_1
     UnknownProtocol,  // identification found an unknown protocol: show strMsg_2, then strMsg_1
     Cancelled,        // Abort() or Stop() (or the external stop request): show nothing
+    RowLimit,         // more rows than AppSettings::ReadoutRowLimit: abort sent, rows kept
 };
 
 struct ReadoutOptions {

@@ -105,5 +105,9 @@ SerialLink::ReadStatus SerialLink::ReadUntilSemicolon(QByteArray& reply) {
             }
         }
         pending_.append(port_->readAll());
+        if (reply.size() + pending_.size() > MaxReplySize) {
+            Fail(QStringLiteral("reply too long"));
+            return ReadStatus::Failed;
+        }
     }
 }

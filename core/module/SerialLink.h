@@ -12,6 +12,8 @@ class QSerialPort;
 class SerialLink {
 public:
     static constexpr int SliceMs = 50;
+    // A reply (a day's records) longer than this ends the read: no real day comes near it.
+    static constexpr qsizetype MaxReplySize = qsizetype(64) << 20;
     enum class ReadStatus { Reply, Failed, Stopped };
 
     SerialLink();

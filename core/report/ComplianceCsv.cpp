@@ -18,7 +18,9 @@ public:
         bytes_ += "\r\n";
     }
     void Empty() { bytes_ += "\r\n"; }
-    bool Save(const QString& path) const { return WriteFileSafely(path, bytes_, nullptr); }
+    bool Save(const QString& path, QString* error) const {
+        return WriteFileSafely(path, bytes_, error);
+    }
 
 private:
     QByteArray bytes_;
@@ -42,7 +44,8 @@ QString YesNo(const StatisticsReportInfo& info, bool yes) {
 }  // namespace
 
 bool WriteShadow(const QString& path, const SchattenwurfErgebnis& result,
-                 const ShadowCompliance& compliance, const StatisticsReportInfo& info) {
+                 const ShadowCompliance& compliance, const StatisticsReportInfo& info,
+                 QString* error) {
     CsvText csv;
     Head(csv, info, "strTitleShadow");
     csv.Line({info.Text("strDayLimit"), StatisticsDuration::Format(compliance.Limits.DaySeconds)});
@@ -69,11 +72,11 @@ bool WriteShadow(const QString& path, const SchattenwurfErgebnis& result,
             csv.Line({QString::number(r.IO), QString::number(year.Year),
                       StatisticsDuration::Format(year.Seconds), QString::number(year.Seconds),
                       YesNo(info, year.OverLimit)});
-    return csv.Save(path);
+    return csv.Save(path, error);
 }
 
 bool WriteDowntime(const QString& path, const StandzeitenErgebnis& result,
-                   const StatisticsReportInfo& info) {
+                   const StatisticsReportInfo& info, QString* error) {
     CsvText csv;
     Head(csv, info, "strTitleDowntime");
     Skipped(csv, info, "strSkippedDowntime", result.Skipped);
@@ -92,7 +95,7 @@ bool WriteDowntime(const QString& path, const StandzeitenErgebnis& result,
         line << QString::number(liste.Summe.Unsicher);
         csv.Line(line);
     }
-    return csv.Save(path);
+    return csv.Save(path, error);
 }
 
 }  // namespace ComplianceCsv

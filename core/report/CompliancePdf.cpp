@@ -398,13 +398,17 @@ void DowntimeReport(Pages& pages, const StandzeitenErgebnis& result,
 }
 
 bool Write(const QString& path, const StatisticsReportInfo& info, const char* titleKey,
-           const std::function<void(Pages&)>& layout) {
+           QString* error, const std::function<void(Pages&)>& layout) {
     Pages counting(nullptr, nullptr, info, 0);
     layout(counting);
     const int total = counting.Count();
 
     SafeFile file(path);
-    if (!file.Open()) return false;
+    auto failed = [&] {
+        if (error) *error = file.ErrorString();
+        return false;
+    };
+    if (!file.Open()) return failed();
     {
         QPdfWriter writer(file.Device());
         writer.setPageSize(QPageSize(QPageSize::A4));
@@ -413,7 +417,7 @@ bool Write(const QString& path, const StatisticsReportInfo& info, const char* ti
         writer.setTitle(info.Text(titleKey));
         writer.setCreator(QStringLiteral("Orvane 4"));
         QPainter painter;
-        if (!painter.begin(&writer)) return false;  // the file is left as it was
+        if (!painter.begin(&writer)) return failed();  // the file is left as it was
         painter.setRenderHint(QPainter::Antialiasing);
         QFont font(ReportFonts::Family());
         font.setPointSizeF(9);
@@ -423,20 +427,21 @@ bool Write(const QString& path, const StatisticsReportInfo& info, const char* ti
         pages.Finish();
         painter.end();
     }
-    return file.Commit();
+    return file.Commit() || failed();
 }
 
 }  // namespace
 
 bool WriteShadow(const QString& path, const SchattenwurfErgebnis& result,
-                 const ShadowCompliance& compliance, const StatisticsReportInfo& info) {
-    return Write(path, info, "strTitleShadow",
+                 const ShadowCompliance& compliance, const StatisticsReportInfo& info,
+                 QString* error) {
+    return Write(path, info, "strTitleShadow", error,
                  [&](Pages& pages) { ShadowReport(pages, result, compliance, info); });
 }
 
 bool WriteDowntime(const QString& path, const StandzeitenErgebnis& result,
-                   const StatisticsReportInfo& info) {
-    return Write(path, info, "strTitleDowntime",
+                   const StatisticsReportInfo& info, QString* error) {
+    return Write(path, info, "strTitleDowntime", error,
                  [&](Pages& pages) { DowntimeReport(pages, result, info); });
 }
 

@@ -3,7 +3,7 @@
 // impact a summary, the yearly sums of every receptor, then per receptor and year the two
 // charts and the table of its days; for downtime the table per turbine, the chart of the
 // causes and the time line of every turbine. Tables and charts are painted, texts stay text.
-// False when the file cannot be written.
+// False when the file cannot be written; *error (when given) then says why.
 #include <QString>
 
 #include "core/report/StatisticsReportInfo.h"
@@ -14,7 +14,8 @@ struct StandzeitenErgebnis;
 
 namespace CompliancePdf {
 bool WriteShadow(const QString& path, const SchattenwurfErgebnis& result,
-                 const ShadowCompliance& compliance, const StatisticsReportInfo& info);
+                 const ShadowCompliance& compliance, const StatisticsReportInfo& info,
+                 QString* error = nullptr);
 bool WriteDowntime(const QString& path, const StandzeitenErgebnis& result,
-                   const StatisticsReportInfo& info);
+                   const StatisticsReportInfo& info, QString* error = nullptr);
 }  // namespace CompliancePdf

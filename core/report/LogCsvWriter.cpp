@@ -1,6 +1,5 @@
 #include "core/report/LogCsvWriter.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -8,6 +7,7 @@
 #include "core/app/AnsiCodec.h"
 #include "core/app/EventCatalogue.h"
 #include "core/app/Formats.h"
+#include "core/app/SafeFile.h"
 #include "core/app/TranslationTable.h"
 #include "core/logfile/NumberTextCache.h"
 
@@ -103,16 +103,18 @@ CsvExportResult WriteLogCsv(const QString& path, const LogTable& table,
     std::sort(columns.begin(), columns.end());
     columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    SafeFile file(path);
+    auto cannotCreate = [&] {
         result.messageKey = QStringLiteral("strMsg_1");
+        result.reason = file.ErrorString();
         return result;
-    }
+    };
+    if (!file.Open()) return cannotCreate();
     QByteArray out;
     out.reserve(qsizetype(1) << 16);
     bool ok = true;
     auto flush = [&] {
-        ok = ok && file.write(out) == out.size();
+        ok = ok && file.Write(out);
         out.clear();
     };
 
@@ -141,6 +143,10 @@ CsvExportResult WriteLogCsv(const QString& path, const LogTable& table,
     QByteArray dateText;
     const qsizetype count = request.allRows ? table.RowCount() : qsizetype(request.rows.size());
     for (qsizetype i = 0; i < count && ok; ++i) {
+        if (request.cancel && request.cancel->IsRequested()) {
+            result.cancelled = true;
+            return result;
+        }
         const qsizetype row = request.allRows ? i : request.rows[size_t(i)];
         if (row < 0 || row >= table.RowCount()) continue;
         line.clear();
@@ -196,11 +202,11 @@ CsvExportResult WriteLogCsv(const QString& path, const LogTable& table,
         if (out.size() >= FlushSize) flush();
     }
     flush();
-    if (!ok || !file.commit()) {
-        file.cancelWriting();
-        result.messageKey = QStringLiteral("strMsg_1");
+    if (request.cancel && request.cancel->IsRequested()) {
+        result.cancelled = true;
         return result;
     }
+    if (!ok || !file.Commit()) return cannotCreate();
     result.ok = true;
     return result;
 }

@@ -1,17 +1,21 @@
 #pragma once
 // The CSV file of the log: the rows the grid shows with the checked columns, Windows-1252,
-// CR LF, ";" between fields, nothing quoted. Written through a temporary file.
+// CR LF, ";" between fields, nothing quoted. Written through SafeFile: a failed or cancelled
+// export leaves an existing file as it was.
 #include <QString>
 #include <vector>
 
 #include "core/app/LogTable.h"
+#include "core/app/StopRequest.h"
 #include "core/report/ReportColumn.h"
 
 class TranslationTable;
 
 struct CsvExportResult {
     bool ok = false;
+    bool cancelled = false;  // stopped on request; nothing written
     QString messageKey;  // strMsg_1 of the "ReportColumns" table when the file cannot be created
+    QString reason;      // the system's reason then (disk full, ...)
 };
 
 struct CsvExportRequest {
@@ -21,6 +25,7 @@ struct CsvExportRequest {
     bool allRows = true;  // every row of the table in table order
     // The grid's filter as text; non-empty adds "Filter: <text>" and an empty line on top.
     QString filterText;
+    const StopRequest* cancel = nullptr;  // checked before every row
 };
 
 // Header texts (strSpalte_n, strFilter_2) come from `headerTexts` in its current language

@@ -8,10 +8,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-#include <filesystem>
 
 #include "core/app/SafeFile.h"
+#include "core/app/SafeFileSet.h"
 #include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
 #include "core/report/ReportFonts.h"
@@ -178,10 +177,14 @@ ReportOutcome PaintPages(TableReport& report, QPagedPaintDevice& device, const R
 }
 
 ReportOutcome WritePdf(TableReport& report, const QString& path, const ReportDocumentInfo& info,
-                       const ReportJob& job) {
+                       const ReportJob& job, QString* error) {
     if (!Paginate(report, job)) return ReportOutcome::Cancelled;
     SafeFile file(path);
-    if (!file.Open()) return ReportOutcome::CannotCreate;
+    auto failed = [&](ReportOutcome outcome) {
+        if (error) *error = file.ErrorString();
+        return outcome;
+    };
+    if (!file.Open()) return failed(ReportOutcome::CannotCreate);
     TailDevice tail(*file.Device());
     ReportOutcome outcome;
     {
@@ -198,9 +201,9 @@ ReportOutcome WritePdf(TableReport& report, const QString& path, const ReportDoc
     }
     if (outcome != ReportOutcome::Written) {
         file.Cancel();
-        return outcome;
+        return failed(outcome);
     }
-    return file.Commit() ? ReportOutcome::Written : ReportOutcome::WriteFailed;
+    return file.Commit() ? ReportOutcome::Written : failed(ReportOutcome::WriteFailed);
 }
 
 QStringList HtmlNavigationTitles(const QString& language) {
@@ -283,35 +286,25 @@ QByteArray HtmlPage(const TableReport& report, qsizetype page, const ReportDocum
 }
 
 ReportOutcome WriteHtml(TableReport& report, const QString& path, const ReportDocumentInfo& info,
-                        const QStringList& navigationTitles, const ReportJob& job) {
+                        const QStringList& navigationTitles, const ReportJob& job, QString* error) {
     if (!Paginate(report, job)) return ReportOutcome::Cancelled;
-    const QFileInfo target(path);
-    // Pages go to a folder beside the target and replace the old files only when all are
-    // written: a stopped export leaves the earlier pages as they were.
-    QTemporaryDir scratch(target.absoluteDir().filePath(QStringLiteral(".orvane4-html-XXXXXX")));
-    if (!scratch.isValid()) return ReportOutcome::CannotCreate;
+    // The pages replace the old files only when all are written: a stopped or failed export
+    // leaves the earlier pages as they were.
+    SafeFileSet pages(path);
+    auto failed = [&](ReportOutcome outcome) {
+        if (error) *error = pages.ErrorString();
+        return outcome;
+    };
+    if (!pages.Open()) return failed(ReportOutcome::CannotCreate);
     const qsizetype count = report.PageCount();
     for (qsizetype page = 0; page < count; ++page) {
         if (Cancelled(job)) return ReportOutcome::Cancelled;
         const QString name = QFileInfo(HtmlPagePath(path, page)).fileName();
-        QFile file(scratch.filePath(name));
-        if (!file.open(QIODevice::WriteOnly))
-            return page == 0 ? ReportOutcome::CannotCreate : ReportOutcome::WriteFailed;
-        const QByteArray bytes = HtmlPage(report, page, info, navigationTitles, path);
-        if (file.write(bytes) != bytes.size() || !file.flush()) return ReportOutcome::WriteFailed;
-        file.close();
-        if (file.error() != QFileDevice::NoError) return ReportOutcome::WriteFailed;
+        if (!pages.Add(name, HtmlPage(report, page, info, navigationTitles, path)))
+            return failed(page == 0 ? ReportOutcome::CannotCreate : ReportOutcome::WriteFailed);
         PagesDone(job, page + 1, count);
     }
-    for (qsizetype page = 0; page < count; ++page) {
-        const QString finalPath = HtmlPagePath(path, page);
-        std::error_code error;
-        std::filesystem::rename(
-            QFile::encodeName(scratch.filePath(QFileInfo(finalPath).fileName())).toStdString(),
-            QFile::encodeName(QFileInfo(finalPath).absoluteFilePath()).toStdString(), error);
-        if (error) return ReportOutcome::WriteFailed;
-    }
-    return ReportOutcome::Written;
+    return pages.Commit() ? ReportOutcome::Written : failed(ReportOutcome::WriteFailed);
 }
 
 }  // namespace ReportOutput

@@ -37,13 +37,15 @@ namespace ReportOutput {
 // Draws the pages on a device whose page layout the caller set up for the report (A4 in the
 // report's orientation, drawing from the paper's corner).
 ReportOutcome PaintPages(TableReport& report, QPagedPaintDevice& device, const ReportJob& job);
+// Both writers give the system's reason of a failure in *error when asked.
 ReportOutcome WritePdf(TableReport& report, const QString& path, const ReportDocumentInfo& info,
-                       const ReportJob& job);
+                       const ReportJob& job, QString* error = nullptr);
 // One file per page: page 1 is `path`, page n is "<name>_<n>.<ext>" beside it; each page links
 // to the first, previous, next and last page. `navigationTitles` are the link titles (first,
 // previous, next, last) in the program's language.
 ReportOutcome WriteHtml(TableReport& report, const QString& path, const ReportDocumentInfo& info,
-                        const QStringList& navigationTitles, const ReportJob& job);
+                        const QStringList& navigationTitles, const ReportJob& job,
+                        QString* error = nullptr);
 // The link titles of HTML pages (first, previous, next, last) in a language.
 QStringList HtmlNavigationTitles(const QString& language);
 // The file name of HTML page `page` (from 0) of an export to `path`.

@@ -16,11 +16,13 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/app/ConfigFile.h"
 #include "core/app/EventCatalogue.h"
@@ -376,9 +378,39 @@ void TMainForm::FormCreate() {
     UpdateCommandStates();
 }
 
+// The stored place and size, moved and shrunk onto the available screens: a window kept where it
+// fits, one off every screen (or larger than it) brought onto the screen it overlaps most.
+static QRect FitToScreens(const QRect& wanted) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty()) return wanted;
+    QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    qint64 best = 0;
+    for (const QScreen* screen : screens) {
+        const QRect available = screen->availableGeometry();
+        if (available.contains(wanted)) return wanted;
+        const QRect overlap = available.intersected(wanted);
+        if (qint64(overlap.width()) * overlap.height() > best) {
+            best = qint64(overlap.width()) * overlap.height();
+            area = available;
+        }
+    }
+    const QSize size = wanted.size().boundedTo(area.size()).expandedTo(QSize(1, 1));
+    const int left = std::clamp(wanted.left(), area.left(), area.right() - size.width() + 1);
+    const int top = std::clamp(wanted.top(), area.top(), area.bottom() - size.height() + 1);
+    return QRect(QPoint(left, top), size);
+}
+
 void TMainForm::ApplyWindowSettings(const WindowSettings& window) {
-    move(window.Left, window.Top);
-    resize(window.Width, window.Height);
+    // Stored values come from a file anyone may have edited; out-of-range ones must not make a
+    // huge window or one nobody can reach.
+    const auto bounded = [](long long v) {
+        return int(std::clamp<long long>(v, -1000000, 1000000));
+    };
+    const QRect wanted(bounded(window.Left), bounded(window.Top),
+                       std::max(1, bounded(window.Width)), std::max(1, bounded(window.Height)));
+    const QRect fitted = FitToScreens(wanted);
+    move(fitted.topLeft());
+    resize(fitted.size());
     if (window.FullScreen) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -446,10 +478,23 @@ void TMainForm::FormClose() {
     }
     grid_->StoreSettings(window);
     window.ErweiteterFilter = actErweiteterFilter_->isChecked();
-    ConfigFile::WriteShutdown(SettingsDir(), session_.Settings(), window, maximised);
-    IniFile ini(ConfigFile::PathIn(SettingsDir()));
-    recent_.Write(ini);
-    ini.Save();
+    QString reason;
+    bool saved =
+        ConfigFile::WriteShutdown(SettingsDir(), session_.Settings(), window, maximised, &reason);
+    if (saved) {
+        IniFile ini(ConfigFile::PathIn(SettingsDir()));
+        recent_.Write(ini);
+        saved = ini.Save(&reason);
+    }
+    if (!saved) {
+        // The settings of this run are lost, the file before them is kept: say so.
+        TranslationTable saveTexts(QStringLiteral("TSpeichernProgressForm"));
+        saveTexts.SetLanguage(session_.Settings().Sprache);
+        MessageDialog::Show(this, saveTexts, QMessageBox::Warning,
+                            saveTexts.Lookup(QStringLiteral("strCaption_1")),
+                            saveTexts.Lookup(QStringLiteral("strMsg_1")) + QStringLiteral("\n") +
+                                ConfigFile::PathIn(SettingsDir()) + QStringLiteral("\n") + reason);
+    }
     session_.RawRecordLines().clear();
     session_.RawTraceLines().clear();
 }

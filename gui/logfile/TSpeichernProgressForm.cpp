@@ -24,8 +24,11 @@ TSpeichernProgressForm::TSpeichernProgressForm(const Session& session, const QSt
 
 void TSpeichernProgressForm::JobFinished() {
     if (!result_.messageKey.isEmpty()) {
-        MessageDialog::ShowKeys(this, Texts(), QMessageBox::Critical,
-                                QStringLiteral("strCaption_1"), result_.messageKey);
+        // The system's reason (a full disk, ...) on a line of its own below the message.
+        QString text = Texts().Lookup(result_.messageKey);
+        if (!result_.reason.isEmpty()) text += u'\n' + result_.reason;
+        MessageDialog::Show(this, Texts(), QMessageBox::Critical,
+                            Texts().Lookup(QStringLiteral("strCaption_1")), text);
         CloseOnce();
         return;
     }

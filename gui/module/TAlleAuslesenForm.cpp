@@ -197,6 +197,7 @@ bool TAlleAuslesenForm::BitBtnAuslesenClick() {
     options.To = bis;
     options.OutDir = QDir(folder).absolutePath();
     options.TimeOutTCP = session_.Settings().TimeOutTCP;
+    options.RowLimit = session_.Settings().ReadoutRowLimit;
     options.Language = session_.Language();
     fleet_ = std::make_unique<FleetReadout>(modules_, options);
     connect(fleet_.get(), &FleetReadout::ModuleStarted, this, &TAlleAuslesenForm::ModuleStarted);

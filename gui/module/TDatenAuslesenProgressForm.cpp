@@ -102,6 +102,12 @@ void TDatenAuslesenProgressForm::Finish() {
         case ReadoutResult::ConnectionLost:
             ReportConnectionLost();
             return;
+        case ReadoutResult::RowLimit:
+            StopTimerAndAnimation();
+            MessageDialog::ShowKeys(this, Texts(), QMessageBox::Warning,
+                                    QStringLiteral("strCaption_1"), QStringLiteral("strRowLimit"));
+            CloseOnce();
+            return;
         case ReadoutResult::Finished:
         case ReadoutResult::Cancelled:
             CloseOnce();

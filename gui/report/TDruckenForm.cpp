@@ -245,7 +245,15 @@ void TDruckenForm::done(int result) {
         IniFile ini(ConfigPath());
         PageWidthRule::WritePrintRows(ini, Checked());
         settings_.Write(ini);
-        ini.Save();
+        QString reason;
+        if (!ini.Save(&reason)) {
+            TranslationTable saveTexts(QStringLiteral("TSpeichernProgressForm"));
+            saveTexts.SetLanguage(session_.Language());
+            MessageDialog::Show(this, saveTexts, QMessageBox::Warning,
+                                saveTexts.Lookup(QStringLiteral("strCaption_1")),
+                                saveTexts.Lookup(QStringLiteral("strMsg_1")) + u'\n' +
+                                    ConfigPath() + u'\n' + reason);
+        }
     }
     QDialog::done(result);
 }

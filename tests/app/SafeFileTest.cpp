@@ -7,9 +7,13 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "core/app/PosixFile.h"
+#include "core/app/SafeFileSet.h"
+#include "tests/app/SyncWatch.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestSupport.h"
 
@@ -104,32 +108,101 @@ TEST(SafeFile, RefusesATargetThatIsNoRegularFile) {
     EXPECT_TRUE(Temporaries(dir.path()).isEmpty());
 }
 
-// A writer killed between writing and renaming leaves its temporary file; the next save into the
-// folder removes it, but never a temporary still being written nor a file that is not ours.
+// A writer killed between writing and renaming leaves its temporary file (or scratch folder);
+// the next save into the folder removes it, but never one still being written nor a file that is
+// not ours.
 TEST(SafeFile, StaleTemporariesOfOursAreRemovedAtTheNextSave) {
     QTemporaryDir dir;
     const QString stale = dir.filePath(QStringLiteral("old.ov4.orvane4-abcd1234.tmp"));
     const QString busy = dir.filePath(QStringLiteral("other.ov4.orvane4-zzzz9999.tmp"));
     const QString foreign = dir.filePath(QStringLiteral("old.ov4.tmp"));
     const QString foreign2 = dir.filePath(QStringLiteral("old.ov4.orvane4-ABCD1234.tmp"));
-    for (const QString& p : {stale, busy, foreign, foreign2}) ASSERT_TRUE(WriteFile(p, "x"));
+    const QString foreign3 = dir.filePath(QStringLiteral("old.ov4.Ab3dE9"));
+    for (const QString& p : {stale, busy, foreign, foreign2, foreign3})
+        ASSERT_TRUE(WriteFile(p, "x"));
+    const QString staleFolder = dir.filePath(QStringLiteral("log.html.orvane4-qwer5678.tmp"));
+    const QString busyFolder = dir.filePath(QStringLiteral("log2.html.orvane4-asdf5678.tmp"));
+    for (const QString& p : {staleFolder, busyFolder}) {
+        ASSERT_TRUE(QDir().mkdir(p));
+        ASSERT_TRUE(WriteFile(p + QStringLiteral("/log_2.html"), "page"));
+    }
     const int fd = ::open(QFile::encodeName(busy).constData(), O_RDONLY);
+    const int folderFd = ::open(QFile::encodeName(busyFolder).constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
+    ASSERT_GE(folderFd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    ASSERT_EQ(::flock(folderFd, LOCK_EX), 0);
 
     QString error;
     ASSERT_TRUE(WriteFileSafely(dir.filePath(QStringLiteral("new.csv")), "x", &error));
     EXPECT_FALSE(QFile::exists(stale));
-    EXPECT_TRUE(QFile::exists(busy));
-    EXPECT_TRUE(QFile::exists(foreign));
-    EXPECT_TRUE(QFile::exists(foreign2));
+    EXPECT_FALSE(QFileInfo::exists(staleFolder));
+    for (const QString& p : {busy, foreign, foreign2, foreign3, busyFolder + "/log_2.html"})
+        EXPECT_TRUE(QFile::exists(p)) << p.toStdString();
     ::close(fd);
+    ::close(folderFd);
 }
+
+// Saves of this process into one folder leave each other's temporaries alone.
+TEST(SafeFile, AnotherSaveIntoTheFolderLeavesARunningSaveAlone) {
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.ov4"));
+    const QByteArray bytes = Pattern(2 * 1024 * 1024 + 3);
+    SafeFile running(big);
+    ASSERT_TRUE(running.Open());
+    ASSERT_TRUE(running.Write(bytes));
+    SafeFileSet pages(dir.filePath(QStringLiteral("log.html")));
+    ASSERT_TRUE(pages.Open());
+    ASSERT_TRUE(pages.Add(QStringLiteral("log.html"), "page 1"));
+
+    ASSERT_TRUE(WriteFileSafely(dir.filePath(QStringLiteral("small.csv")), "x", nullptr));
+    SafeFileSet other(dir.filePath(QStringLiteral("other.html")));
+    ASSERT_TRUE(other.Open());
+    ASSERT_TRUE(other.Add(QStringLiteral("other.html"), "other"));
+    ASSERT_TRUE(other.Commit());
+
+    ASSERT_TRUE(pages.Add(QStringLiteral("log_2.html"), "page 2"));
+    ASSERT_TRUE(running.Commit()) << running.ErrorString().toStdString();
+    ASSERT_TRUE(pages.Commit()) << pages.ErrorString().toStdString();
+    EXPECT_EQ(ReadFile(big), bytes);
+    EXPECT_EQ(ReadFile(dir.filePath(QStringLiteral("log.html"))), "page 1");
+    EXPECT_EQ(ReadFile(dir.filePath(QStringLiteral("log_2.html"))), "page 2");
+    EXPECT_TRUE(Temporaries(dir.path()).isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// After the rename the folder is synced, so that a power loss cannot lose the new names: at the
+// folder's sync the new content already stands under the target's name. A small file is written
+// in one piece at the commit, a large one before it.
+TEST(SafeFile, TheFolderIsSyncedAfterTheRename) {
+    QTemporaryDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    const QString path = dir.filePath(QStringLiteral("a.ov4"));
+    const QString page2 = dir.filePath(QStringLiteral("a_2.html"));
+    for (const qsizetype size : {qsizetype(100), qsizetype(3 * 1024 * 1024)}) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes = Pattern(size);
+        // Per sync of the folder: was the file just saved (the page, then the file) in place?
+        std::vector<bool> inPlace;
+        SyncWatch::Set([&](const QString& synced, bool isFolder) {
+            if (isFolder && synced == folder)
+                inPlace.push_back(ReadFile(inPlace.empty() ? page2 : path) == bytes);
+        });
+        SafeFileSet pages(page2);
+        const bool written = pages.Open() && pages.Add(QStringLiteral("a_2.html"), bytes) &&
+                             pages.Commit() && WriteFileSafely(path, bytes, nullptr);
+        SyncWatch::Set({});
+        ASSERT_TRUE(written);
+        EXPECT_EQ(inPlace, std::vector<bool>({true, true}));
+    }
+}
+
+enum class Way { Write, Device, Set };
 
 struct FullCase {
     const char* name;
     qsizetype size;
-    bool throughDevice;
+    Way way;
 };
 
 class SafeFileFullDisk : public testing::TestWithParam<FullCase> {};
@@ -143,25 +216,37 @@ TEST_P(SafeFileFullDisk, CommitFailsWithTheReasonAndTheOldFileStays) {
     ASSERT_TRUE(WriteFileSafely(path, old, nullptr));
     disk.Fill();
 
-    SafeFile file(path);
-    bool ok = file.Open();
-    if (ok) {
-        const QByteArray bytes = Pattern(GetParam().size);
-        ok = GetParam().throughDevice ? file.Device()->write(bytes) == bytes.size()
-                                      : file.Write(bytes);
-        ok = file.Commit() && ok;
+    const QByteArray bytes = Pattern(GetParam().size);
+    bool ok = false;
+    QString error;
+    if (GetParam().way == Way::Set) {
+        SafeFileSet files(path);
+        ok = files.Open() && files.Add(QStringLiteral("a.ov4"), bytes) && files.Commit();
+        error = files.ErrorString();
+    } else {
+        SafeFile file(path);
+        ok = file.Open();
+        if (ok) {
+            ok = GetParam().way == Way::Device ? file.Device()->write(bytes) == bytes.size()
+                                               : file.Write(bytes);
+            ok = file.Commit() && ok;
+        }
+        error = file.ErrorString();
     }
     EXPECT_FALSE(ok);
-    EXPECT_EQ(file.ErrorString().toStdString(), PosixFile::ErrorText(ENOSPC).toStdString());
+    EXPECT_EQ(error.toStdString(), PosixFile::ErrorText(ENOSPC).toStdString());
     EXPECT_EQ(ReadFile(path), old);
-    EXPECT_TRUE(Temporaries(disk.Path()).isEmpty());
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("a.ov4"), QStringLiteral("filler")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SafeFileFullDisk,
-                         testing::Values(FullCase{"Small", 100, false},
-                                         FullCase{"Large", 3 * 1024 * 1024, false},
-                                         FullCase{"SmallDevice", 100, true},
-                                         FullCase{"LargeDevice", 3 * 1024 * 1024, true}),
+                         testing::Values(FullCase{"Small", 100, Way::Write},
+                                         FullCase{"Large", 3 * 1024 * 1024, Way::Write},
+                                         FullCase{"SmallDevice", 100, Way::Device},
+                                         FullCase{"LargeDevice", 3 * 1024 * 1024, Way::Device},
+                                         FullCase{"SmallSet", 100, Way::Set},
+                                         FullCase{"LargeSet", 3 * 1024 * 1024, Way::Set}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SafeFile, AppendCreatesOwnerOnlyAndRefusesLinksAndFullDisks) {

@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include "core/app/ConfigFile.h"
+#include "core/app/ProgramDir.h"
 #include "tests/module/SimProcess.h"
 #include "tests/support/TestSupport.h"
 
@@ -202,6 +204,29 @@ TEST(ModuleCliTest, OplogOutputs) {
                                                   : "Entry;Date;Time;Event\r\n"));
         EXPECT_EQ(table.count("\r\n"), entries + 1);
     }
+}
+
+// A module that answers every acknowledgement with another block: the readout stops at the row
+// limit of Config.ini with exit 10, and the rows read and the trace are written.
+TEST(ModuleCliTest, EndlessModuleStopsAtTheStoredRowLimit) {
+    SimProcess sim = SimProcess::Tcp({"--generate", "10", "--block", "50", "--endless"});
+    ASSERT_TRUE(sim.Started());
+    const QString config = ConfigFile::PathIn(ProgramDir());
+    ASSERT_TRUE(TestSupport::WriteFile(config, "[Readout]\r\nRowLimit=2000\r\n"));
+    QTemporaryDir dir;
+    const QString out = dir.filePath("endless.ov4"), trace = dir.filePath("trace.txt");
+    const auto r = TestSupport::Run(
+        Cli(),
+        QStringList{"readout", "--tcp", sim.Address(), "--out", out, "--trace", trace} + Range());
+    QFile::remove(config);
+    EXPECT_EQ(r.exitCode, 10) << r.err.constData();
+    const QJsonObject summary = Json(r.out);
+    EXPECT_EQ(summary["Result"].toString(), "row-limit");
+    EXPECT_GE(summary["Records"].toInt(), 2000);
+    EXPECT_LT(summary["Records"].toInt(), 2050);
+    const auto info = TestSupport::Run(Cli(), {"info", out});
+    EXPECT_EQ(info.exitCode, 0) << info.err.constData();
+    EXPECT_TRUE(TestSupport::ReadFile(trace).contains("row limit 2000"));
 }
 
 }  // namespace

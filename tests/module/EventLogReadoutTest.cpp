@@ -342,3 +342,71 @@ TEST(EventLogReadoutTest, SerialIdentificationRepeatsUntilCancelled) {
 }
 
 }  // namespace
+
+namespace {
+
+// A module that answers every acknowledgement with another block is stopped at the row limit:
+// the abort command goes out, the rows read are kept and so is the trace.
+TEST(EventLogReadoutTest, EndlessModuleStopsAtTheRowLimit) {
+    SimProcess sim = SimProcess::Tcp({"--generate", "10", "--block", "50", "--endless"});
+    ASSERT_TRUE(sim.Started());
+    ReadoutOptions options = TcpOptions(sim);
+    options.Settings.ReadoutRowLimit = 2000;  // the range holds far fewer: it wraps many times
+    options.RawMode = true;
+    const Outcome run = Readout(options);
+    EXPECT_EQ(run.result, ReadoutResult::RowLimit);
+    EXPECT_GE(run.table.RowCount(), 2000);
+    EXPECT_LT(run.table.RowCount(), 2050);
+    EXPECT_EQ(run.raw.size(), run.table.RowCount());
+    ASSERT_FALSE(run.trace.isEmpty());
+    EXPECT_TRUE(run.trace.join(u'\n').contains(QStringLiteral("row limit 2000")));
+    EXPECT_TRUE(run.trace.last().endsWith(QStringLiteral("  >>  102#$182")));
+    const QString log = sim.Log(QStringLiteral("abort received"));
+    EXPECT_TRUE(log.contains(QStringLiteral("abort received"))) << log.toStdString();
+}
+
+// Cancelling an endless readout is as quick as any other.
+TEST(EventLogReadoutTest, EndlessModuleCanBeCancelled) {
+    SimProcess sim = SimProcess::Tcp({"--generate", "10", "--endless"});
+    ASSERT_TRUE(sim.Started());
+    const Outcome run = CancelAfterFirstBlock(TcpOptions(sim), true);
+    EXPECT_EQ(run.result, ReadoutResult::Cancelled);
+    EXPECT_GT(run.table.RowCount(), 0);
+    const QString log = sim.Log(QStringLiteral("abort received"));
+    EXPECT_TRUE(log.contains(QStringLiteral("abort received"))) << log.toStdString();
+}
+
+// Escape, bell and other control bytes from a module reach no trace, raw line or debug file
+// as they are: a hostile module must not drive the terminal of whoever reads them.
+TEST(EventLogReadoutTest, ControlBytesFromTheModuleAreWrittenEscaped) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("t.csv"));
+    QFile file(data);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "SWM\x1b[31m\x07;Ort;2.4.0.0;4.1.5.11;1.5\r\n"
+        "210102#143005#1#2#3600#7200#5#123#150#245#1500#R\x1b[2J#5\r\n");
+    file.close();
+    SimProcess sim = SimProcess::Tcp({"--testdata", data});
+    ASSERT_TRUE(sim.Started());
+    ReadoutOptions options = TcpOptions(sim);
+    options.RawMode = true;
+    options.DebugMode = true;
+    options.DebugFilePath = dir.filePath(QStringLiteral("DebugFile.txt"));
+    const Outcome run = Readout(options);
+    ASSERT_EQ(run.result, ReadoutResult::Finished);
+    ASSERT_EQ(run.raw.size(), 1);
+    EXPECT_TRUE(run.raw[0].contains(QStringLiteral("R\\x1b[2J#"))) << run.raw[0].toStdString();
+    const QString all = run.trace.join(u'\n') + run.raw.join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("SWM\\x1b[31m\\x07"))) << all.toStdString();
+    for (const QChar c : all) EXPECT_FALSE(c.unicode() < 0x20 && c != u'\n') << int(c.unicode());
+    QFile debug(options.DebugFilePath);
+    ASSERT_TRUE(debug.open(QIODevice::ReadOnly));
+    const QByteArray bytes = debug.readAll();
+    EXPECT_FALSE(bytes.contains('\x1b'));
+    EXPECT_FALSE(bytes.contains('\x07'));
+    EXPECT_TRUE(bytes.contains("SWM\\x1b[31m\\x07"));
+    EXPECT_EQ(debug.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+}
+
+}  // namespace

@@ -52,3 +52,33 @@ TEST(ModuleTraceTest, RawListAndDebugFileFollowTheModes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DebugFileTest, RotatesAtItsLimitKeepingOnePreviousFileOwnerOnly) {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("DebugFile.txt");
+    const QString previous = QDir(dir.path()).filePath("DebugFile.old.txt");
+    EXPECT_EQ(DebugFile::PreviousPath(path), previous);
+    DebugFile file(path, 100);
+    const QByteArray line(40, 'a');
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(file.Append(line + QByteArray::number(i) + "\r\n"));
+    // 43 bytes a line: two fit under 100, the third starts a new file.
+    QFile current(path), old(previous);
+    ASSERT_TRUE(current.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(current.readAll(), line + "6\r\n");
+    EXPECT_EQ(old.readAll(), line + "4\r\n" + line + "5\r\n");
+    EXPECT_EQ(current.permissions() &
+                  ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+              QFile::Permissions());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST(ModuleTraceTest, ControlCharactersAreShownEscaped) {
+    EXPECT_EQ(ModuleTrace::Visible(QStringLiteral("1#a\tb#$84")), QStringLiteral("1#a\tb#$84"));
+    EXPECT_EQ(ModuleTrace::Visible(QString::fromLatin1("\x1b[2J\x07\r\n\x7f\x9b\xe4")),
+              QString::fromLatin1("\\x1b[2J\\x07\\x0d\\x0a\\x7f\\x9b\xe4"));
+}
+
+}  // namespace

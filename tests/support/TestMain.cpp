@@ -6,7 +6,12 @@
 #include <QTemporaryDir>
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen with the screen of a common desktop (1920 x 1200) rather than Qt's 800 x 800, so
+    // windows keep the sizes they ask for, as they do for a user.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" ORVANE4_SOURCE_DIR "/tests/support/OffscreenScreen.json");
     // Every test run gets its own settings folder.
     QTemporaryDir home;
     if (qEnvironmentVariableIsEmpty("ORVANE4_HOME")) qputenv("ORVANE4_HOME", home.path().toUtf8());

@@ -1,0 +1,116 @@
+#include "core/app/SafeFileSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+
+#include "core/app/PosixFile.h"
+#include "core/app/SafeFile.h"
+
+namespace {
+constexpr int NameAttempts = 100;
+}  // namespace
+
+SafeFileSet::SafeFileSet(const QString& firstTarget) {
+    const QFileInfo info(firstTarget);
+    folder_ = info.absolutePath();
+    firstName_ = info.fileName();
+}
+
+SafeFileSet::~SafeFileSet() {
+    Cancel();
+}
+
+bool SafeFileSet::Fail(int error) {
+    return Fail(PosixFile::ErrorText(error));
+}
+
+bool SafeFileSet::Fail(const QString& reason) {
+    if (error_.isEmpty()) error_ = reason;
+    return false;
+}
+
+bool SafeFileSet::Open() {
+    Cancel();
+    error_.clear();
+    if (firstName_.isEmpty()) return Fail(ENOENT);
+    if (!PosixFile::StatusOf(QFile::encodeName(folder_), true).folder) return Fail(ENOENT);
+    SafeFile::RemoveStaleTemporaries(folder_);
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        const QByteArray name = SafeFile::TemporaryPathFor(QDir(folder_).filePath(firstName_));
+        SafeFile::MarkBusy(name, true);
+        if (!PosixFile::MakeFolder(name, 0700)) {
+            const int error = errno;
+            SafeFile::MarkBusy(name, false);
+            if (error == EEXIST) continue;
+            return Fail(error);
+        }
+        // Locked while in use; a cleaner that got in before the lock removed it.
+        const int fd = PosixFile::OpenFolder(name);
+        const bool locked = fd >= 0 && PosixFile::Lock(fd);
+        const PosixFile::Status open = PosixFile::StatusOf(fd);
+        const PosixFile::Status named = PosixFile::StatusOf(name, false);
+        if (!locked || open.inode != named.inode || open.device != named.device) {
+            if (fd >= 0) PosixFile::Close(fd);
+            SafeFile::MarkBusy(name, false);
+            continue;
+        }
+        scratch_ = name;
+        lock_ = fd;
+        return true;
+    }
+    return Fail(EEXIST);
+}
+
+bool SafeFileSet::Add(const QString& name, QByteArrayView bytes) {
+    if (lock_ < 0) return Fail(EBADF);
+    if (!error_.isEmpty()) return false;
+    const QByteArray file = QFile::encodeName(name);
+    if (file.isEmpty() || file.contains('/') || file == "." || file == "..") return Fail(EINVAL);
+    const PosixFile::Status existing =
+        PosixFile::StatusOf(QFile::encodeName(folder_) + '/' + file, true);
+    if (existing.exists && !existing.regular)
+        return Fail(existing.folder ? PosixFile::ErrorText(EISDIR)
+                                    : QStringLiteral("not a regular file"));
+    const int fd = PosixFile::CreateExclusive(scratch_ + '/' + file, 0666);
+    if (fd < 0) return Fail(errno);
+    names_.push_back(file);
+    bool ok = PosixFile::WriteAll(fd, bytes.data(), bytes.size()) && PosixFile::Sync(fd);
+    int error = errno;
+    // Some file systems (NFS) report a failed write only when the file is closed.
+    if (!PosixFile::Close(fd) && ok) {
+        ok = false;
+        error = errno;
+    }
+    return ok || Fail(error);
+}
+
+bool SafeFileSet::Commit() {
+    if (lock_ < 0) return Fail(EBADF);
+    if (!error_.isEmpty()) return false;
+    const QByteArray folder = QFile::encodeName(folder_);
+    for (const QByteArray& name : names_) {
+        if (!PosixFile::Rename(scratch_ + '/' + name, folder + '/' + name)) return Fail(errno);
+    }
+    names_.clear();
+    // The new names are in place; a failure to make them durable cannot be undone, and the
+    // files are complete, so it does not turn the save into a failure.
+    PosixFile::SyncFolder(folder);
+    Cancel();
+    return true;
+}
+
+void SafeFileSet::Cancel() {
+    for (const QByteArray& name : names_) PosixFile::Remove(scratch_ + '/' + name);
+    names_.clear();
+    if (!scratch_.isEmpty()) {
+        PosixFile::RemoveFolder(scratch_);
+        SafeFile::MarkBusy(scratch_, false);
+        scratch_.clear();
+    }
+    if (lock_ >= 0) {
+        PosixFile::Close(lock_);
+        lock_ = -1;
+    }
+}
