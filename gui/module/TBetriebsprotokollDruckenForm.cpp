@@ -12,6 +12,7 @@
 #include "core/app/IniFile.h"
 #include "core/app/ProgramDir.h"
 #include "core/app/Session.h"
+#include "core/report/OperatingLogCsv.h"
 #include "core/report/TableReport.h"
 #include "gui/report/PrinterChoice.h"
 #include "gui/report/ReportRun.h"
@@ -110,7 +111,7 @@ void TBetriebsprotokollDruckenForm::BitBtnCSVClick() {
     const QString path = askFile_(QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
     if (!path.isEmpty()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool ok = OperatingLogReport::WriteCsv(path, entries_, session_.Language());
+        const bool ok = OperatingLogCsv::Write(path, entries_, session_.Language());
         QApplication::restoreOverrideCursor();
         if (!ok)
             MessageDialog::ShowKeys(this, texts_, QMessageBox::Critical,
