@@ -51,3 +51,12 @@ void InstallCliSignalHandlers() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 }
+
+QString CliContext::WindowText(const char* window, const QString& key,
+                               const QStringList& values) const {
+    TranslationTable table{QString::fromLatin1(window)};
+    table.SetLanguage(language);
+    QString text = table.Lookup(key);
+    for (const QString& v : values) text = text.arg(v);
+    return text;
+}

@@ -305,9 +305,7 @@ int RunOplog(CliContext& ctx) {
         if (!cmd.Save(*jsonl, bytes) && exitCode == ExitSuccess) exitCode = ExitCannotOpen;
     }
     if (csv) {
-        const QStringList captions = {cmd.Text("strSpalte_0"), cmd.Text("strSpalte_1"),
-                                      cmd.Text("strSpalte_2"), cmd.Text("strSpalte_3")};
-        if (!cmd.Save(*csv, OperatingLogCsv(entries, captions, catalogue)) &&
+        if (!cmd.Save(*csv, OperatingLogCsv::Bytes(entries, ctx.language)) &&
             exitCode == ExitSuccess)
             exitCode = ExitCannotOpen;
     }

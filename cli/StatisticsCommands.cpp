@@ -20,11 +20,7 @@ namespace {
 
 QString Text(const CliContext& ctx, const char* window, const QString& key,
              const QStringList& values = {}) {
-    TranslationTable table{QString::fromLatin1(window)};
-    table.SetLanguage(ctx.language);
-    QString text = table.Lookup(key);
-    for (const QString& v : values) text = text.arg(v);
-    return text;
+    return ctx.WindowText(window, key, values);
 }
 
 QString Own(const CliContext& ctx, const char* key, const QStringList& values = {}) {

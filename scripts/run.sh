@@ -41,7 +41,8 @@ echo "swm-sim serves $days days ($start to $today) on 127.0.0.1:$port"
     printf '[Sprache]\r\nSprache=de\r\n'
     printf '[Kommunikation]\r\nIP=127.0.0.1\r\nPort=%s\r\nKomAktiv=tcp\r\n' "$port"
     printf '[Colums]\r\n'
-    for n in 1 2 3 4 5 6 9 12 14 15; do printf '%s=1\r\n' "$n"; done
+    # Columns chosen so that the default window (1000 pixels wide) needs no horizontal scrolling.
+    for n in 1 2 3 4 5 9 12 14 15; do printf '%s=1\r\n' "$n"; done
     printf '[ColumsWidth]\r\n15=260\r\n'
     printf '[RowColors]\r\n'
     for key in Schattenwurf SchattenwurfEnde StopWeaSchattenwurf StartWeaSchattenwurf \

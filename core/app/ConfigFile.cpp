@@ -1,6 +1,7 @@
 #include "core/app/ConfigFile.h"
 
 #include <QDir>
+#include <limits>
 
 #include "core/app/IniFile.h"
 #include "core/app/SettingsHandOver.h"
@@ -93,8 +94,11 @@ void ReadKeys(const IniFile& ini, AppSettings& s, WindowSettings& w) {
 
     s.IP = ini.ReadString(Kommunikation, QStringLiteral("IP"), QString());
     s.Port = ini.ReadString(Kommunikation, QStringLiteral("Port"), QString());
+    // Only a value below 60 is raised; a larger one is kept as it is. One beyond the range of
+    // an integer is no integer and counts as missing.
     long long tcp = ini.ReadInteger(Kommunikation, QStringLiteral("TimeOutTCP"), 60);
-    s.TimeOutTCP = tcp < 60 ? 60 : int(qMin<long long>(tcp, 86400));
+    if (tcp > std::numeric_limits<int>::max()) tcp = 60;
+    s.TimeOutTCP = tcp < 60 ? 60 : int(tcp);
     s.TimeOutCOM = int(ini.ReadInteger(Kommunikation, QStringLiteral("TimeOutCOM"), 20));
     s.ComPort = ini.ReadString(Kommunikation, QStringLiteral("ComPort"), QString());
     s.KomAktiv = ini.ReadString(Kommunikation, QStringLiteral("KomAktiv"), QStringLiteral("tcp"));

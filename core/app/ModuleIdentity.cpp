@@ -10,11 +10,16 @@ void ModuleIdentity::SetUnknown(const TranslationTable& mainTexts) {
 
 QString FullHeaderLine(const ModuleIdentity& id, const TranslationTable& t) {
     const QString gap = QStringLiteral("    ");
-    return t.Lookup(QStringLiteral("strID_1")) + u' ' + id.ModuleName + gap +
-           t.Lookup(QStringLiteral("strID_2")) + u' ' + id.Location + gap +
-           t.Lookup(QStringLiteral("strID_3")) + u' ' + id.FirmwareVersion + gap +
-           t.Lookup(QStringLiteral("strID_5")) + u' ' + id.ProgramVersion + gap +
-           t.Lookup(QStringLiteral("strID_6")) + u' ' + id.ProtocolVersion;
+    // A value nobody filled in reads as "unknown", never as a gap after its label.
+    const QString unknown = t.Lookup(QStringLiteral("strID_4"));
+    const auto value = [&unknown](const QString& text) {
+        return text.trimmed().isEmpty() ? unknown : text;
+    };
+    return t.Lookup(QStringLiteral("strID_1")) + u' ' + value(id.ModuleName) + gap +
+           t.Lookup(QStringLiteral("strID_2")) + u' ' + value(id.Location) + gap +
+           t.Lookup(QStringLiteral("strID_3")) + u' ' + value(id.FirmwareVersion) + gap +
+           t.Lookup(QStringLiteral("strID_5")) + u' ' + value(id.ProgramVersion) + gap +
+           t.Lookup(QStringLiteral("strID_6")) + u' ' + value(id.ProtocolVersion);
 }
 
 QString ShortHeaderLine(const TranslationTable& t) {

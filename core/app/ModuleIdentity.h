@@ -20,7 +20,8 @@ struct ModuleIdentity {
 // The program's own version, stored with every readout and compared by the update check.
 inline const char* const ProgramOwnVersion = "4.1.5.11";
 
-// Full header line: the five labels strID_1/2/3/5/6 with their values.
+// Full header line: the five labels strID_1/2/3/5/6 with their values; an empty value shows as
+// the "unknown" text (strID_4) of the table's language.
 QString FullHeaderLine(const ModuleIdentity& identity, const TranslationTable& mainTexts);
 // Short form shown while a readout identifies the module: three labels with "unknown".
 QString ShortHeaderLine(const TranslationTable& mainTexts);

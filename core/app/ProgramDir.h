@@ -16,5 +16,5 @@ QString ProgramFileDir();
 // folder (a user's own copy), beside the program file (the build tree, a portable copy), and
 // "../share/orvane4" from the program file (an installed program).
 QStringList DataDirs();
-// Path of a data file such as "Images/zahnrad.gif"; empty when none of DataDirs() has it.
+// Path of a data file such as "Images/zahnrad.png"; empty when none of DataDirs() has it.
 QString FindDataFile(const QString& relative);

@@ -7,11 +7,12 @@
 #include <functional>
 
 struct Progress {
-    qint64 rowsDone = 0;   // rows, records or events handled so far
+    qint64 rowsDone = 0;   // rows, records, events (or a report's pages) handled so far
     qint64 announced = 0;  // how many there will be; 0 while unknown
     QString dateText;      // Datum of the latest row, "dd.mm.yyyy"; empty when not known
     QString fileName;      // several files: the one at work, without folder
     int fileIndex = 0;     // several files: its index in the list
+    int pass = 0;          // jobs of several passes (a report: rows laid out, then pages): from 0
 };
 
 // Called on the job's thread; a window hands each report to its own thread.

@@ -29,6 +29,7 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
 }
 
 size_t RemoveBlanks(char* data, size_t size) {
+    if (size == 0) return 0;  // an empty line may have no buffer at all: memchr needs one
     char* blank = static_cast<char*>(std::memchr(data, ' ', size));
     if (!blank) return size;
     char* out = blank;

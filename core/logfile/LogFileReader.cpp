@@ -28,7 +28,8 @@ LoadResult Failed(LoadOutcome outcome, const char* messageKey = "") {
     return result;
 }
 
-// Reads the identity line into `identity`; false when its protocol version cannot be converted.
+// Reads the identity line into `identity`; false, with `identity` untouched, when its protocol
+// version cannot be converted.
 bool ReadIdentity(std::string_view line, ModuleIdentity& identity,
                   const TranslationTable& mainTexts) {
     std::vector<std::string_view> fields;
@@ -44,17 +45,20 @@ bool ReadIdentity(std::string_view line, ModuleIdentity& identity,
         if (i == 1) text = LogFileFormat::UnescapeLocation(text);
         texts[i] = LogFileFormat::UnescapeSemicolon(text);
     }
-    identity.ModuleName = texts[0];
-    identity.Location = texts[1];
-    identity.FirmwareVersion = texts[2];
-    identity.ProgramVersion = texts[3];
-    identity.ProtocolVersion = texts[4];
-    identity.ProtocolLevel = 0;
+    // The identity changes only when the whole line could be read.
+    ModuleIdentity read;
+    read.ModuleName = texts[0];
+    read.Location = texts[1];
+    read.FirmwareVersion = texts[2];
+    read.ProgramVersion = texts[3];
+    read.ProtocolVersion = texts[4];
+    read.ProtocolLevel = 0;
     if (fields.size() >= 5 && !fields[4].empty()) {
         bool failed = false;
-        identity.ProtocolLevel = LogFileFormat::ProtocolLevelFromVersion(texts[4], &failed);
+        read.ProtocolLevel = LogFileFormat::ProtocolLevelFromVersion(texts[4], &failed);
         if (failed) return false;
     }
+    identity = read;
     return true;
 }
 

@@ -50,7 +50,12 @@ private:
 
     // How a step that ended early ends the readout: a stop request wins over a failure.
     ReadoutResult Ended(ReadoutResult failure) {
-        if (!o_.IsStopRequested()) return failure;
+        if (!o_.IsStopRequested()) {
+            if (failure == ReadoutResult::ConnectionLost && tcp_ &&
+                o_.failure_ == LinkFailure::None)
+                o_.failure_ = dialogue_ ? dialogue_->Failure() : tcp_->Failure();
+            return failure;
+        }
         if (tcp_ && o_.stop_.Requested() == StopRequest::Kind::Abort && tcp_->IsConnected())
             tcp_->WriteLine(AbortCommand);  // not traced; failure ignored
         if (tcp_) tcp_->Disconnect();
@@ -74,12 +79,15 @@ private:
         TcpLink link;
         tcp_ = &link;
         link.SetStopRequest(stop_);
-        const int timeoutMs = std::max(1, s.TimeOutTCP) * 1000;
+        const int timeoutMs = TcpLink::Milliseconds(s.TimeOutTCP);
         if (!link.Configure(s.IP, s.Port, timeoutMs, timeoutMs))
-            Q_EMIT o_.LinkInitFailed(QStringLiteral("error init tcp/ip"));
+            Q_EMIT o_.LinkInitFailed(QStringLiteral("error init tcp/ip"), link.Failure());
         if (!link.Connect()) return Ended(ReadoutResult::ConnectionLost);
 
         TcpDialogue dialogue(link, &trace_, stop_);
+        dialogue_ = &dialogue;
+        dialogue.SetSilenceCallback(
+            [this](int attempt, int attempts) { Q_EMIT o_.SilenceReported(attempt, attempts); });
         QStringList fields;
         const auto identified = dialogue.Identify(fields);
         if (identified != TcpDialogue::Outcome::Ok) return Ended(ReadoutResult::ConnectionLost);
@@ -147,6 +155,7 @@ private:
         }
         dialogue.Send(AbortCommand);
         link.Disconnect();
+        o_.failure_ = LinkFailure::BadReplies;
         return Ended(ReadoutResult::ConnectionLost);
     }
 
@@ -157,7 +166,7 @@ private:
         link.SetStopRequest(stop_);
         const int timeoutMs = std::max(1, s.TimeOutCOM) * 1000;
         if (!link.Configure(s.ComPort, timeoutMs))
-            Q_EMIT o_.LinkInitFailed(QStringLiteral("error init com port"));
+            Q_EMIT o_.LinkInitFailed(QStringLiteral("error init com port"), LinkFailure::None);
         if (!IdentifySerial(link)) return Ended(ReadoutResult::ConnectionLost);
         EventTextCache texts(texts_);
         int counter = 0;
@@ -244,6 +253,7 @@ private:
     const TranslationTable& texts_;
     std::function<bool()> stop_;
     TcpLink* tcp_ = nullptr;
+    TcpDialogue* dialogue_ = nullptr;
     SerialLink* serial_ = nullptr;
 };
 
@@ -273,10 +283,12 @@ ReadoutResult EventLogReadout::Run() {
     rawRecordLines_.clear();
     rawTraceLines_.clear();
     recordLength_ = 0;
+    failure_ = LinkFailure::None;
     {
         Worker worker(*this);
         result_ = worker.Run();
     }
+    if (result_ != ReadoutResult::ConnectionLost) failure_ = LinkFailure::None;
     Q_EMIT Finished(result_);
     return result_;
 }

@@ -16,6 +16,7 @@
 #include "core/app/ModuleIdentity.h"
 #include "core/app/Progress.h"
 #include "core/app/StopRequest.h"
+#include "core/module/LinkFailure.h"
 #include "core/module/ReadoutTypes.h"
 
 class EventLogReadout : public QObject {
@@ -44,15 +45,20 @@ public:
     // Record length found by the identification (0 before it or when unknown).
     int RecordLength() const { return recordLength_; }
     ReadoutResult Result() const { return result_; }
+    // Why a TCP readout ended with ConnectionLost (None otherwise); read it after Run().
+    LinkFailure Failure() const { return failure_; }
 
 Q_SIGNALS:
     // After each block (TCP) or day (serial): number of rows and the date text dd.mm.yyyy.
     void ProgressReported(const Progress& progress);
     // The header line above the grid, rebuilt by the identification.
     void HeaderLineChanged(const QString& headerLine);
-    // The fixed, untranslated "error init tcp/ip" or "error init com port"; the readout goes
-    // on and then fails on connect.
-    void LinkInitFailed(const QString& message);
+    // The fixed, untranslated "error init tcp/ip" or "error init com port" and, on TCP, why;
+    // the readout goes on and then fails on connect.
+    void LinkInitFailed(const QString& message, LinkFailure reason);
+    // While the module is silent: the read attempt `attempt` of `attempts` starts after a
+    // time-out; attempt 0 when it answers again.
+    void SilenceReported(int attempt, int attempts);
     void Finished(ReadoutResult result);
 
 private:
@@ -65,6 +71,7 @@ private:
     QStringList rawTraceLines_;
     int recordLength_ = 0;
     ReadoutResult result_ = ReadoutResult::Finished;
+    LinkFailure failure_ = LinkFailure::None;
     // An abort request sends "102#$182" on TCP; follows options.ExternalStop.
     StopRequest stop_;
 };

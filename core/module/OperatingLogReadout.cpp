@@ -36,7 +36,7 @@ public:
         const AppSettings& s = o_.options_.Settings;
         TcpLink link;
         link.SetStopRequest(stop_);
-        if (!link.Configure(s.IP, s.Port, ConnectTimeoutMs, std::max(1, s.TimeOutTCP) * 1000))
+        if (!link.Configure(s.IP, s.Port, ConnectTimeoutMs, TcpLink::Milliseconds(s.TimeOutTCP)))
             Q_EMIT o_.LinkInitFailed(QStringLiteral("error init tcp/ip"));
         if (!link.Connect()) return Ended(link, ReadoutResult::ConnectionLost);
 

@@ -19,6 +19,24 @@ void TcpDialogue::TraceIn(QByteArrayView line) {
     if (trace_) trace_->TraceBytes(line, TraceDirection::In);
 }
 
+void TcpDialogue::NoteRead(bool timedOut, int attempt, int attempts) {
+    lastTimedOut_ = timedOut;
+    if (!onSilence_) return;
+    if (timedOut && attempt < attempts) {
+        silent_ = true;
+        onSilence_(attempt + 1, attempts);
+    } else if (!timedOut && silent_) {
+        silent_ = false;
+        onSilence_(0, attempts);
+    }
+}
+
+LinkFailure TcpDialogue::Failure() const {
+    const LinkFailure own = link_.Failure();
+    if (own != LinkFailure::None) return own;
+    return lastTimedOut_ ? LinkFailure::NoAnswer : LinkFailure::BadReplies;
+}
+
 TcpDialogue::Outcome TcpDialogue::Identify(QStringList& fields) {
     static const QByteArray request = "1#$84";
     for (int attempt = 1; attempt <= IdentifyAttempts; ++attempt) {
@@ -29,6 +47,7 @@ TcpDialogue::Outcome TcpDialogue::Identify(QStringList& fields) {
             const auto status = link_.ReadLine(line);
             if (status == TcpLink::ReadStatus::Stopped) return Outcome::Stopped;
             if (status == TcpLink::ReadStatus::Failed) return Outcome::Lost;
+            NoteRead(status == TcpLink::ReadStatus::Timeout, attempt, IdentifyAttempts);
             TraceIn(line);
             std::vector<QByteArrayView> views;
             if (CheckReply(line, views) && Formats::ParseInt32(std::string_view(
@@ -52,6 +71,7 @@ TcpDialogue::Outcome TcpDialogue::ReadValidReply(QByteArray& line,
         const auto status = link_.ReadLine(line);
         if (status == TcpLink::ReadStatus::Stopped) return Outcome::Stopped;
         if (status == TcpLink::ReadStatus::Failed) return Outcome::Lost;
+        NoteRead(status == TcpLink::ReadStatus::Timeout, i + 1, MaxBadLines);
         TraceIn(line);  // a time-out traces the empty line
         if (CheckReply(line, fields)) return Outcome::Ok;
     }

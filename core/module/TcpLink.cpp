@@ -3,8 +3,14 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <algorithm>
+#include <limits>
 
 #include "core/app/Formats.h"
+
+int TcpLink::Milliseconds(int seconds) {
+    return int(std::clamp<qint64>(qint64(seconds) * 1000, 1000, std::numeric_limits<int>::max()));
+}
 
 TcpLink::TcpLink() = default;
 
@@ -17,9 +23,15 @@ bool TcpLink::Configure(const QString& host, const QString& port, int connectTim
     configured_ = false;
     connectTimeoutMs_ = connectTimeoutMs;
     readTimeoutMs_ = readTimeoutMs;
+    failure_ = LinkFailure::None;
+    if (host.trimmed().isEmpty()) {
+        failure_ = LinkFailure::NoAddress;
+        return false;
+    }
     // Addresses are kept with every part padded to three digits ("192.168.001.010"): read
     // each part as a decimal number, not as octal.
     const QStringList parts = host.trimmed().split(u'.');
+    failure_ = LinkFailure::BadAddress;
     if (parts.size() != 4) return false;
     QStringList cleaned;
     for (const QString& part : parts) {
@@ -27,8 +39,10 @@ bool TcpLink::Configure(const QString& host, const QString& port, int connectTim
         if (!value || *value < 0 || *value > 255 || part.trimmed().startsWith(u'-')) return false;
         cleaned.append(QString::number(*value));
     }
+    failure_ = LinkFailure::BadPort;
     const auto portValue = Formats::ParseInteger(QStringView(port));
     if (!portValue || *portValue < 1 || *portValue > 65535) return false;
+    failure_ = LinkFailure::None;
     host_ = cleaned.join(u'.');
     port_ = quint16(*portValue);
     configured_ = true;
@@ -41,7 +55,8 @@ void TcpLink::SetStopRequest(std::function<bool()> stopRequested) {
 
 bool TcpLink::Connect() {
     Disconnect();
-    if (!configured_) return false;
+    if (!configured_) return false;  // failure_ says why Configure failed
+    failure_ = LinkFailure::None;
     socket_ = std::make_unique<QTcpSocket>();
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket_->connectToHost(QHostAddress(host_), port_);
@@ -50,12 +65,35 @@ bool TcpLink::Connect() {
     while (socket_->state() != QAbstractSocket::ConnectedState) {
         if (Stopped()) return false;
         const qint64 left = connectTimeoutMs_ - timer.elapsed();
-        if (left <= 0) return false;
-        if (!socket_->waitForConnected(int(std::min<qint64>(left, SliceMs))) &&
-            socket_->state() == QAbstractSocket::UnconnectedState)
+        if (left <= 0) {
+            failure_ = LinkFailure::ConnectTimeout;
             return false;
+        }
+        if (!socket_->waitForConnected(int(std::min<qint64>(left, SliceMs))) &&
+            socket_->state() == QAbstractSocket::UnconnectedState) {
+            NoteSocketFailure(true);
+            return false;
+        }
     }
     return true;
+}
+
+void TcpLink::NoteSocketFailure(bool connecting) {
+    switch (socket_ ? socket_->error() : QAbstractSocket::UnknownSocketError) {
+        case QAbstractSocket::ConnectionRefusedError:
+            failure_ = LinkFailure::Refused;
+            return;
+        case QAbstractSocket::NetworkError:
+        case QAbstractSocket::HostNotFoundError:
+            failure_ = connecting ? LinkFailure::Unreachable : LinkFailure::Closed;
+            return;
+        case QAbstractSocket::SocketTimeoutError:
+            failure_ = connecting ? LinkFailure::ConnectTimeout : LinkFailure::NoAnswer;
+            return;
+        default:
+            failure_ = connecting ? LinkFailure::Unreachable : LinkFailure::Closed;
+            return;
+    }
 }
 
 bool TcpLink::IsConnected() const {
@@ -71,7 +109,10 @@ void TcpLink::Disconnect() {
 }
 
 bool TcpLink::WriteLine(QByteArrayView bytes) {
-    if (!IsConnected()) return false;
+    if (!IsConnected()) {
+        if (socket_) failure_ = LinkFailure::Closed;
+        return false;
+    }
     QByteArray out;
     out.reserve(bytes.size() + 2);
     out.append(bytes.data(), bytes.size());
@@ -112,13 +153,18 @@ TcpLink::ReadStatus TcpLink::ReadLine(QByteArray& line) {
         if (buffer_.size() - readPos_ > MaxLineLength + 1) return ReadStatus::Failed;
         if (Stopped()) return ReadStatus::Stopped;
         if (socket_->bytesAvailable() == 0) {
-            if (socket_->state() != QAbstractSocket::ConnectedState) return ReadStatus::Failed;
+            if (socket_->state() != QAbstractSocket::ConnectedState) {
+                failure_ = LinkFailure::Closed;
+                return ReadStatus::Failed;
+            }
             const qint64 left = readTimeoutMs_ - timer.elapsed();
             if (left <= 0) return ReadStatus::Timeout;
             if (!socket_->waitForReadyRead(int(std::min<qint64>(left, SliceMs)))) {
                 if (socket_->state() != QAbstractSocket::ConnectedState &&
-                    socket_->bytesAvailable() == 0)
+                    socket_->bytesAvailable() == 0) {
+                    failure_ = LinkFailure::Closed;
                     return ReadStatus::Failed;
+                }
                 continue;
             }
         }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/module/LinkFailure.h"
+
 class QTcpSocket;
 
 class TcpLink {
@@ -21,6 +23,10 @@ public:
         Stopped,  // stopRequested said yes
     };
 
+    // A time-out in seconds as the milliseconds the link waits, at most what an int holds
+    // (about 24 days).
+    static int Milliseconds(int seconds);
+
     TcpLink();
     ~TcpLink();
     TcpLink(const TcpLink&) = delete;
@@ -32,6 +38,8 @@ public:
     void SetStopRequest(std::function<bool()> stopRequested);
 
     bool Connect();
+    // Why the last Configure, Connect, write or read failed; None while nothing failed.
+    LinkFailure Failure() const { return failure_; }
     bool IsConnected() const;
     void Disconnect();
     // Writes the bytes and CR LF.
@@ -40,11 +48,13 @@ public:
 
 private:
     bool Stopped() const { return stopRequested_ && stopRequested_(); }
+    void NoteSocketFailure(bool connecting);
 
     std::unique_ptr<QTcpSocket> socket_;
     QString host_;
     quint16 port_ = 0;
     bool configured_ = false;
+    LinkFailure failure_ = LinkFailure::None;
     int connectTimeoutMs_ = 30000;
     int readTimeoutMs_ = 30000;
     std::function<bool()> stopRequested_;

@@ -1,5 +1,6 @@
 #include "core/report/CompliancePdf.h"
 
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -8,6 +9,7 @@
 #include "core/app/Formats.h"
 #include "core/app/SafeFile.h"
 #include "core/report/ComplianceChartPainter.h"
+#include "core/report/ReportFonts.h"
 #include "core/statistics/DowntimeTimeline.h"
 #include "core/statistics/ShadowCompliance.h"
 #include "core/statistics/StatisticsDuration.h"
@@ -93,14 +95,15 @@ public:
 
     // A table whose header repeats on every page it runs over.
     void Table(const std::vector<TableColumn>& columns, const std::vector<TableRow>& rows) {
-        Need(2 * RowHeight);
-        Row(columns, {}, true, false);
+        const HeaderFit fit = FitHeader(columns);
+        Need(fit.height + RowHeight);
+        Header(columns, fit);
         for (const TableRow& row : rows) {
             if (y_ + RowHeight > Height - Margin - 14) {
                 Break();
-                Row(columns, {}, true, false);
+                Header(columns, fit);
             }
-            Row(columns, row.cells, false, row.over);
+            Row(columns, row.cells, row.over);
         }
     }
 
@@ -112,26 +115,110 @@ public:
     }
 
 private:
-    void Row(const std::vector<TableColumn>& columns, const QStringList& cells, bool header,
-             bool over) {
+    // The column header: captions break at blanks; a word wider than its column first shrinks
+    // the header's font (down to 6 points), then breaks with a hyphen, so every caption stands
+    // in full.
+    struct HeaderFit {
+        double points = 7.5;
+        double height = RowHeight;
+        std::vector<QStringList> lines;  // per column
+    };
+    static HeaderFit FitHeader(const std::vector<TableColumn>& columns) {
+        // Report fonts are sized in sub-units of 1/96 inch; these pages measure in points.
+        constexpr double pointsPerPixel = 72.0 / (96.0 * ReportFonts::SubUnits);
+        HeaderFit fit;
+        for (;; fit.points -= 0.25) {
+            const QFontMetricsF metrics(ReportFonts::Font(fit.points, true));
+            auto width = [&](const QString& text) {
+                return metrics.horizontalAdvance(text) * pointsPerPixel;
+            };
+            bool fits = true;
+            for (const TableColumn& c : columns)
+                for (const QString& word : c.caption.split(u' ', Qt::SkipEmptyParts))
+                    fits &= width(word) <= c.width - 3;
+            if (!fits && fit.points > 6) continue;
+            fit.lines.clear();
+            size_t most = 1;
+            for (const TableColumn& c : columns) {
+                fit.lines.push_back(BreakCaption(c.caption, c.width - 3, width));
+                most = std::max<size_t>(most, fit.lines.back().size());
+            }
+            fit.height = std::max(RowHeight, double(most) * fit.points * 1.2 + 4);
+            return fit;
+        }
+    }
+
+    // Greedy lines of at most `room` points (the cell's padding may be used; the header has no
+    // rules between its cells); an over-wide word is cut with a hyphen, leaving at least three
+    // letters for the next line.
+    static QStringList BreakCaption(const QString& caption, double room,
+                                    const std::function<double(const QString&)>& width) {
+        QStringList lines;
+        QString line;
+        for (QString word : caption.split(u' ', Qt::SkipEmptyParts)) {
+            if (!line.isEmpty() && width(line + u' ' + word) <= room) {
+                line += u' ' + word;
+                continue;
+            }
+            if (!line.isEmpty()) lines << line;
+            line.clear();
+            while (width(word) > room && word.size() > 1) {
+                qsizetype cut = word.size() - 1;
+                while (cut > 1 && (width(word.left(cut) + u'-') > room || word.size() - cut < 3))
+                    --cut;
+                lines << word.left(cut) + u'-';
+                word.remove(0, cut);
+            }
+            line = word;
+        }
+        if (!line.isEmpty() || lines.isEmpty()) lines << line;
+        return lines;
+    }
+
+    void Header(const std::vector<TableColumn>& columns, const HeaderFit& fit) {
         if (painter_) {
             double x = Left();
             double width = 0;
             for (const TableColumn& c : columns) width += c.width;
-            if (header || over) {
-                painter_->fillRect(QRectF(x, y_, width, RowHeight), header ? HeaderFill : OverFill);
+            painter_->fillRect(QRectF(x, y_, width, fit.height), HeaderFill);
+            QFont font = painter_->font();
+            font.setPointSizeF(fit.points);
+            font.setBold(true);
+            painter_->setFont(font);
+            painter_->setPen(QPen(QColor(170, 170, 170), 0.4));
+            painter_->drawLine(QPointF(x, y_ + fit.height), QPointF(x + width, y_ + fit.height));
+            painter_->setPen(Qt::black);
+            const double lineHeight = fit.points * 1.2;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const QStringList& lines = fit.lines[i];
+                double top = y_ + (fit.height - double(lines.size()) * lineHeight) / 2;
+                for (const QString& line : lines) {
+                    painter_->drawText(QRectF(x + 1.5, top, columns[i].width - 3, lineHeight),
+                                       columns[i].alignment | Qt::AlignVCenter | Qt::TextDontClip,
+                                       line);
+                    top += lineHeight;
+                }
+                x += columns[i].width;
             }
+        }
+        y_ += fit.height;
+    }
+
+    void Row(const std::vector<TableColumn>& columns, const QStringList& cells, bool over) {
+        if (painter_) {
+            double x = Left();
+            double width = 0;
+            for (const TableColumn& c : columns) width += c.width;
+            if (over) painter_->fillRect(QRectF(x, y_, width, RowHeight), OverFill);
             QFont font = painter_->font();
             font.setPointSizeF(7.5);
-            font.setBold(header);
+            font.setBold(false);
             painter_->setFont(font);
             painter_->setPen(QPen(QColor(170, 170, 170), 0.4));
             painter_->drawLine(QPointF(x, y_ + RowHeight), QPointF(x + width, y_ + RowHeight));
             painter_->setPen(Qt::black);
             for (size_t i = 0; i < columns.size(); ++i) {
-                const QString text =
-                    header ? columns[i].caption
-                           : (qsizetype(i) < cells.size() ? cells[qsizetype(i)] : QString());
+                const QString text = qsizetype(i) < cells.size() ? cells[qsizetype(i)] : QString();
                 const QRectF box(x + 3, y_, columns[i].width - 6, RowHeight);
                 painter_->drawText(
                     box, columns[i].alignment | Qt::AlignVCenter,
@@ -332,7 +419,7 @@ bool Write(const QString& path, const StatisticsReportInfo& info, const char* ti
         QPainter painter;
         if (!painter.begin(&writer)) return failed();  // the file is left as it was
         painter.setRenderHint(QPainter::Antialiasing);
-        QFont font(QStringLiteral("Liberation Sans"));
+        QFont font(ReportFonts::Family());
         font.setPointSizeF(9);
         painter.setFont(font);
         Pages pages(&writer, &painter, info, total);

@@ -1,18 +1,36 @@
 #include "core/report/OperatingLogCsv.h"
 
 #include "core/app/AnsiCodec.h"
+#include "core/app/SafeFile.h"
 #include "core/app/TranslationTable.h"
 #include "core/module/OperatingEventCatalogue.h"
+#include "core/report/ReportVariables.h"
 
-QByteArray OperatingLogCsv(const QList<TBetriebsprotokoll>& entries, const QStringList& captions,
-                           const TranslationTable& catalogue) {
-    QByteArray out = AnsiCodec::Encode(captions.join(u';'));
+namespace OperatingLogCsv {
+
+QByteArray Bytes(const QList<TBetriebsprotokoll>& entries, const QString& language) {
+    const TranslationTable window = ReportTexts("TBetriebsprotokollForm", language);
+    const TranslationTable catalogue = ReportTexts(OperatingEventCatalogue::TableName, language);
+    QString captions;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) captions += u';';
+        captions += window.Lookup(QStringLiteral("strSpalte_") + QString::number(i));
+    }
+    QByteArray out = AnsiCodec::Encode(captions);
     out += "\r\n";
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const TBetriebsprotokoll& e = entries[i];
-        out += AnsiCodec::Encode(QString::number(i + 1) + u';' + e.Datum + u';' + e.Uhrzeit + u';' +
-                                 OperatingEventCatalogue::TextOrCode(e.Ereignis, catalogue));
+        AnsiCodec::AppendEncoded(out,
+                                 QString::number(i + 1) + u';' + e.Datum + u';' + e.Uhrzeit + u';' +
+                                     OperatingEventCatalogue::TextOrCode(e.Ereignis, catalogue));
         out += "\r\n";
     }
     return out;
 }
+
+bool Write(const QString& path, const QList<TBetriebsprotokoll>& entries, const QString& language,
+           QString* error) {
+    return WriteFileSafely(path, Bytes(entries, language), error);
+}
+
+}  // namespace OperatingLogCsv

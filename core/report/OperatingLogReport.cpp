@@ -1,8 +1,6 @@
 #include "core/report/OperatingLogReport.h"
 
-#include "core/app/AnsiCodec.h"
 #include "core/app/Formats.h"
-#include "core/app/SafeFile.h"
 #include "core/app/TranslationTable.h"
 #include "core/module/OperatingEventCatalogue.h"
 #include "core/report/TableReport.h"
@@ -95,34 +93,6 @@ ReportDocumentInfo DocumentInfo(const OperatingLogReportRequest& request) {
     const TranslationTable dialog = ReportTexts("TBetriebsprotokollDruckenForm", request.language);
     const QString title = dialog.Lookup(QStringLiteral("strTitel_1"));
     return {title, request.settings.Autor, ReportCreator(), title};
-}
-
-bool WriteCsv(const QString& path, const QList<TBetriebsprotokoll>& entries,
-              const QString& language) {
-    const TranslationTable window = ReportTexts("TBetriebsprotokollForm", language);
-    const TranslationTable catalogue = ReportTexts(OperatingEventCatalogue::TableName, language);
-    SafeFile file(path);
-    if (!file.Open()) return false;
-    QByteArray out;
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0) out += ';';
-        AnsiCodec::AppendEncoded(out,
-                                 window.Lookup(QStringLiteral("strSpalte_") + QString::number(i)));
-    }
-    out += "\r\n";
-    bool ok = true;
-    for (qsizetype i = 0; i < entries.size() && ok; ++i) {
-        const TBetriebsprotokoll& e = entries[i];
-        AnsiCodec::AppendEncoded(out,
-                                 QString::number(i + 1) + u';' + e.Datum + u';' + e.Uhrzeit + u';' +
-                                     OperatingEventCatalogue::TextOrCode(e.Ereignis, catalogue));
-        out += "\r\n";
-        if (out.size() > (1 << 20)) {
-            ok = file.Write(out);
-            out.clear();
-        }
-    }
-    return ok && file.Write(out) && file.Commit();
 }
 
 }  // namespace OperatingLogReport

@@ -1,7 +1,6 @@
 #pragma once
 // The printed operating log: A4 portrait, a two-line page header with the module details and
 // the dates of the first and last entry, four framed columns (entry, date, time, event).
-// Also its CSV file.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -31,8 +30,4 @@ ReportVariables Variables(const OperatingLogReportRequest& request);
 QString PrintedEvent(const TBetriebsprotokoll& entry, const TranslationTable& catalogue);
 std::unique_ptr<TableReport> Make(OperatingLogReportRequest request);
 ReportDocumentInfo DocumentInfo(const OperatingLogReportRequest& request);
-// The CSV file: the list's four captions, then one line per entry; Windows-1252, CR LF.
-// False when the file cannot be written (an existing file is then left as it was).
-bool WriteCsv(const QString& path, const QList<TBetriebsprotokoll>& entries,
-              const QString& language);
 }  // namespace OperatingLogReport

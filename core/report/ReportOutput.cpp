@@ -24,10 +24,25 @@ bool Cancelled(const ReportJob& job) {
     return job.cancel && job.cancel->IsRequested();
 }
 
+void PagesDone(const ReportJob& job, qsizetype done, qsizetype total) {
+    if (!job.progress) return;
+    Progress p;
+    p.rowsDone = done;
+    p.announced = total;
+    p.pass = PagesPass;
+    job.progress(p);
+}
+
 // The first pass with progress; false when stopped.
 bool Paginate(TableReport& report, const ReportJob& job) {
     return report.Paginate(job.cancel, [&](qsizetype rows) {
-        if (job.progress) job.progress({ReportProgress::Stage::Layout, rows, report.RowCount()});
+        if (job.progress) {
+            Progress p;
+            p.rowsDone = rows;
+            p.announced = report.RowCount();
+            p.pass = LayoutPass;
+            job.progress(p);
+        }
     });
 }
 
@@ -156,8 +171,7 @@ ReportOutcome PaintPages(TableReport& report, QPagedPaintDevice& device, const R
             return ReportOutcome::WriteFailed;
         }
         ReportPainter::Paint(painter, report.Page(page), pixelsPerUnit);
-        if (job.progress)
-            job.progress({ReportProgress::Stage::Pages, page - first + 1, last - first + 1});
+        PagesDone(job, page - first + 1, last - first + 1);
     }
     return painter.end() ? ReportOutcome::Written : ReportOutcome::WriteFailed;
 }
@@ -288,7 +302,7 @@ ReportOutcome WriteHtml(TableReport& report, const QString& path, const ReportDo
         const QString name = QFileInfo(HtmlPagePath(path, page)).fileName();
         if (!pages.Add(name, HtmlPage(report, page, info, navigationTitles, path)))
             return failed(page == 0 ? ReportOutcome::CannotCreate : ReportOutcome::WriteFailed);
-        if (job.progress) job.progress({ReportProgress::Stage::Pages, page + 1, count});
+        PagesDone(job, page + 1, count);
     }
     return pages.Commit() ? ReportOutcome::Written : failed(ReportOutcome::WriteFailed);
 }

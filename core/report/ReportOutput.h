@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/app/Progress.h"
+
 class StopRequest;
 class QPagedPaintDevice;
 class TableReport;
@@ -18,17 +20,13 @@ struct ReportDocumentInfo {
     QString subject;
 };
 
-// Progress of an output: the stage, what of it is done and its total (rows laid out in the
-// first pass, pages drawn in the second).
-struct ReportProgress {
-    enum class Stage { Layout, Pages } stage = Stage::Layout;
-    qsizetype done = 0;
-    qsizetype total = 0;
-};
+// The passes of an output as Progress::pass: rows laid out (rowsDone of announced rows), then
+// pages drawn (rowsDone of announced pages).
+enum ReportPass { LayoutPass = 0, PagesPass = 1 };
 
 struct ReportJob {
     const StopRequest* cancel = nullptr;
-    std::function<void(const ReportProgress&)> progress;
+    ProgressCallback progress;
     qsizetype fromPage = 0;  // first page, from 0
     qsizetype toPage = -1;   // last page, -1: the last one
 };

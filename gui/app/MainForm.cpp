@@ -7,7 +7,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -26,6 +26,7 @@
 
 #include "core/app/ConfigFile.h"
 #include "core/app/EventCatalogue.h"
+#include "core/app/Formats.h"
 #include "core/app/IniFile.h"
 #include "core/app/ProgramDir.h"
 #include "core/module/AddressList.h"
@@ -73,7 +74,11 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Orvane 4"));
     setMinimumSize(750, 480);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    // The program's font is every window's font: progress windows and message boxes too. The
+    // window itself exists already and takes it explicitly.
+    const QFont programFont(QStringLiteral("Tahoma"), 8);
+    QApplication::setFont(programFont);
+    setFont(programFont);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, WindowColour);
     setPalette(pal);
@@ -293,6 +298,14 @@ void TMainForm::CreateCentralArea() {
     layout->addWidget(grid_, 1);
     connect(grid_, &LogGrid::ShownRowsChanged, this, &TMainForm::UpdateCommandStates);
 
+    // Rows of the table and rows the grid shows after its filter.
+    labelZeilen_ = new QLabel(this);
+    labelZeilen_->setObjectName(QStringLiteral("LabelZeilen"));
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->setSizeGripEnabled(false);
+    // Permanent: the hints of the commands shown there while hovering must not hide it.
+    statusBar()->addPermanentWidget(labelZeilen_);
+
     auto* bottom = new QWidget(central);
     bottom->setProperty(BackgroundProperty, true);
     auto* bottomLayout = new QHBoxLayout(bottom);
@@ -425,6 +438,7 @@ void TMainForm::ApplyTexts() {
         edit->CalendarWidget()->setLocale(locale);
         edit->SetLanguage(session_.Settings().Sprache);
     }
+    if (labelZeilen_) UpdateCommandStates();
     switch (headerForm_) {
         case HeaderForm::Caption:
             break;  // the translated caption of LabelID was set above
@@ -468,13 +482,15 @@ void TMainForm::FormClose() {
     const bool maximised =
         state.testFlag(Qt::WindowMaximized) || state.testFlag(Qt::WindowFullScreen);
     if (!maximised) {
-        // A minimised window stores the place and size it comes back to when restored.
-        const QSize size =
-            state.testFlag(Qt::WindowMinimized) ? normalGeometry().size() : this->size();
-        window.Left = x();
-        window.Top = y();
-        window.Width = size.width();
-        window.Height = size.height();
+        // A minimised window stores the place and size it comes back to when restored, not
+        // the far-off place some systems report for it.
+        QRect stored(pos(), size());
+        if (state.testFlag(Qt::WindowMinimized))
+            stored = normalGeometry().translated(pos() - geometry().topLeft());
+        window.Left = stored.x();
+        window.Top = stored.y();
+        window.Width = stored.width();
+        window.Height = stored.height();
     }
     grid_->StoreSettings(window);
     window.ErweiteterFilter = actErweiteterFilter_->isChecked();
@@ -500,9 +516,14 @@ void TMainForm::FormClose() {
 }
 
 void TMainForm::UpdateCommandStates() {
-    const bool rows = grid_->ShownRowCount() > 0;
+    const qsizetype shown = grid_->ShownRowCount();
+    const bool rows = shown > 0;
     for (QAction* action : {actDrucken_, actSchattenwurf_, actStandzeiten_})
         action->setEnabled(CommandAvailable(action) && rows);
+    actSpeichern_->setEnabled(CommandAvailable(actSpeichern_) && !session_.MemData().IsEmpty());
+    labelZeilen_->setText(texts_.Lookup(QStringLiteral("strZeilen"))
+                              .arg(Formats::FormatInteger(session_.MemData().RowCount()),
+                                   Formats::FormatInteger(shown)));
     actBetriebsprotokoll_->setEnabled(CommandAvailable(actBetriebsprotokoll_) &&
                                       betriebsprotokollTcp_);
 }
@@ -521,6 +542,10 @@ void TMainForm::SetBetriebsprotokollEnabled(bool enabled) {
 
 QString TMainForm::HeaderLine() const {
     return labelID_->text();
+}
+
+QString TMainForm::RowCountText() const {
+    return labelZeilen_->text();
 }
 
 QDate TMainForm::DatumVon() const {
@@ -676,24 +701,19 @@ void TMainForm::BitBtnProAuslesenClick() {
     }
 }
 
-std::unique_ptr<QFileDialog> TMainForm::NewFileDialog(const QString& name, bool save) {
-    return FileDialog::Create(this, texts_, name, save);
-}
-
 QString TMainForm::AskFileName(const QString& dialogName, bool save, bool several,
                                const QString& suffix) {
-    auto dialog = NewFileDialog(dialogName, save);
-    dialog->setFileMode(save ? QFileDialog::AnyFile
-                             : (several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
-    if (!suffix.isEmpty()) dialog->setDefaultSuffix(suffix);
-    // Start where the last log file was opened or saved.
-    const QString last = save && !session_.SaveFileName().isEmpty() ? session_.SaveFileName()
-                                                                    : session_.LoadFileName();
-    if (!last.isEmpty() && QFileInfo(last).dir().exists())
-        dialog->setDirectory(QFileInfo(last).dir());
-    if (dialog->exec() != QDialog::Accepted) return {};
+    FileDialog::Request request;
+    request.name = dialogName;
+    request.mode = save ? FileDialog::Mode::Save
+                        : (several ? FileDialog::Mode::OpenSeveral : FileDialog::Mode::Open);
+    request.suffix = suffix;
+    // Where a file was last opened or saved with success; at the first start, beside the
+    // log file opened last in an earlier run.
+    if (FileDialog::LastFolder().isEmpty() && !recent_.Paths().isEmpty())
+        request.folder = QFileInfo(recent_.Paths().first()).absolutePath();
     // Several files may be chosen; only the first one is used.
-    return dialog->selectedFiles().value(0);
+    return FileDialog::AskOne(this, texts_, request);
 }
 
 void TMainForm::OeffnenClick() {
@@ -713,8 +733,10 @@ void TMainForm::LoadFile(const QString& path, bool clearFilter) {
                 &TMainForm::RebuildHeaderLine);
         progress.exec();
         const LoadOutcome outcome = progress.Result().outcome;
-        if (outcome == LoadOutcome::Complete || outcome == LoadOutcome::ChecksumDiffers)
+        if (outcome == LoadOutcome::Complete || outcome == LoadOutcome::ChecksumDiffers) {
             recent_.Add(path);
+            FileDialog::Remember(path);
+        }
     }
     EndJob();
 }
@@ -733,6 +755,7 @@ void TMainForm::SaveFile(const QString& path) {
     {
         TSpeichernProgressForm progress(session_, path, this);
         progress.exec();
+        if (progress.Result().outcome == SaveOutcome::Complete) FileDialog::Remember(path);
     }
     grid_->AttachTable();
     UpdateCommandStates();
@@ -747,6 +770,7 @@ void TMainForm::TestdatenLadenClick() {
 void TMainForm::LoadTestData(const QString& path) {
     grid_->DetachTable();
     const TestDataImportResult result = TestdatenImporter::Import(session_, path);
+    if (result.outcome == TestDataOutcome::Complete) FileDialog::Remember(path);
     if (result.outcome != TestDataOutcome::CannotOpen) RebuildHeaderLine();
     grid_->AttachTable();
     grid_->MakeFirstRowCurrent();

@@ -45,6 +45,8 @@ public:
     QString SaveFileName() const { return session_.SaveFileName(); }
     LogGrid* Grid() const { return grid_; }
     QString HeaderLine() const;
+    // The status bar's count of rows in the table and rows shown.
+    QString RowCountText() const;
     QDate DatumVon() const;
     QDate DatumBis() const;
     void SetDatumVon(const QDate& date);
@@ -103,7 +105,6 @@ private:
     void ImageLogoClick();
     QAction* NewAction(const char* name, bool available = true);
     bool CommandAvailable(const QAction* action) const;
-    std::unique_ptr<class QFileDialog> NewFileDialog(const QString& name, bool save);
     QString AskFileName(const QString& dialogName, bool save, bool several, const QString& suffix);
     void BeginJob();
     void EndJob();
@@ -119,6 +120,7 @@ private:
     LogGrid* grid_ = nullptr;
     QLabel* labelID_ = nullptr;
     QLabel* labelRAWmode_ = nullptr;
+    QLabel* labelZeilen_ = nullptr;
     DateEdit* dateEditVon_ = nullptr;
     DateEdit* dateEditBis_ = nullptr;
     QPushButton* bitBtnProAuslesen_ = nullptr;

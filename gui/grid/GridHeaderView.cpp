@@ -12,7 +12,9 @@ const char* const GridHeaderView::MimeType = "application/x-orvane4-grid-column"
 
 namespace {
 constexpr int ButtonWidth = 14;
-}
+constexpr int ArrowWidth = 10;
+constexpr int LeftMargin = 3;
+}  // namespace
 
 GridHeaderView::GridHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setSectionsMovable(false);
@@ -39,6 +41,11 @@ QRect GridHeaderView::FilterButtonRect(int logical) const {
     return QRect(x + w - ButtonWidth - 2, 2, ButtonWidth, height() - 4);
 }
 
+int GridHeaderView::CaptionReserve() const {
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    return LeftMargin + 1 + ButtonWidth + 2 + ArrowWidth + 2 * margin;
+}
+
 void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logical) const {
     const bool filtered = ShowsFilterActive(logical);
     const bool sorted = logical == sortColumn_;
@@ -52,8 +59,9 @@ void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logi
     if (isEnabled()) option.state |= QStyle::State_Enabled;
     style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
     QStyleOptionHeader label = option;
-    const int reserve = (rect.width() >= ButtonWidth * 2 ? ButtonWidth + 2 : 0) + (sorted ? 10 : 0);
-    label.rect = rect.adjusted(3, 0, -reserve - 1, 0);
+    const int reserve =
+        (rect.width() >= ButtonWidth * 2 ? ButtonWidth + 2 : 0) + (sorted ? ArrowWidth : 0);
+    label.rect = rect.adjusted(LeftMargin, 0, -reserve - 1, 0);
     label.textAlignment = Qt::AlignCenter;
     label.text = painter->fontMetrics().elidedText(
         model() ? model()->headerData(logical, orientation()).toString() : QString(),

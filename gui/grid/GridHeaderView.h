@@ -22,6 +22,8 @@ public:
     // The filter button is drawn as active (a filter of this column is in force).
     bool ShowsFilterActive(int logical) const { return isFiltered_ && isFiltered_(logical); }
     QRect FilterButtonRect(int logical) const;
+    // Room a section needs beside its caption's text: margins, sort arrow and filter button.
+    int CaptionReserve() const;
     // A group-by-box item dropped on the headers; false for other data.
     bool HandleDrop(const QMimeData* mime);
 

@@ -12,7 +12,8 @@ GridView::GridView(QWidget* parent) : QTreeView(parent) {
     setUniformRowHeights(true);
     setRootIsDecorated(false);
     setItemsExpandable(true);
-    setAllColumnsShowFocus(true);
+    // No focus frame around the current row; the delegate drops the one of its cell.
+    setAllColumnsShowFocus(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -75,6 +75,8 @@ LogGrid::LogGrid(LogTable* table, QWidget* parent)
     header_->SetFilteredTest([this](int column) {
         return model_->IsFilterEnabled() && model_->IsColumnFiltered(column);
     });
+    fitted_.fill(true);
+    for (int n = 0; n < GridColumnCount; ++n) widths_[size_t(n)] = FittedWidth(n);
     for (int n = 0; n < ViewColumns::Count; ++n) {
         if (n < GridColumnCount) header_->resizeSection(n, widths_[size_t(n)]);
         header_->setSectionHidden(n, true);  // nothing shown until a column entry is ticked
@@ -100,8 +102,10 @@ LogGrid::LogGrid(LogTable* table, QWidget* parent)
     connect(header_, &GridHeaderView::UngroupDropped, this, &LogGrid::UngroupColumn);
     connect(header_, &GridHeaderView::ContextMenuRequested, this, &LogGrid::OnHeaderMenu);
     connect(header_, &QHeaderView::sectionResized, this, [this](int n, int, int size) {
-        if (n < GridColumnCount && size > 0 && !header_->isSectionHidden(n))
-            widths_[size_t(n)] = size;
+        if (n >= GridColumnCount || size <= 0 || header_->isSectionHidden(n)) return;
+        // Our own resizes set widths_ first; any other one is the user's choice.
+        if (size != widths_[size_t(n)]) fitted_[size_t(n)] = false;
+        widths_[size_t(n)] = size;
     });
     connect(groupByBox_, &GridGroupByBox::GroupRequested, this, &LogGrid::GroupByColumn);
     connect(groupByBox_, &GridGroupByBox::UngroupRequested, this, &LogGrid::UngroupColumn);
@@ -206,9 +210,11 @@ void LogGrid::UpdateGroupByBox() {
 // ---- settings -------------------------------------------------------------------------------
 
 void LogGrid::ApplySettings(const WindowSettings& settings) {
+    const int defaultWidth = WindowSettings::MakeWidths()[0];
     for (int n = 0; n < GridColumnCount; ++n) {
-        widths_[size_t(n)] =
-            settings.ColumsWidth[size_t(n)] > 0 ? settings.ColumsWidth[size_t(n)] : 80;
+        const int stored = settings.ColumsWidth[size_t(n)];
+        fitted_[size_t(n)] = stored <= 0 || stored == defaultWidth;
+        widths_[size_t(n)] = fitted_[size_t(n)] ? FittedWidth(n) : stored;
         SetColumnVisible(n, settings.Colums[size_t(n)]);
         header_->resizeSection(n, widths_[size_t(n)]);
     }
@@ -252,12 +258,42 @@ bool LogGrid::IsColumnVisible(int n) const {
 
 void LogGrid::SetColumnWidth(int n, int width) {
     if (n < 0 || n >= GridColumnCount || width <= 0) return;
+    fitted_[size_t(n)] = false;
     widths_[size_t(n)] = width;
     if (IsColumnVisible(n)) header_->resizeSection(n, width);
 }
 
 int LogGrid::ColumnWidth(int n) const {
     return widths_[size_t(n)];
+}
+
+int LogGrid::FittedWidth(int n) const {
+    // A typical wide value of each column as the grid writes it.
+    static const char* const samples[GridColumnCount] = {
+        "000000",    "00.00.0000",    "00:00:00", "00",       "00",         "00:00:00",
+        "000:00:00", "00,0 mm/h",     "100 %",    "00,0 m/s", "00,0 U/min", "000\u00b0",
+        "0000 KW",   "-00,0 \u00b0C", "00",       "Stop WEA"};
+    const QFontMetrics captionMetrics(header_->font());
+    int caption = 0;
+    for (const QString& language : TranslationTable::LanguageCodes())
+        caption = std::max(
+            caption, captionMetrics.horizontalAdvance(ViewColumns::Caption(n, language).trimmed()));
+    const int value =
+        QFontMetrics(view_->font()).horizontalAdvance(QString::fromUtf8(samples[size_t(n)]));
+    return std::max(caption + header_->CaptionReserve(), value + 12);
+}
+
+void LogGrid::RefitColumns() {
+    for (int n = 0; n < GridColumnCount; ++n) {
+        if (!fitted_[size_t(n)]) continue;
+        widths_[size_t(n)] = FittedWidth(n);
+        if (IsColumnVisible(n)) header_->resizeSection(n, widths_[size_t(n)]);
+    }
+}
+
+void LogGrid::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) RefitColumns();
 }
 
 void LogGrid::SetMarkingEnabled(int index, bool on) {

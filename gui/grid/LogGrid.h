@@ -58,6 +58,11 @@ public:
     bool IsColumnVisible(int n) const;
     void SetColumnWidth(int n, int width);
     int ColumnWidth(int n) const;
+    // Width that shows the caption in any language with sort arrow and filter button, and a
+    // typical value, in the grid's current font. Columns left at the default width (80, never
+    // resized) get it, and follow a change of font.
+    int FittedWidth(int n) const;
+    bool HasFittedWidth(int n) const { return fitted_[size_t(n)]; }
     // index in test order (see RowMarkingsInTestOrder()).
     void SetMarkingEnabled(int index, bool on);
     bool IsMarkingEnabled(int index) const;
@@ -83,7 +88,11 @@ Q_SIGNALS:
     // The set or order of shown rows changed (filter, sort, grouping, new data).
     void ShownRowsChanged();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void RefitColumns();
     void OnShownRowsChanged();
     void OnSortClicked(int column);
     void OnHeaderMenu(int column, const QPoint& globalPos);
@@ -102,6 +111,7 @@ private:
     GridLocalizer localizer_;
     QString language_ = QStringLiteral("de");
     std::array<int, GridColumnCount> widths_ = WindowSettings::MakeWidths();
+    std::array<bool, GridColumnCount> fitted_{};
     std::array<QAction*, GridColumnCount> viewActions_{};
     std::array<QAction*, RowMarkingCount> markingActions_{};
     std::vector<std::vector<qint64>> expandedGroups_;

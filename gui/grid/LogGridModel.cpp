@@ -2,6 +2,7 @@
 
 #include <QBrush>
 
+#include "core/app/FieldDisplay.h"
 #include "core/app/LogTable.h"
 
 using ViewColumns::NullKey;
@@ -150,6 +151,14 @@ QVariant LogGridModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || section < 0 || section >= ViewColumns::Count) return {};
     if (role == Qt::DisplayRole) return Caption(section);
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    if (role == Qt::ToolTipRole) {
+        // The full caption, also when the column is too narrow for it, and the values' unit.
+        const QString unit = section < ViewColumns::Shown
+                                 ? FieldUnit(ViewColumns::Field(section), language_).trimmed()
+                                 : QString();
+        const QString caption = Caption(section).trimmed();
+        return unit.isEmpty() ? caption : QStringLiteral("%1 [%2]").arg(caption, unit);
+    }
     return {};
 }
 

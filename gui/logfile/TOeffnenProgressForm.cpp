@@ -6,7 +6,8 @@
 TOeffnenProgressForm::TOeffnenProgressForm(Session& session, const QString& path, QWidget* parent)
     : ProgressFormBase(QStringLiteral("TOeffnenProgressForm"), session.Language(),
                        Layout{false, true, "cxButtonAbbrechen"}, parent),
-      session_(session) {
+      session_(session),
+      identity_(session.Identity()) {
     connect(
         this, &TOeffnenProgressForm::IdentityRead, this,
         [this](const ModuleIdentity& identity) {
@@ -28,8 +29,12 @@ TOeffnenProgressForm::TOeffnenProgressForm(Session& session, const QString& path
 }
 
 void TOeffnenProgressForm::JobFinished() {
-    session_.Identity() = identity_;
-    if (result_.outcome != LoadOutcome::CannotOpen) Q_EMIT IdentityChanged();
+    // A file that could not be opened or is not a log leaves the identity as it was; one whose
+    // identity line was read gives its identity, with the protocol level found in its records.
+    if (identity_ != session_.Identity()) {
+        session_.Identity() = identity_;
+        Q_EMIT IdentityChanged();
+    }
     if (!result_.messageKey.isEmpty())
         MessageDialog::ShowKeys(this, Texts(), QMessageBox::Critical,
                                 QStringLiteral("strCaption_1"), result_.messageKey);

@@ -206,12 +206,14 @@ bool TOv4ZusammenfuegenForm::Pause(int ms) {
 
 void TOv4ZusammenfuegenForm::BitBtnHinzufuegenClick() {
     if (busy_) return;
-    auto dialog = FileDialog::Create(this, texts_, QStringLiteral("OpenDialog"), false);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
+    FileDialog::Request request;
+    request.name = QStringLiteral("OpenDialog");
+    request.mode = FileDialog::Mode::OpenSeveral;
     const QStringList paths = Paths();
-    if (!paths.isEmpty()) dialog->setDirectory(QFileInfo(paths.last()).dir());
-    if (dialog->exec() != QDialog::Accepted) return;
-    AddFiles(dialog->selectedFiles());
+    if (!paths.isEmpty()) request.folder = QFileInfo(paths.last()).absolutePath();
+    const QStringList chosen = FileDialog::Ask(this, texts_, request);
+    if (chosen.isEmpty()) return;
+    AddFiles(chosen);
 }
 
 void TOv4ZusammenfuegenForm::AddFiles(const QStringList& paths) {

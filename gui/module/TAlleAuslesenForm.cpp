@@ -2,7 +2,6 @@
 
 #include <QDateEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include "core/app/Session.h"
 #include "core/app/TranslationTable.h"
 #include "core/module/FleetReadout.h"
+#include "gui/widgets/FileDialog.h"
 #include "gui/widgets/MessageDialog.h"
 #include "gui/widgets/TranslationApplier.h"
 
@@ -129,9 +129,12 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
     TranslationApplier::Apply(this, *texts_);
 
     connect(bitBtnOrdner_, &QPushButton::clicked, this, [this] {
-        const QString dir = QFileDialog::getExistingDirectory(
-            this, QString(), Folder(),
-            QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        FileDialog::Request request;
+        request.name = QStringLiteral("OrdnerDialog");
+        request.mode = FileDialog::Mode::Folder;
+        request.title = bitBtnOrdner_->text().remove(u'&');
+        request.folder = Folder();
+        const QString dir = FileDialog::AskOne(this, *texts_, request);
         if (!dir.isEmpty()) SetFolder(dir);
     });
     connect(bitBtnAuslesen_, &QPushButton::clicked, this, [this] { BitBtnAuslesenClick(); });

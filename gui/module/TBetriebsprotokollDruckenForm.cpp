@@ -12,9 +12,11 @@
 #include "core/app/IniFile.h"
 #include "core/app/ProgramDir.h"
 #include "core/app/Session.h"
+#include "core/report/OperatingLogCsv.h"
 #include "core/report/TableReport.h"
 #include "gui/report/PrinterChoice.h"
 #include "gui/report/ReportRun.h"
+#include "gui/widgets/FileDialog.h"
 #include "gui/widgets/MessageDialog.h"
 #include "gui/widgets/TranslationApplier.h"
 
@@ -109,11 +111,13 @@ void TBetriebsprotokollDruckenForm::BitBtnCSVClick() {
     const QString path = askFile_(QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
     if (!path.isEmpty()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool ok = OperatingLogReport::WriteCsv(path, entries_, session_.Language());
+        const bool ok = OperatingLogCsv::Write(path, entries_, session_.Language());
         QApplication::restoreOverrideCursor();
         if (!ok)
             MessageDialog::ShowKeys(this, texts_, QMessageBox::Critical,
                                     QStringLiteral("strCaption_1"), QStringLiteral("strMsg_1"));
+        else
+            FileDialog::Remember(path);
     }
     accept();
 }

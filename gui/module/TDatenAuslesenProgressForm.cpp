@@ -5,6 +5,7 @@
 #include "core/app/ProgramDir.h"
 #include "core/app/Session.h"
 #include "core/module/EventLogReadout.h"
+#include "gui/module/LinkFailureText.h"
 #include "gui/widgets/MessageDialog.h"
 
 TDatenAuslesenProgressForm::TDatenAuslesenProgressForm(Session& session, const QDate& from,
@@ -36,12 +37,24 @@ TDatenAuslesenProgressForm::TDatenAuslesenProgressForm(Session& session, const Q
         Qt::QueuedConnection);
     connect(
         readout_.get(), &EventLogReadout::LinkInitFailed, this,
-        [this](const QString& message) {
-            // The readout goes on and fails on connect; its end waits for this box.
+        [this](const QString& message, LinkFailure reason) {
+            // The readout goes on and fails on connect; its end waits for this box. The fixed
+            // message stays as it is; why it came shows below it in the user's language.
             showingInitMessage_ = true;
-            QMessageBox::warning(this, QString(), message);
+            MessageDialog::Show(this, Texts(), QMessageBox::Warning, QString(), message,
+                                QMessageBox::Ok,
+                                LinkFailureText(Texts(), reason, session_.Settings()));
             showingInitMessage_ = false;
             if (finishPending_) Finish();
+        },
+        Qt::QueuedConnection);
+    connect(
+        readout_.get(), &EventLogReadout::SilenceReported, this,
+        [this](int attempt, int attempts) {
+            SetNotice(
+                attempt == 0
+                    ? QString()
+                    : Texts().Lookup(QStringLiteral("strKeineAntwort")).arg(attempt).arg(attempts));
         },
         Qt::QueuedConnection);
 
@@ -58,8 +71,12 @@ void TDatenAuslesenProgressForm::ReportConnectionLost() {
     if (IsClosing() || connectionLostReports_ > 0) return;
     ++connectionLostReports_;
     StopTimerAndAnimation();
-    MessageDialog::ShowKeys(this, Texts(), QMessageBox::Warning, QStringLiteral("strCaption_1"),
-                            QStringLiteral("strMsg_1"));
+    // The reason is known once the readout has ended.
+    const QString reason =
+        finished_ ? LinkFailureText(Texts(), readout_->Failure(), session_.Settings()) : QString();
+    MessageDialog::Show(this, Texts(), QMessageBox::Warning,
+                        Texts().Lookup(QStringLiteral("strCaption_1")),
+                        Texts().Lookup(QStringLiteral("strMsg_1")), QMessageBox::Ok, reason);
     CloseOnce();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The save dialog of the exports ("Exportieren"): title from the dialog's texts, one file
-// type filter and default suffix per export, Qt's own dialog with the program's labels.
+// type filter and default suffix per export (the program's one file dialog, FileDialog).
 #include <QString>
 #include <functional>
 
@@ -12,6 +12,7 @@ class TranslationTable;
 using ExportFileAsker = std::function<QString(const QString& filter, const QString& suffix)>;
 
 namespace ReportFileDialog {
-// The asker that shows the save dialog over `parent`, titled by "SaveDialog.Title" of `texts`.
+// The asker that shows the save dialog over `parent`, titled by "SaveDialog.Title" of `texts`;
+// `texts` must outlive the asker.
 ExportFileAsker Asker(QWidget* parent, const TranslationTable& texts);
 }  // namespace ReportFileDialog

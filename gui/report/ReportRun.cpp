@@ -6,6 +6,7 @@
 #include "core/app/TranslationTable.h"
 #include "core/report/TableReport.h"
 #include "gui/report/TBerichtProgressForm.h"
+#include "gui/widgets/FileDialog.h"
 #include "gui/widgets/MessageDialog.h"
 
 namespace {
@@ -77,10 +78,9 @@ bool ExportFile(QWidget* parent, const TranslationTable& texts, FileKind kind,
     const QString path = pdf ? askFile(QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"))
                              : askFile(QStringLiteral("HTML (*.html)"), QStringLiteral("html"));
     if (path.isEmpty()) return false;
-    if (pdf)
-        Pdf(parent, texts, path, info, std::move(factory));
-    else
-        Html(parent, texts, path, info, std::move(factory));
+    const ReportOutcome outcome = pdf ? Pdf(parent, texts, path, info, std::move(factory))
+                                      : Html(parent, texts, path, info, std::move(factory));
+    if (outcome == ReportOutcome::Written) FileDialog::Remember(path);
     return true;
 }
 

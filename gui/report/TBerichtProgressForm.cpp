@@ -17,17 +17,12 @@ TBerichtProgressForm::~TBerichtProgressForm() {
 ReportOutcome TBerichtProgressForm::Run(int quietMs) {
     ReportJob job;
     job.cancel = &cancel_;
-    job.progress = [this](const ::ReportProgress& p) {
+    job.progress = [this](const Progress& p) {
         // At most a few hundred updates, whatever the page count.
-        const qsizetype step = std::max<qsizetype>(1, p.total / 200);
-        if (p.done != p.total && p.done % step != 0 && p.stage == ::ReportProgress::Stage::Pages)
-            return;
+        const qint64 step = std::max<qint64>(1, p.announced / 200);
+        if (p.rowsDone != p.announced && p.rowsDone % step != 0 && p.pass == PagesPass) return;
         QMetaObject::invokeMethod(
-            this,
-            [this, stage = int(p.stage), done = qint64(p.done), total = qint64(p.total)] {
-                ShowStep(stage, done, total);
-            },
-            Qt::QueuedConnection);
+            this, [this, p] { ShowStep(p.pass, p.rowsDone, p.announced); }, Qt::QueuedConnection);
     };
     thread_ = std::make_unique<WorkerThread>([this, job] { outcome_ = work_(job); }, nullptr);
     connect(
@@ -42,11 +37,10 @@ void TBerichtProgressForm::ShowStep(int stage, qint64 done, qint64 total) {
     if (IsClosing()) return;
     if (stage != shownStage_) {
         shownStage_ = stage;
-        SetDate(Texts().Lookup(stage == int(::ReportProgress::Stage::Layout)
-                                   ? QStringLiteral("strSchritt_1")
-                                   : QStringLiteral("strSchritt_2")));
+        SetDate(Texts().Lookup(stage == LayoutPass ? QStringLiteral("strSchritt_1")
+                                                   : QStringLiteral("strSchritt_2")));
     }
-    if (stage == int(::ReportProgress::Stage::Pages)) SetCount(done);
+    if (stage == PagesPass) SetCount(done);
     const int scale = total > 1000000 ? int(total / 1000000) + 1 : 1;
     SetProgressMaximum(int(total / scale));
     SetProgressValue(int(done / scale));

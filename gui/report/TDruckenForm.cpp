@@ -22,6 +22,7 @@
 #include "gui/report/PrinterChoice.h"
 #include "gui/report/ReportRun.h"
 #include "gui/report/TVorschauForm.h"
+#include "gui/widgets/FileDialog.h"
 #include "gui/widgets/MessageDialog.h"
 #include "gui/widgets/TranslationApplier.h"
 
@@ -233,6 +234,8 @@ void TDruckenForm::BitBtnCSVClick() {
         if (!result.ok)
             MessageDialog::ShowKeys(this, texts_, QMessageBox::Critical,
                                     QStringLiteral("strCaption_1"), QStringLiteral("strMsg_1"));
+        else
+            FileDialog::Remember(path);
     }
     accept();
 }

@@ -8,7 +8,10 @@ namespace ReportExport {
 
 bool Write(QWidget* parent, const TranslationTable& texts, const QString& path,
            const Writer& write) {
-    if (write(path)) return true;
+    if (write(path)) {
+        FileDialog::Remember(path);
+        return true;
+    }
     MessageDialog::Show(parent, texts, QMessageBox::Critical,
                         texts.Lookup(QStringLiteral("strFehler")),
                         texts.Lookup(QStringLiteral("strNichtGeschrieben")).arg(path));
@@ -16,12 +19,12 @@ bool Write(QWidget* parent, const TranslationTable& texts, const QString& path,
 }
 
 void AskAndWrite(QWidget* parent, const TranslationTable& texts, bool pdf, const Writer& write) {
-    const auto dialog = FileDialog::Create(
-        parent, texts, pdf ? QStringLiteral("SaveDialogPdf") : QStringLiteral("SaveDialogCsv"),
-        true);
-    dialog->setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("csv"));
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
-    Write(parent, texts, dialog->selectedFiles().first(), write);
+    FileDialog::Request request;
+    request.name = pdf ? QStringLiteral("SaveDialogPdf") : QStringLiteral("SaveDialogCsv");
+    request.mode = FileDialog::Mode::Save;
+    request.suffix = pdf ? QStringLiteral("pdf") : QStringLiteral("csv");
+    const QString path = FileDialog::AskOne(parent, texts, request);
+    if (!path.isEmpty()) Write(parent, texts, path, write);
 }
 
 }  // namespace ReportExport

@@ -8,9 +8,11 @@ namespace MessageDialog {
 
 QMessageBox::StandardButton Show(QWidget* parent, const TranslationTable& texts,
                                  QMessageBox::Icon icon, const QString& caption,
-                                 const QString& text, QMessageBox::StandardButtons buttons) {
+                                 const QString& text, QMessageBox::StandardButtons buttons,
+                                 const QString& detail) {
     QMessageBox box(icon, caption, text, buttons, parent);
     box.setObjectName(QStringLiteral("MessageDialog"));
+    if (!detail.isEmpty()) box.setInformativeText(detail);
     static const std::pair<QMessageBox::StandardButton, const char*> names[] = {
         {QMessageBox::Ok, "OK"},
         {QMessageBox::Yes, "Yes"},

@@ -8,10 +8,12 @@
 class TranslationTable;
 
 namespace MessageDialog {
+// `detail`, when given, shows below the text (why it happened, in the user's language).
 QMessageBox::StandardButton Show(QWidget* parent, const TranslationTable& texts,
                                  QMessageBox::Icon icon, const QString& caption,
                                  const QString& text,
-                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                 const QString& detail = QString());
 // Caption and text given by String keys of the table.
 QMessageBox::StandardButton ShowKeys(QWidget* parent, const TranslationTable& texts,
                                      QMessageBox::Icon icon, const QString& captionKey,

@@ -45,6 +45,13 @@ ProgressFormBase::ProgressFormBase(const QString& windowName, const QString& lan
     if (layout.time) labelZeit_ = addPair("LabelZeit", QStringLiteral("00:00:00"));
     labelDaten_ = addPair("LabelDaten", QStringLiteral("0"));
     labelDatum_ = addPair("LabelDatum", QString());
+    if (layout.time) {
+        // Kept one line high while empty, so the window does not jump when a notice comes.
+        labelHinweis_ = new QLabel(this);
+        labelHinweis_->setObjectName(QStringLiteral("LabelHinweis"));
+        labelHinweis_->setMinimumHeight(labelHinweis_->fontMetrics().height());
+        grid->addWidget(labelHinweis_, row, 0, 1, 2);
+    }
     top->addLayout(grid, 1);
     outer->addLayout(top);
     if (layout.progressBar) {
@@ -66,11 +73,14 @@ ProgressFormBase::ProgressFormBase(const QString& windowName, const QString& lan
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
 
     if (layout.time) {
+        // Each tick is set for just after the next whole second of the elapsed time, so the
+        // label turns when the second does instead of up to a second later.
         timerSek_ = new QTimer(this);
         timerSek_->setObjectName(QStringLiteral("TimerSek"));
-        timerSek_->setInterval(1000);
+        timerSek_->setSingleShot(true);
+        timerSek_->setTimerType(Qt::PreciseTimer);
         connect(timerSek_, &QTimer::timeout, this, &ProgressFormBase::RefreshTime);
-        timerSek_->start();
+        RefreshTime();
     }
     animate_->Start();
     connect(this, &ProgressFormBase::ProgressReported, this, &ProgressFormBase::ShowProgress,
@@ -123,7 +133,10 @@ QString ProgressFormBase::ElapsedText(qint64 seconds) {
 }
 
 void ProgressFormBase::RefreshTime() {
-    if (labelZeit_) labelZeit_->setText(ElapsedText(started_.elapsed() / 1000));
+    if (!labelZeit_) return;
+    const qint64 ms = started_.elapsed();
+    labelZeit_->setText(ElapsedText(ms / 1000));
+    if (!closing_ && timerSek_) timerSek_->start(int(1000 - ms % 1000) + 2);
 }
 
 QString ProgressFormBase::CountText() const {
@@ -156,6 +169,14 @@ void ProgressFormBase::SetCount(qint64 count) {
 
 void ProgressFormBase::SetDate(const QString& text) {
     labelDatum_->setText(text);
+}
+
+void ProgressFormBase::SetNotice(const QString& text) {
+    if (labelHinweis_) labelHinweis_->setText(text);
+}
+
+QString ProgressFormBase::NoticeText() const {
+    return labelHinweis_ ? labelHinweis_->text() : QString();
 }
 
 void ProgressFormBase::SetProgressMaximum(int maximum) {

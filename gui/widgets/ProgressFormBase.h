@@ -28,7 +28,7 @@ class ProgressFormBase : public QDialog {
     Q_OBJECT
 public:
     struct Layout {
-        bool time = false;         // "Zeit:" with a one-second timer
+        bool time = false;         // "Zeit:" with a one-second timer, and a notice line
         bool progressBar = false;  // a progress bar below the labels
         const char* cancelName = "BitBtnAbbrechen";
     };
@@ -40,6 +40,8 @@ public:
     QString CountText() const;
     QString DateText() const;
     QString TimeText() const;
+    // The line below the labels of the windows with a time ("keine Antwort — Versuch 2 von 5").
+    QString NoticeText() const;
     int ProgressValue() const;
     int ProgressMaximum() const;
     bool IsClosing() const { return closing_; }
@@ -70,6 +72,7 @@ protected:
     virtual void ShowProgress(const Progress& progress);
     void SetCount(qint64 count);
     void SetDate(const QString& text);
+    void SetNotice(const QString& text);
     void SetProgressMaximum(int maximum);
     void SetProgressValue(int value);
     void StopTimerAndAnimation();
@@ -89,6 +92,7 @@ private:
     QLabel* labelZeit_ = nullptr;
     QLabel* labelDaten_ = nullptr;
     QLabel* labelDatum_ = nullptr;
+    QLabel* labelHinweis_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QTimer* timerSek_ = nullptr;

@@ -1,43 +1,36 @@
 #!/usr/bin/env bash
 # Draws the program's own images with ImageMagick: the logo and the print icon of the main
 # window (gui/resources/) and the turning gear of the progress windows
-# (beside-program/Images/zahnrad.gif). Run again after changing a drawing; the results are
+# (beside-program/Images/zahnrad.png). Run again after changing a drawing; the results are
 # committed, so a build does not need ImageMagick.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
-# Gear: a toothed wheel of 12 teeth, drawn as a polygon, rotated through one tooth pitch in
-# 10 frames so that the loop is seamless.
+# Gear: a toothed wheel of 12 teeth, drawn as an anti-aliased polygon with a transparent
+# background, four times larger than it is usually shown; the progress windows scale it down
+# smoothly to the size they show and turn it.
 gear_polygon() {
-    local angle="$1"
-    python3 - "$angle" <<'PY'
-import math, sys
-a0 = math.radians(float(sys.argv[1]))
-cx = cy = 32.0
-teeth, r_out, r_in = 12, 29.0, 22.0
+    python3 - <<'PY'
+import math
+cx = cy = 128.0
+teeth, r_out, r_in = 12, 116.0, 88.0
 pts = []
 for i in range(teeth):
-    base = a0 + i * 2 * math.pi / teeth
     step = 2 * math.pi / teeth
+    base = i * step
     for frac, r in ((0.0, r_in), (0.15, r_out), (0.45, r_out), (0.6, r_in)):
         a = base + frac * step
         pts.append(f"{cx + r * math.cos(a):.2f},{cy + r * math.sin(a):.2f}")
 print(" ".join(pts))
 PY
 }
-frames=()
-for i in $(seq 0 9); do
-    angle=$(python3 -c "print($i * 3.0)")
-    convert -size 64x64 xc:none -fill '#5f7f8f' -stroke '#3b5563' -strokewidth 1.5 \
-        -draw "polygon $(gear_polygon "$angle")" \
-        -fill none -stroke '#3b5563' -strokewidth 2 -draw "circle 32,32 32,24" \
-        "$tmp/frame$i.png"
-    frames+=("$tmp/frame$i.png")
-done
 mkdir -p "$root/beside-program/Images"
-convert -dispose background -delay 8 -loop 0 "${frames[@]}" "$root/beside-program/Images/zahnrad.gif"
+convert -size 256x256 xc:none -fill '#5f7f8f' -stroke '#3b5563' -strokewidth 6 \
+    -draw "polygon $(gear_polygon)" \
+    -fill none -stroke '#3b5563' -strokewidth 8 -draw "circle 128,128 128,96" \
+    "PNG32:$root/beside-program/Images/zahnrad.png"
 
 mkdir -p "$root/gui/resources"
 # Logo: a small wind turbine beside the program name.

@@ -187,10 +187,10 @@ TEST_F(StatisticsCommandTest, WritesTheReportsAsCsvAndPdf) {
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(result.out.startsWith(R"({"Period")"));
     const QByteArray text = TestSupport::ReadFile(csv);
-    for (const char* line : {"Shadow impact compliance\r\n", "Shadow module;SWM 7\r\n",
-                             "Daily limit;00:05:00\r\n",
-                             "PI;Date;Shadow impact;Seconds;Day counter max.;Over limit\r\n",
-                             "3;03.06.2019;00:10:00;600;;yes\r\n", "3;2019;00:10:00;600;no\r\n"})
+    for (const char* line :
+         {"Shadow impact compliance\r\n", "Shadow module;SWM 7\r\n", "Daily limit;00:05:00\r\n",
+          "PI;Date;Shadow impact;Seconds;Day counter max.;Over limit\r\n",
+          "3;03.06.2019;00:10:00;600;;yes\r\n", "3;2019;00:10:00;600;no\r\n"})
         EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
     EXPECT_TRUE(TestSupport::ReadFile(pdf).startsWith("%PDF-"));
 
@@ -198,4 +198,28 @@ TEST_F(StatisticsCommandTest, WritesTheReportsAsCsvAndPdf) {
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(TestSupport::ReadFile(csv).contains(
         "2;00:30:00;00:30:00;00:00:00;00:00:00;00:00:00;00:00:00;00:00:00;00:00:00;0\r\n"));
+}
+
+TEST_F(StatisticsCommandTest, DowntimePdfShowsEveryColumnCaptionInFull) {
+    // The cause captions are wider than their columns in every language: they wrap, or their
+    // font shrinks, but never lose letters.
+    TranslationTable texts(QStringLiteral("ComplianceReport"));
+    for (const char* language : {"de", "uk", "dk"}) {
+        SCOPED_TRACE(language);
+        texts.SetLanguage(QString::fromLatin1(language));
+        const QString pdf = dir.filePath(QStringLiteral("downtime-%1.pdf").arg(language));
+        const auto result = Stats({QStringLiteral("downtime"), file, QStringLiteral("--pdf"), pdf,
+                                   QStringLiteral("--lang"), QString::fromLatin1(language)});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        // Read in text order, which joins a word broken with a hyphen.
+        const QString text = QString::fromUtf8(
+            TestSupport::Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).out);
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+        QStringList keys = {QStringLiteral("strTurbine"), QStringLiteral("strGesamt"),
+                            QStringLiteral("strUnsicher")};
+        for (int c = 0; c < 7; ++c) keys << QStringLiteral("strCause_%1").arg(c);
+        for (const QString& key : keys)
+            for (const QString& word : texts.Lookup(key).split(u' '))
+                EXPECT_TRUE(text.contains(word)) << key.toStdString() << ": " << word.toStdString();
+    }
 }

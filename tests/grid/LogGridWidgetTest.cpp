@@ -490,3 +490,45 @@ TEST_F(LogGridWidgetTest, FilterDropDownSearchesSortsNaturallyAndFitsItsEntries)
     positions->Search()->clear();
     EXPECT_TRUE(screen.contains(positions->frameGeometry()));
 }
+
+TEST_F(LogGridWidgetTest, DefaultWidthsShowEveryCaptionWithArrowAndButtonAndHeadersExplainThem) {
+    grid.ApplySettings(WindowSettings{});  // every width at its default
+    GridHeaderView* header = grid.Header();
+    for (const char* language : {"de", "uk", "dk"}) {
+        grid.SetLanguage(QString::fromLatin1(language));
+        for (int n = 0; n < GridColumnCount; ++n) {
+            grid.SetColumnVisible(n, true);
+            const QString caption =
+                grid.Model()->headerData(n, Qt::Horizontal).toString().trimmed();
+            EXPECT_TRUE(grid.HasFittedWidth(n));
+            EXPECT_GE(
+                header->sectionSize(n),
+                QFontMetrics(header->font()).horizontalAdvance(caption) + header->CaptionReserve())
+                << language << " " << caption.toStdString();
+            EXPECT_TRUE(grid.Model()
+                            ->headerData(n, Qt::Horizontal, Qt::ToolTipRole)
+                            .toString()
+                            .startsWith(caption));
+        }
+    }
+    EXPECT_EQ(grid.Model()->headerData(9, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Windhastighed [m/s]"));
+    grid.SetLanguage(QStringLiteral("de"));
+    EXPECT_EQ(grid.Model()->headerData(10, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Rotordrehzahl [U/min]"));
+    // A larger font widens the fitted columns; a width the user chose stays.
+    grid.SetColumnWidth(3, 50);
+    const int before = header->sectionSize(9);
+    QFont larger = grid.font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    grid.setFont(larger);
+    EXPECT_GT(header->sectionSize(9), before);
+    EXPECT_EQ(header->sectionSize(3), 50);
+    // Stored widths other than the default are the user's and are kept.
+    WindowSettings stored;
+    stored.Colums[9] = true;
+    stored.ColumsWidth[9] = 61;
+    grid.ApplySettings(stored);
+    EXPECT_EQ(header->sectionSize(9), 61);
+    EXPECT_FALSE(grid.HasFittedWidth(9));
+}

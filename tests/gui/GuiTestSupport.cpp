@@ -27,7 +27,7 @@ void MessageWatcher::Poll() {
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         if (box->property("seen").toBool()) return;
         box->setProperty("seen", true);
-        messages_.push_back({box->icon(), box->windowTitle(), box->text()});
+        messages_.push_back({box->icon(), box->windowTitle(), box->text(), box->informativeText()});
         QAbstractButton* button = box->button(answer_);
         if (!button) button = box->buttons().value(0);
         QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);

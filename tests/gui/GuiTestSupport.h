@@ -14,6 +14,7 @@ struct SeenMessage {
     QMessageBox::Icon icon;
     QString caption;
     QString text;
+    QString detail;  // the line below the text (why it happened)
 };
 
 // While alive, answers every message box that opens (with `answer`) and records it. `onModal`

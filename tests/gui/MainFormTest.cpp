@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <functional>
 
 #include "core/app/EventCatalogue.h"
@@ -57,6 +58,7 @@ void ShowAndSettle(TMainForm& form) {
 
 TEST(MainFormStartup, FirstStartWithoutConfigUsesDefaultsAndCloseWritesEveryKey) {
     WriteConfig({});
+    std::array<int, GridColumnCount> fitted{};
     {
         TMainForm form({});
         EXPECT_EQ(form.size(), QSize(1000, 700));
@@ -73,6 +75,8 @@ TEST(MainFormStartup, FirstStartWithoutConfigUsesDefaultsAndCloseWritesEveryKey)
         EXPECT_EQ(form.Identity().ModuleName, QStringLiteral("unbekannt"));
         EXPECT_EQ(form.minimumSize(), QSize(750, 480));
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Orvane 4"));
+        // Columns left at the default width get one that fits their captions.
+        for (int n = 0; n < GridColumnCount; ++n) fitted[size_t(n)] = form.Grid()->FittedWidth(n);
         form.close();
     }
     const IniFile ini = StoredConfig();
@@ -96,7 +100,8 @@ TEST(MainFormStartup, FirstStartWithoutConfigUsesDefaultsAndCloseWritesEveryKey)
                 << section.toStdString() << "/" << key.toStdString();
     for (int n = 0; n < GridColumnCount; ++n) {
         EXPECT_EQ(ini.ReadInteger(QStringLiteral("Colums"), QString::number(n), -1), 0);
-        EXPECT_EQ(ini.ReadInteger(QStringLiteral("ColumsWidth"), QString::number(n), -1), 80);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("ColumsWidth"), QString::number(n), -1),
+                  fitted[size_t(n)]);
     }
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Window"), QStringLiteral("Width"), -1), 1000);
     EXPECT_EQ(ini.ReadString(QStringLiteral("Sprache"), QStringLiteral("Sprache"), {}),
@@ -127,6 +132,10 @@ TEST(MainFormStartup, StoredValuesComeBackAtCloseAsTheRulesSay) {
          "[Window]\r\nWidth=900\r\nHeight=600\r\n",
          Qt::WindowNoState,
          {{"Window", "Width", "900"}, {"Window", "Height", "600"}, {"Window", "FullScreen", "0"}}},
+        {"tcp time-out above a day kept",
+         "[Kommunikation]\r\nTimeOutTCP=100000\r\n",
+         Qt::WindowNoState,
+         {{"Kommunikation", "TimeOutTCP", "100000"}}},
         {"minimised window stores where it comes back",
          "[Window]\r\nLeft=30\r\nTop=40\r\nWidth=900\r\nHeight=600\r\n",
          Qt::WindowMinimized,
@@ -167,7 +176,11 @@ TEST(MainFormStartup, StoredValuesComeBackAtCloseAsTheRulesSay) {
         {
             TMainForm form({QStringLiteral("/debug")});
             if (c.show == Qt::WindowMaximized) form.showMaximized();
-            if (c.show == Qt::WindowMinimized) form.showMinimized();
+            if (c.show == Qt::WindowMinimized) {
+                form.showMinimized();
+                // Where some systems say a minimised window is.
+                form.move(-32000, -32000);
+            }
             QCoreApplication::processEvents();
             form.close();
         }

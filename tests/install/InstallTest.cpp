@@ -21,7 +21,7 @@ TEST(Install, ScratchRootHoldsAWorkingDesktopProgram) {
 
     const QDir usr(prefix);
     for (const char* file :
-         {"bin/orvane4", "bin/orvane4-cli", "bin/swm-sim", "share/orvane4/Images/zahnrad.gif",
+         {"bin/orvane4", "bin/orvane4-cli", "bin/swm-sim", "share/orvane4/Images/zahnrad.png",
           "share/orvane4/DevExpress_DE.ini", "share/orvane4/DevExpress_DK.ini",
           "share/orvane4/Hersteller.ini", "share/orvane4/Images/hersteller.png",
           "share/orvane4/texts/TMainForm.tsv", "share/applications/orvane4.desktop",

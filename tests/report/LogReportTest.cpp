@@ -222,8 +222,8 @@ TEST_F(LogReportTest, StoppedOrFailedExportLeavesTheOldFile) {
         StopRequest cancel;
         ReportJob job;
         job.cancel = &cancel;
-        job.progress = [&](const ReportProgress& p) {
-            if (p.stage == ReportProgress::Stage::Pages && p.done == 3) cancel.Request();
+        job.progress = [&](const Progress& p) {
+            if (p.pass == PagesPass && p.rowsDone == 3) cancel.Request();
         };
         const auto report = LogReport::Make(big, identity, Request(rows));
         const ReportOutcome outcome = name[4] == 'p'

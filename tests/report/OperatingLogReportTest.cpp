@@ -5,6 +5,7 @@
 #include "core/app/AnsiCodec.h"
 #include "core/app/TranslationTable.h"
 #include "core/module/OperatingEventCatalogue.h"
+#include "core/report/OperatingLogCsv.h"
 #include "core/report/OperatingLogReport.h"
 #include "core/report/TableReport.h"
 #include "tests/report/ReportTestSupport.h"
@@ -33,7 +34,7 @@ TEST(OperatingLogReport, EventTextsInPrintListAndCsv) {
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("op.csv"));
-    ASSERT_TRUE(OperatingLogReport::WriteCsv(path, entries, QStringLiteral("de")));
+    ASSERT_TRUE(OperatingLogCsv::Write(path, entries, QStringLiteral("de")));
     const QStringList lines =
         AnsiCodec::Decode(TestSupport::ReadFile(path)).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 5);  // header, three entries, the empty rest after the last CR LF
@@ -41,8 +42,8 @@ TEST(OperatingLogReport, EventTextsInPrintListAndCsv) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(lines[i + 1],
                   QStringLiteral("%1;04.06.2020;12:00:00;%2").arg(i + 1).arg(cases[i].csv));
-    EXPECT_FALSE(OperatingLogReport::WriteCsv(dir.filePath(QStringLiteral("no/dir.csv")), entries,
-                                              QStringLiteral("de")));
+    EXPECT_FALSE(OperatingLogCsv::Write(dir.filePath(QStringLiteral("no/dir.csv")), entries,
+                                        QStringLiteral("de")));
 
     // The printed page: module details, the dates of the first and last entry, the entries.
     OperatingLogReportRequest request;

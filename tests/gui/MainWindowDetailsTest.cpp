@@ -1,0 +1,220 @@
+// Details of the main window a technician meets every day: the header line after a failed load,
+// the row counts in the status bar, "Speichern" on an empty table, the grid's current row, one
+// font for every window, and where the open dialog starts.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "gui/app/MainForm.h"
+#include "gui/grid/GridView.h"
+#include "gui/grid/LogGrid.h"
+#include "gui/grid/LogGridModel.h"
+#include "gui/widgets/FileDialog.h"
+#include "gui/widgets/ProgressFormBase.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+using GuiTest::MessageWatcher;
+using GuiTest::WriteConfig;
+
+namespace {
+
+const QByteArray TestData =
+    "ZM 7;Nordfeld;3.0.0.17;4.1.5.11;1.5\r\n"
+    "200604#143005#1#2#3600#7200#5#123#150#245#1500#RUN#5\r\n"
+    "200604#150000#1#3#3600#7200#5#123#150#245#1500#RUN#2#-250#4550\r\n"
+    "200604#151500#1#3#3600#7200#5#123#150#245#1500#RUN#2#-250#4550\r\n";
+
+// A valid log file of three rows of module "ZM 7" in `dir`.
+QString WriteLogFile(const QTemporaryDir& dir) {
+    const QString csv = dir.filePath(QStringLiteral("test.csv"));
+    const QString ov4 = dir.filePath(QStringLiteral("good.ov4"));
+    EXPECT_TRUE(TestSupport::WriteFile(csv, TestData));
+    TMainForm form({QStringLiteral("/debug")});
+    MessageWatcher watcher;
+    form.LoadTestData(csv);
+    form.SaveFile(ov4);
+    form.close();
+    return ov4;
+}
+
+QAction* Action(TMainForm& form, const char* name) {
+    return form.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+TEST(MainWindowDetails, FailedLoadLeavesModuleIdentityAndHeaderLine) {
+    WriteConfig({});
+    QTemporaryDir dir;
+    const QString good = WriteLogFile(dir);
+    const QString notALog = dir.filePath(QStringLiteral("text.ov4"));
+    ASSERT_TRUE(TestSupport::WriteFile(notALog, "this is no log file\r\n"));
+    const QString badVersion = dir.filePath(QStringLiteral("version.ov4"));
+    // Filler, count, then an identity whose protocol version cannot be read.
+    ASSERT_TRUE(TestSupport::WriteFile(badVersion, "x\r\n0\r\nZM 9;Ort;1.0;4.1;1.x\r\n0\r\n"));
+    const QString missing = dir.filePath(QStringLiteral("missing.ov4"));
+
+    for (const QString& failing : {notALog, badVersion, missing}) {
+        SCOPED_TRACE(failing.toStdString());
+        WriteConfig({});  // German again: the last round closed in English
+        TMainForm form({QStringLiteral("/debug")});
+        MessageWatcher watcher;
+        form.LoadFile(good, true);
+        ASSERT_EQ(form.MemData().RowCount(), 3);
+        const ModuleIdentity identity = form.Identity();
+        const QString header = form.HeaderLine();
+        ASSERT_TRUE(header.startsWith(QStringLiteral("Schattenwurfmodul: ZM 7    ")))
+            << header.toStdString();
+
+        form.LoadFile(failing, true);
+        EXPECT_EQ(form.MemData().RowCount(), 0);
+        EXPECT_EQ(form.Identity(), identity);
+        EXPECT_EQ(form.HeaderLine(), header);
+        // A language switch rebuilds the line from the identity kept.
+        form.SwitchLanguage(QStringLiteral("uk"));
+        EXPECT_TRUE(form.HeaderLine().startsWith(
+            QStringLiteral("Shadow impact module: ZM 7    Location: Nordfeld")))
+            << form.HeaderLine().toStdString();
+        form.close();
+    }
+}
+
+TEST(MainWindowDetails, HeaderLineShowsUnknownForEmptyValues) {
+    WriteConfig({});
+    TMainForm form({QStringLiteral("/debug")});
+    form.Identity() = ModuleIdentity{};
+    form.Identity().ModuleName = QStringLiteral("ZM 7");
+    form.SwitchLanguage(QStringLiteral("dk"));
+    EXPECT_EQ(form.HeaderLine(),
+              QStringLiteral("Skyggekastmodul: ZM 7    Lokalisiering: ukendt    Version: ukendt    "
+                             "OV Version: ukendt    Protokol: ukendt"));
+    form.close();
+}
+
+TEST(MainWindowDetails, StatusBarCountsRowsAndSaveNeedsRows) {
+    WriteConfig("[Colums]\r\n4=1\r\n15=1\r\n");
+    QTemporaryDir dir;
+    const QString good = WriteLogFile(dir);
+    TMainForm form({QStringLiteral("/debug")});
+    MessageWatcher watcher;
+    QAction* speichern = Action(form, "BarButtonSpeichern");
+    ASSERT_TRUE(speichern);
+    EXPECT_FALSE(speichern->isEnabled());
+    EXPECT_EQ(form.RowCountText(), QStringLiteral("Zeilen: 0    angezeigt: 0"));
+
+    form.LoadFile(good, true);
+    EXPECT_TRUE(speichern->isEnabled());
+    EXPECT_EQ(form.RowCountText(), QStringLiteral("Zeilen: 3    angezeigt: 3"));
+    form.Grid()->Model()->SetColumnFilter(4, {3});  // WEA 3 only
+    EXPECT_EQ(form.RowCountText(), QStringLiteral("Zeilen: 3    angezeigt: 2"));
+    form.SwitchLanguage(QStringLiteral("uk"));
+    EXPECT_EQ(form.RowCountText(), QStringLiteral("Rows: 3    shown: 2"));
+
+    // A file that is no log empties the table: nothing to save any more.
+    const QString notALog = dir.filePath(QStringLiteral("text.ov4"));
+    ASSERT_TRUE(TestSupport::WriteFile(notALog, "no log\r\n"));
+    form.LoadFile(notALog, true);
+    EXPECT_FALSE(speichern->isEnabled());
+    EXPECT_EQ(form.RowCountText(), QStringLiteral("Rows: 0    shown: 0"));
+    form.close();
+}
+
+namespace {
+// Counts the focus frames a widget asks its style to draw.
+class FocusFrameCounter : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_FrameFocusRect) ++frames;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    mutable int frames = 0;
+};
+}  // namespace
+
+TEST(MainWindowDetails, GridDrawsNoFocusFrameAroundTheCurrentRow) {
+    WriteConfig("[Colums]\r\n1=1\r\n2=1\r\n4=1\r\n15=1\r\n");
+    QTemporaryDir dir;
+    const QString good = WriteLogFile(dir);
+    TMainForm form({QStringLiteral("/debug")});
+    MessageWatcher watcher;
+    form.LoadFile(good, true);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    GridView* view = form.Grid()->View();
+    auto* style = new FocusFrameCounter;
+    style->setParent(view);
+    view->setStyle(style);
+    view->setFocus(Qt::TabFocusReason);  // keyboard focus: where styles draw their frame
+    // The current row both selected and not (a Ctrl+click leaves it current but unselected).
+    for (bool selected : {true, false}) {
+        const QModelIndex second = view->model()->index(1, 0);
+        view->setCurrentIndex(second);
+        if (!selected) view->selectionModel()->clearSelection();
+        style->frames = 0;
+        QImage image(view->viewport()->size(), QImage::Format_ARGB32);
+        view->viewport()->render(&image);
+        EXPECT_EQ(style->frames, 0) << "selected " << selected;
+    }
+    form.close();
+}
+
+TEST(MainWindowDetails, EveryWindowUsesTheMainWindowsFont) {
+    WriteConfig({});
+    TMainForm form({QStringLiteral("/debug")});
+    const QFont main = form.font();
+    EXPECT_EQ(main.family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(main.pointSize(), 8);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Achtung"), QStringLiteral("Text"));
+    ProgressFormBase progress(QStringLiteral("TOeffnenProgressForm"), QStringLiteral("de"), {},
+                              nullptr);
+    for (const QWidget* widget :
+         {static_cast<const QWidget*>(&box), static_cast<const QWidget*>(&progress)}) {
+        EXPECT_EQ(widget->font().family(), main.family());
+        EXPECT_EQ(widget->font().pointSize(), main.pointSize());
+    }
+    form.close();
+}
+
+TEST(MainWindowDetails, OpenDialogStartsWhereALogWasLastOpenedWithSuccess) {
+    WriteConfig({});
+    FileDialog::ForgetLastFolder();
+    QTemporaryDir goodDir;
+    QTemporaryDir badDir;
+    const QString good = WriteLogFile(goodDir);
+    const QString bad = badDir.filePath(QStringLiteral("text.ov4"));
+    ASSERT_TRUE(TestSupport::WriteFile(bad, "no log\r\n"));
+
+    TMainForm form({QStringLiteral("/debug")});
+    MessageWatcher watcher;
+    QString startedIn;
+    QString choose;
+    watcher.OnOtherModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog || dialog->property("answered").toBool()) return;
+        dialog->setProperty("answered", true);
+        startedIn = dialog->directory().absolutePath();
+        dialog->selectFile(choose);
+        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+    });
+    choose = good;
+    form.OeffnenClick();
+    ASSERT_EQ(form.MemData().RowCount(), 3);
+    // A file that fails to load is not where the next dialog starts.
+    choose = bad;
+    form.OeffnenClick();
+    EXPECT_EQ(startedIn, QFileInfo(goodDir.path()).absoluteFilePath());
+    EXPECT_EQ(form.MemData().RowCount(), 0);
+    choose = good;
+    form.OeffnenClick();
+    EXPECT_EQ(startedIn, QFileInfo(goodDir.path()).absoluteFilePath());
+    form.close();
+}

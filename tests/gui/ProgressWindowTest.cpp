@@ -1,0 +1,126 @@
+// The progress windows: elapsed time from the first moment, the gear drawn smoothly, and what a
+// readout says while the module is silent or cannot be reached.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTcpServer>
+
+#include "gui/app/MainForm.h"
+#include "gui/module/TDatenAuslesenProgressForm.h"
+#include "gui/widgets/GearAnimation.h"
+#include "tests/gui/GuiTestSupport.h"
+
+using GuiTest::MessageWatcher;
+using GuiTest::Simulator;
+using GuiTest::WriteConfig;
+
+TEST(ProgressWindows, ElapsedTimeShowsAtOnceAndTurnsWithTheSecond) {
+    QElapsedTimer clock;
+    clock.start();
+    ProgressFormBase form(QStringLiteral("TDatenAuslesenProgressForm"), QStringLiteral("de"),
+                          {true, false, "BitBtnAbbrechen"}, nullptr);
+    EXPECT_EQ(form.TimeText(), QStringLiteral("00:00:00"));
+    form.show();
+    ASSERT_TRUE(
+        GuiTest::WaitUntil([&] { return form.TimeText() != QStringLiteral("00:00:00"); }, 5000));
+    const qint64 turned = clock.elapsed();
+    EXPECT_EQ(form.TimeText(), QStringLiteral("00:00:01"));
+    // Never early; a tick that waits a whole second more would turn at about 2 s.
+    EXPECT_GE(turned, 1000);
+    EXPECT_LT(turned, 1600);
+}
+
+TEST(ProgressWindows, GearIsDrawnWithSmoothEdgesAndTurns) {
+    ASSERT_FALSE(GearAnimation::FindFile().isEmpty());
+    GearAnimation gear;
+    gear.Start();
+    EXPECT_TRUE(gear.IsPlaying());
+    const QImage first = gear.Frame();
+    int opaque = 0, partial = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) {
+            const int alpha = qAlpha(first.pixel(x, y));
+            if (alpha == 255) ++opaque;
+            if (alpha > 0 && alpha < 255) ++partial;
+        }
+    EXPECT_GT(opaque, first.width() * first.height() / 3);
+    // An edge drawn with coverage, not a staircase of whole pixels.
+    EXPECT_GT(partial, 100);
+    ASSERT_TRUE(GuiTest::WaitUntil([&] { return gear.Frame() != first; }, 2000));
+    gear.Stop();
+    EXPECT_FALSE(gear.IsPlaying());
+}
+
+TEST(ProgressWindows, ReadoutTellsWhichAttemptItIsOnWhileTheModuleIsSilent) {
+    Simulator sim(
+        {QStringLiteral("--generate"), QStringLiteral("2"), QStringLiteral("--identify-silent")});
+    ASSERT_TRUE(sim.Started());
+    WriteConfig(sim.ConfigLines());
+    TMainForm form({QStringLiteral("/debug")});
+    form.Settings().TimeOutTCP = 1;  // the file allows 60 s at least; the test has no minute
+    MessageWatcher watcher;
+    QStringList notices;
+    watcher.OnOtherModal([&](QWidget* modal) {
+        auto* progress = qobject_cast<TDatenAuslesenProgressForm*>(modal);
+        if (!progress || progress->IsClosing()) return;
+        if (notices.isEmpty() || notices.last() != progress->NoticeText())
+            notices << progress->NoticeText();
+        if (progress->NoticeText().contains(QStringLiteral("2 von 5")))
+            progress->CancelButton()->click();
+    });
+    form.BitBtnProAuslesenClick();
+    EXPECT_EQ(notices, (QStringList{QString(), QStringLiteral("keine Antwort — Versuch 2 von 5")}));
+    EXPECT_TRUE(watcher.Messages().empty());
+    form.close();
+}
+
+TEST(ProgressWindows, ReadoutMessagesSayWhyTheLinkFailed) {
+    // A port where nothing listens: taken from a server that is closed again.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    const QByteArray closedPort = QByteArray::number(server.serverPort());
+    server.close();
+
+    const QString lost = QStringLiteral("Die Verbindung zum Modul wurde unterbrochen.");
+    const QString noAddress = QStringLiteral(
+        "Grund: Es ist keine IP-Adresse eingestellt (Einstellungen › Kommunikation).");
+    struct Case {
+        const char* name;
+        QByteArray config;
+        std::vector<std::pair<QString, QString>> messages;  // text, detail
+    };
+    const std::vector<Case> cases = {
+        {"no address",
+         "[Kommunikation]\r\nKomAktiv=tcp\r\nIP=\r\nPort=2001\r\n",
+         {{QStringLiteral("error init tcp/ip"), noAddress}, {lost, noAddress}}},
+        {"bad port",
+         "[Kommunikation]\r\nKomAktiv=tcp\r\nIP=127.0.0.1\r\nPort=70000\r\n",
+         {{QStringLiteral("error init tcp/ip"),
+           QStringLiteral("Grund: Der Port „70000“ ist ungültig (1 bis 65535).")},
+          {lost, QStringLiteral("Grund: Der Port „70000“ ist ungültig (1 bis 65535).")}}},
+        {"connection refused",
+         "[Kommunikation]\r\nKomAktiv=tcp\r\nIP=127.0.0.1\r\nPort=" + closedPort + "\r\n",
+         {{lost, QStringLiteral("Grund: Verbindung abgelehnt – unter 127.0.0.1, Port ") +
+                     QString::fromLatin1(closedPort) +
+                     QStringLiteral(" nimmt niemand Verbindungen an.")}}},
+        {"connection refused, English",
+         "[Sprache]\r\nSprache=uk\r\n[Kommunikation]\r\nKomAktiv=tcp\r\nIP=127.0.0.1\r\nPort=" +
+             closedPort + "\r\n",
+         {{QStringLiteral("The connection to the module was interrupted."),
+           QStringLiteral("Reason: connection refused — nothing accepts connections at "
+                          "127.0.0.1, port ") +
+               QString::fromLatin1(closedPort) + u'.'}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteConfig(c.config);
+        TMainForm form({QStringLiteral("/debug")});
+        MessageWatcher watcher;
+        form.BitBtnProAuslesenClick();
+        std::vector<std::pair<QString, QString>> seen;
+        for (const auto& m : watcher.Messages()) seen.emplace_back(m.text, m.detail);
+        EXPECT_EQ(seen, c.messages);
+        form.close();
+    }
+}
