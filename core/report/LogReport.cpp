@@ -1,7 +1,13 @@
 #include "core/report/LogReport.h"
 
+#include <QThread>
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 #include "core/app/Formats.h"
 #include "core/app/LogTable.h"
+#include "core/app/ParallelRun.h"
 #include "core/app/TranslationTable.h"
 #include "core/report/TableReport.h"
 
@@ -41,18 +47,34 @@ private:
 namespace LogReport {
 
 std::pair<QString, QString> DateRange(const LogTable& table, const std::vector<qsizetype>& rows) {
-    qint64 first = 0, last = 0;
-    bool any = false;
-    for (qsizetype row : rows) {
-        const auto day = table.DatumJulianDay(row);
-        if (!day) continue;
-        if (!any || *day < first) first = *day;
-        if (!any || *day > last) last = *day;
-        any = true;
+    // One pass over every printed row before the first page can show: the rows are read in place,
+    // a large set in one piece per core (the pass waits on memory, not on arithmetic).
+    struct Range {
+        qint64 first = std::numeric_limits<qint64>::max();
+        qint64 last = std::numeric_limits<qint64>::min();
+    };
+    const int pieces = rows.size() < 200000 ? 1 : std::max(1, QThread::idealThreadCount());
+    std::vector<Range> ranges(static_cast<size_t>(pieces));
+    RunParallel(pieces, [&](int piece) {
+        Range range;
+        const size_t begin = rows.size() * size_t(piece) / size_t(pieces);
+        const size_t end = rows.size() * size_t(piece + 1) / size_t(pieces);
+        for (size_t i = begin; i < end; ++i) {
+            const LogRow& r = table.Row(rows[i]);
+            if (r.timeAndNulls & LogRow::NullDatum) continue;
+            range.first = std::min<qint64>(range.first, r.julianDay);
+            range.last = std::max<qint64>(range.last, r.julianDay);
+        }
+        ranges[size_t(piece)] = range;
+    });
+    Range all;
+    for (const Range& range : ranges) {
+        all.first = std::min(all.first, range.first);
+        all.last = std::max(all.last, range.last);
     }
-    if (!any) return {QStringLiteral("00.00.0000"), QStringLiteral("00.00.0000")};
-    return {Formats::FormatDate(QDate::fromJulianDay(first)),
-            Formats::FormatDate(QDate::fromJulianDay(last))};
+    if (all.first > all.last) return {QStringLiteral("00.00.0000"), QStringLiteral("00.00.0000")};
+    return {Formats::FormatDate(QDate::fromJulianDay(all.first)),
+            Formats::FormatDate(QDate::fromJulianDay(all.last))};
 }
 
 QString CellText(const LogTable& table, qsizetype row, ReportColumn column) {

@@ -79,6 +79,35 @@ TEST_F(LogReportTest, VariablesComeFromPrintedRowsAndFilter) {
               QStringLiteral("Ingen filter"));
 }
 
+// A large set of printed rows is read in pieces: the earliest and latest date hold wherever they
+// lie among the rows, in whatever order the rows are printed, and rows without a date do not count.
+TEST_F(LogReportTest, DateRangeOfManyRowsInAnyOrder) {
+    LogTable many;
+    const int count = 300000;
+    for (int i = 0; i < count; ++i) {
+        LogRecord r;
+        r.Position = i + 1;
+        if (i % 5 != 0) r.Datum = QDate(2020, 1, 1).addDays(100 + (i * 7919) % 1000);
+        many.Append(r);
+    }
+    LogRecord early, late;
+    early.Datum = QDate(2019, 12, 24);
+    late.Datum = QDate(2023, 2, 1);
+    many.Append(early);  // row 300000
+    many.Append(late);   // row 300001
+    std::vector<qsizetype> rows(size_t(count) + 2);
+    std::iota(rows.rbegin(), rows.rend(), 0);  // printed last row first
+    EXPECT_EQ(LogReport::DateRange(many, rows),
+              std::make_pair(QStringLiteral("24.12.2019"), QStringLiteral("01.02.2023")));
+    rows.erase(rows.begin(), rows.begin() + 2);  // without the two: the generated dates
+    EXPECT_EQ(LogReport::DateRange(many, rows).first,
+              QStringLiteral("11.04.2020"));  // offset 0 falls on undated rows
+    std::vector<qsizetype> undated;
+    for (qsizetype row = 0; row < count; row += 5) undated.push_back(row);
+    EXPECT_EQ(LogReport::DateRange(many, undated),
+              std::make_pair(QStringLiteral("00.00.0000"), QStringLiteral("00.00.0000")));
+}
+
 TEST_F(LogReportTest, CellsShowValuesAsTheGridHoldsThemWithUnits) {
     EXPECT_EQ(LogReport::CellText(table, 1, ReportColumn::Niederschlag), QString());
     EXPECT_EQ(LogReport::CellText(table, 2, ReportColumn::Niederschlag),
