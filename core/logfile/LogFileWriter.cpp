@@ -16,7 +16,6 @@
 #include "core/app/AnsiCodec.h"
 #include "core/app/BlockChain.h"
 #include "core/app/Formats.h"
-#include "core/app/LineBuffer.h"
 #include "core/app/ParallelRun.h"
 #include "core/app/PosixFile.h"
 #include "core/app/SafeFile.h"
@@ -30,8 +29,7 @@ namespace {
 // Rows formatted at once by one thread (about 600 KB of text).
 constexpr qint64 BlockRows = 8192;
 
-template <typename Out>
-void AppendInt(Out& out, qint64 value) {
+void AppendInt(std::string& out, qint64 value) {
     char buf[24];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, size_t(res.ptr - buf));
@@ -53,6 +51,47 @@ QByteArray IdentityField(const QString& value, const QString& unknown, bool loca
     return Storable(AnsiCodec::Encode(text));
 }
 
+// One line gathered on the stack and appended to its text in one go (appending field by field
+// costs a capacity check and a terminator per separator).
+class Line {
+public:
+    explicit Line(std::string& out) : out_(out) {}
+    ~Line() { Flush(); }
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+
+    void Put(char c) { *Room(1) = c; }
+    void Put(std::string_view text) {
+        if (text.size() > sizeof data_ / 2) {  // longer than any field but a long state text
+            Flush();
+            out_.append(text);
+            return;
+        }
+        std::memcpy(Room(text.size()), text.data(), text.size());
+    }
+    void PutInt(int32_t value) {
+        char* at = Room(11);
+        used_ -= 11;
+        used_ += size_t(std::to_chars(at, at + 11, value).ptr - at);
+    }
+    // `size` characters of room, counted as written.
+    char* Room(size_t size) {
+        if (used_ + size > sizeof data_) Flush();
+        char* at = data_ + used_;
+        used_ += size;
+        return at;
+    }
+
+private:
+    void Flush() {
+        out_.append(data_, used_);
+        used_ = 0;
+    }
+    std::string& out_;
+    size_t used_ = 0;
+    char data_[512];
+};
+
 // The plain record lines of one formatting thread, each followed by CR LF; its caches are its own.
 class RecordLines {
 public:
@@ -62,29 +101,29 @@ public:
     void Append(std::string& out, qint64 row) {
         const LogRow& r = table_.Row(row);
         const uint32_t flags = r.timeAndNulls;
-        LineBuffer line(out);
+        Line line(out);
         auto number = [&](LogRow::NumberSlot slot) {
-            if (!std::isnan(r.numbers[slot])) line += numbers_.Text(r.numbers[slot]);
-            line += ';';
+            if (!std::isnan(r.numbers[slot])) line.Put(numbers_.Text(r.numbers[slot]));
+            line.Put(';');
         };
         auto integer = [&](int32_t value, uint32_t nullFlag) {
-            if (!(flags & nullFlag)) AppendInt(line, value);
-            line += ';';
+            if (!(flags & nullFlag)) line.PutInt(value);
+            line.Put(';');
         };
         integer(r.hiddenEreignis, LogRow::NullEreignisCode);
         integer(r.hiddenTageszaehler, LogRow::NullTages);
         if (!(flags & LogRow::NullUhrzeit))
             Formats::WriteTime(line.Room(8), int(flags & LogRow::TimeMask));
-        line += ';';
+        line.Put(';');
         if (!(flags & LogRow::NullDatum)) {
             if (r.julianDay != lastDay_) {  // consecutive rows mostly share their day
                 dayText_.clear();
                 Formats::AppendDate(dayText_, QDate::fromJulianDay(r.julianDay));
                 lastDay_ = r.julianDay;
             }
-            line += dayText_;
+            line.Put(dayText_);
         }
-        line += ';';
+        line.Put(';');
         integer(r.wea, LogRow::NullWEA);
         integer(r.io, LogRow::NullIO);
         number(LogRow::Niederschlag);
@@ -95,16 +134,18 @@ public:
                 statusBytes_[id] = Storable(AnsiCodec::Encode(table_.Texts().Text(id)));
                 statusDone_[id] = true;
             }
-            line.append(statusBytes_[id].constData(), size_t(statusBytes_[id].size()));
+            line.Put(
+                std::string_view(statusBytes_[id].constData(), size_t(statusBytes_[id].size())));
         }
-        line += ';';
+        line.Put(';');
         integer(r.hiddenJahreszaehler, LogRow::NullJahres);
         number(LogRow::Gondelposition);
         number(LogRow::Rotordrehzahl);
         number(LogRow::Temperatur);
         if (!std::isnan(r.numbers[LogRow::Luftfeuchte]))
-            line += numbers_.Text(r.numbers[LogRow::Luftfeuchte]);
-        line += "\r\n";
+            line.Put(numbers_.Text(r.numbers[LogRow::Luftfeuchte]));
+        line.Put('\r');
+        line.Put('\n');
     }
 
 private:

@@ -12,7 +12,6 @@
 #include "core/app/AnsiCodec.h"
 #include "core/app/EventCatalogue.h"
 #include "core/app/Formats.h"
-#include "core/app/LineBuffer.h"
 #include "core/app/ParallelRun.h"
 #include "core/app/PosixFile.h"
 #include "core/app/SafeFile.h"
@@ -91,18 +90,17 @@ public:
     }
 
     void Append(std::string& out, qsizetype row) {
-        LineBuffer line(out);
         const LogRow& r = table_.Row(row);
         const uint32_t flags = r.timeAndNulls;
         auto integer = [&](int32_t value, uint32_t nullFlag) {
-            if (!(flags & nullFlag)) AppendInt(line, value);
+            if (!(flags & nullFlag)) AppendInt(out, value);
         };
         auto counter = [&](int32_t value, uint32_t nullFlag) {
-            if (!(flags & nullFlag)) AppendCounter(line, value);
+            if (!(flags & nullFlag)) AppendCounter(out, value);
         };
-        AppendInt(line, r.position);
+        AppendInt(out, r.position);
         for (size_t i = 0; i < columns_.size(); ++i) {
-            line += ';';
+            out += ';';
             switch (columns_[i]) {
                 case ReportColumn::Datum:
                     if (!(flags & LogRow::NullDatum)) {
@@ -111,12 +109,12 @@ public:
                             Formats::AppendDate(dateText_, QDate::fromJulianDay(r.julianDay));
                             lastDay_ = r.julianDay;
                         }
-                        line += dateText_;
+                        out += dateText_;
                     }
                     break;
                 case ReportColumn::Uhrzeit:
                     if (!(flags & LogRow::NullUhrzeit))
-                        Formats::WriteTime(line.Room(8), int(flags & LogRow::TimeMask));
+                        Formats::AppendTime(out, int(flags & LogRow::TimeMask));
                     break;
                 case ReportColumn::IO:
                     integer(r.io, LogRow::NullIO);
@@ -133,22 +131,22 @@ public:
                 case ReportColumn::Status:
                     if (r.statusId) {
                         const QByteArray& text = states_.Of(r.statusId);
-                        line.append(text.constData(), size_t(text.size()));
+                        out.append(text.constData(), size_t(text.size()));
                     }
                     break;
                 case ReportColumn::Ereignis:
                     if (r.ereignisId) {
                         const QByteArray& text = events_.Of(r.ereignisId);
-                        line.append(text.constData(), size_t(text.size()));
+                        out.append(text.constData(), size_t(text.size()));
                     }
                     break;
                 default:
                     if (const int slot = slots_[i]; slot >= 0 && !std::isnan(r.numbers[slot]))
-                        line += numbers_.Text(r.numbers[slot]);
+                        out += numbers_.Text(r.numbers[slot]);
                     break;
             }
         }
-        line += "\r\n";
+        out += "\r\n";
     }
 
 private:
