@@ -51,47 +51,6 @@ QByteArray IdentityField(const QString& value, const QString& unknown, bool loca
     return Storable(AnsiCodec::Encode(text));
 }
 
-// One line gathered on the stack and appended to its text in one go (appending field by field
-// costs a capacity check and a terminator per separator).
-class Line {
-public:
-    explicit Line(std::string& out) : out_(out) {}
-    ~Line() { Flush(); }
-    Line(const Line&) = delete;
-    Line& operator=(const Line&) = delete;
-
-    void Put(char c) { *Room(1) = c; }
-    void Put(std::string_view text) {
-        if (text.size() > sizeof data_ / 2) {  // longer than any field but a long state text
-            Flush();
-            out_.append(text);
-            return;
-        }
-        std::memcpy(Room(text.size()), text.data(), text.size());
-    }
-    void PutInt(int32_t value) {
-        char* at = Room(11);
-        used_ -= 11;
-        used_ += size_t(std::to_chars(at, at + 11, value).ptr - at);
-    }
-    // `size` characters of room, counted as written.
-    char* Room(size_t size) {
-        if (used_ + size > sizeof data_) Flush();
-        char* at = data_ + used_;
-        used_ += size;
-        return at;
-    }
-
-private:
-    void Flush() {
-        out_.append(data_, used_);
-        used_ = 0;
-    }
-    std::string& out_;
-    size_t used_ = 0;
-    char data_[512];
-};
-
 // The plain record lines of one formatting thread, each followed by CR LF; its caches are its own.
 class RecordLines {
 public:
@@ -101,51 +60,55 @@ public:
     void Append(std::string& out, qint64 row) {
         const LogRow& r = table_.Row(row);
         const uint32_t flags = r.timeAndNulls;
-        Line line(out);
         auto number = [&](LogRow::NumberSlot slot) {
-            if (!std::isnan(r.numbers[slot])) line.Put(numbers_.Text(r.numbers[slot]));
-            line.Put(';');
+            if (!std::isnan(r.numbers[slot])) out += numbers_.Text(r.numbers[slot]);
         };
         auto integer = [&](int32_t value, uint32_t nullFlag) {
-            if (!(flags & nullFlag)) line.PutInt(value);
-            line.Put(';');
+            if (!(flags & nullFlag)) AppendInt(out, value);
         };
         integer(r.hiddenEreignis, LogRow::NullEreignisCode);
+        out += ';';
         integer(r.hiddenTageszaehler, LogRow::NullTages);
-        if (!(flags & LogRow::NullUhrzeit))
-            Formats::WriteTime(line.Room(8), int(flags & LogRow::TimeMask));
-        line.Put(';');
+        out += ';';
+        if (!(flags & LogRow::NullUhrzeit)) Formats::AppendTime(out, int(flags & LogRow::TimeMask));
+        out += ';';
         if (!(flags & LogRow::NullDatum)) {
             if (r.julianDay != lastDay_) {  // consecutive rows mostly share their day
                 dayText_.clear();
                 Formats::AppendDate(dayText_, QDate::fromJulianDay(r.julianDay));
                 lastDay_ = r.julianDay;
             }
-            line.Put(dayText_);
+            out += dayText_;
         }
-        line.Put(';');
+        out += ';';
         integer(r.wea, LogRow::NullWEA);
+        out += ';';
         integer(r.io, LogRow::NullIO);
+        out += ';';
         number(LogRow::Niederschlag);
+        out += ';';
         number(LogRow::Windgeschwindigkeit);
+        out += ';';
         number(LogRow::Leistung);
+        out += ';';
         if (const uint32_t id = r.statusId) {
             if (!statusDone_[id]) {
                 statusBytes_[id] = Storable(AnsiCodec::Encode(table_.Texts().Text(id)));
                 statusDone_[id] = true;
             }
-            line.Put(
-                std::string_view(statusBytes_[id].constData(), size_t(statusBytes_[id].size())));
+            out.append(statusBytes_[id].constData(), size_t(statusBytes_[id].size()));
         }
-        line.Put(';');
+        out += ';';
         integer(r.hiddenJahreszaehler, LogRow::NullJahres);
+        out += ';';
         number(LogRow::Gondelposition);
+        out += ';';
         number(LogRow::Rotordrehzahl);
+        out += ';';
         number(LogRow::Temperatur);
-        if (!std::isnan(r.numbers[LogRow::Luftfeuchte]))
-            line.Put(numbers_.Text(r.numbers[LogRow::Luftfeuchte]));
-        line.Put('\r');
-        line.Put('\n');
+        out += ';';
+        number(LogRow::Luftfeuchte);
+        out += "\r\n";
     }
 
 private:
