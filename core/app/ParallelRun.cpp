@@ -58,7 +58,8 @@ bool RunInOrder(qint64 count, int workers, const BuildBlock& build, const TakeBl
         return true;
     }
     // Block b is built into slot b % window; it can be claimed once block b - window was taken.
-    struct Slot {
+    // A slot to a cache line: the workers append to their texts at once.
+    struct alignas(64) Slot {
         std::string text;
         qint64 block = -1;  // the block whose text is ready in it
     };

@@ -25,7 +25,7 @@ public:
         std::memcpy(&bits, &value, sizeof bits);
         Entry& e = entries_[size_t((bits * 0x9E3779B97F4A7C15ull) >> (64 - Bits))];
         if (e.length == 0 || e.bits != bits) {
-            scratch_.clear();
+            scratch_.resize(0);  // keeps its room, unlike clear()
             Formats::AppendNumber(scratch_, value);
             if (scratch_.isEmpty() || scratch_.size() > qsizetype(sizeof e.text))
                 return std::string_view(scratch_.constData(), size_t(scratch_.size()));

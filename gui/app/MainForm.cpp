@@ -46,6 +46,7 @@
 #include "gui/statistics/TStatistikStandzeitenForm.h"
 #include "gui/update/TUpdateModule.h"
 #include "gui/widgets/DateEdit.h"
+#include "gui/widgets/DateRange.h"
 #include "gui/widgets/DialogLocalizer.h"
 #include "gui/widgets/FileDialog.h"
 #include "gui/widgets/KeepMenuOpen.h"
@@ -665,20 +666,8 @@ void TMainForm::EndJob() {
 }
 
 void TMainForm::BitBtnProAuslesenClick() {
-    // A field that holds no date refuses the readout and points to itself.
-    for (DateEdit* edit : {dateEditVon_, dateEditBis_}) {
-        if (edit->HasValidDate()) continue;
-        MessageDialog::ShowKeys(this, texts_, QMessageBox::Warning, QStringLiteral("strCaption_1"),
-                                QStringLiteral("strMsgDatumUngueltig"));
-        edit->setFocus();
-        edit->selectAll();
+    if (!DateRange::Check(this, texts_, QStringLiteral("strCaption_1"), dateEditVon_, dateEditBis_))
         return;
-    }
-    if (DatumBis() < DatumVon()) {
-        MessageDialog::ShowKeys(this, texts_, QMessageBox::Warning, QStringLiteral("strCaption_1"),
-                                QStringLiteral("strMsg_1"));
-        return;
-    }
     if (session_.Settings().KomAktiv != QLatin1String("tcp")) {
         if (MessageDialog::ShowKeys(this, texts_, QMessageBox::Question,
                                     QStringLiteral("strCaption_2"), QStringLiteral("strMsg_2"),

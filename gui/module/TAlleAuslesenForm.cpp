@@ -1,6 +1,5 @@
 #include "gui/module/TAlleAuslesenForm.h"
 
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -16,6 +15,8 @@
 #include "core/app/Session.h"
 #include "core/app/TranslationTable.h"
 #include "core/module/FleetReadout.h"
+#include "gui/widgets/DateEdit.h"
+#include "gui/widgets/DateRange.h"
 #include "gui/widgets/FileDialog.h"
 #include "gui/widgets/MessageDialog.h"
 #include "gui/widgets/TranslationApplier.h"
@@ -25,11 +26,13 @@ namespace {
 enum Column { ColNr, ColBeschreibung, ColAdresse, ColZustand, ColDatensaetze, ColZeit, ColDatei };
 constexpr int ColumnCount = 7;
 
-QDateEdit* NewDateEdit(const char* name, const QDate& date, QWidget* parent) {
-    auto* edit = new QDateEdit(date.isValid() ? date : QDate::currentDate(), parent);
+// Starts at the given date, or today when the caller has none.
+DateEdit* NewDateEdit(const char* name, const QDate& date, const QString& language,
+                      QWidget* parent) {
+    auto* edit = new DateEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
+    edit->SetLanguage(language);
+    edit->SetDate(date.isValid() ? date : QDate::currentDate());
     return edit;
 }
 
@@ -52,8 +55,8 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
     resize(980, 420);
     texts_->SetLanguage(session_.Language());
 
-    dateEditVon_ = NewDateEdit("DateEditVon", von, this);
-    dateEditBis_ = NewDateEdit("DateEditBis", bis, this);
+    dateEditVon_ = NewDateEdit("DateEditVon", von, session_.Language(), this);
+    dateEditBis_ = NewDateEdit("DateEditBis", bis, session_.Language(), this);
     editOrdner_ = new QLineEdit(this);
     editOrdner_->setObjectName(QStringLiteral("EditOrdner"));
     const QString lastFile = session_.SaveFileName();
@@ -182,13 +185,11 @@ bool TAlleAuslesenForm::IsRunning() const {
 
 bool TAlleAuslesenForm::BitBtnAuslesenClick() {
     if (IsRunning()) return false;
-    const QDate von = dateEditVon_->date();
-    const QDate bis = dateEditBis_->date();
-    if (von > bis) {
-        MessageDialog::ShowKeys(this, *texts_, QMessageBox::Warning,
-                                QStringLiteral("strMsgCaption_1"), QStringLiteral("strMsg_1"));
+    if (!DateRange::Check(this, *texts_, QStringLiteral("strMsgCaption_1"), dateEditVon_,
+                          dateEditBis_))
         return false;
-    }
+    const QDate von = dateEditVon_->Date();
+    const QDate bis = dateEditBis_->Date();
     const QString folder = Folder();
     if (folder.isEmpty() || !QDir().mkpath(folder) || !QFileInfo(folder).isWritable()) {
         MessageDialog::Show(this, *texts_, QMessageBox::Warning, Text("strMsgCaption_1"),

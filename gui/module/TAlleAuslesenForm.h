@@ -12,8 +12,8 @@
 
 #include "core/module/AddressList.h"
 
+class DateEdit;
 class FleetReadout;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -61,8 +61,8 @@ private:
     std::vector<QElapsedTimer> clocks_;
     QTimer ticker_;
 
-    QDateEdit* dateEditVon_ = nullptr;
-    QDateEdit* dateEditBis_ = nullptr;
+    DateEdit* dateEditVon_ = nullptr;
+    DateEdit* dateEditBis_ = nullptr;
     QLineEdit* editOrdner_ = nullptr;
     QPushButton* bitBtnOrdner_ = nullptr;
     QPushButton* bitBtnAuslesen_ = nullptr;

@@ -1,6 +1,5 @@
 #include "gui/module/TBetriebsprotokollForm.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,7 +11,8 @@
 #include "gui/module/OperatingLogListModel.h"
 #include "gui/module/TBetriebsprotokollDatenAuslesenProgressForm.h"
 #include "gui/module/TBetriebsprotokollDruckenForm.h"
-#include "gui/widgets/MessageDialog.h"
+#include "gui/widgets/DateEdit.h"
+#include "gui/widgets/DateRange.h"
 #include "gui/widgets/TranslationApplier.h"
 
 TBetriebsprotokollForm::TBetriebsprotokollForm(Session& session, QWidget* parent)
@@ -41,12 +41,11 @@ TBetriebsprotokollForm::TBetriebsprotokollForm(Session& session, QWidget* parent
     list_->setColumnWidth(2, 70);
     list_->setColumnWidth(3, 400);
 
-    dateEditVon_ = named(new QDateEdit(this), "DateEditVon");
-    dateEditBis_ = named(new QDateEdit(this), "DateEditBis");
-    for (QDateEdit* edit : {dateEditVon_, dateEditBis_}) {
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        edit->setDate(QDate::currentDate());
+    dateEditVon_ = named(new DateEdit(this), "DateEditVon");
+    dateEditBis_ = named(new DateEdit(this), "DateEditBis");
+    for (DateEdit* edit : {dateEditVon_, dateEditBis_}) {
+        edit->SetLanguage(session_.Language());
+        edit->SetDate(QDate::currentDate());
     }
     auto* auslesen = named(new QPushButton(this), "BitBtnProAuslesen");
     auto* drucker = named(new QPushButton(this), "BitBtnDrucker");
@@ -81,17 +80,14 @@ QStringList TBetriebsprotokollForm::RowTexts(int row) const {
 }
 
 void TBetriebsprotokollForm::BitBtnProAuslesenClick() {
-    if (dateEditBis_->date() < dateEditVon_->date()) {
-        MessageDialog::ShowKeys(this, texts_, QMessageBox::Warning, QStringLiteral("strCaption_1"),
-                                QStringLiteral("strMsg_1"));
+    if (!DateRange::Check(this, texts_, QStringLiteral("strCaption_1"), dateEditVon_, dateEditBis_))
         return;
-    }
     entries_.clear();
     model_->Reset();
     ReadoutOptions options;
     options.Settings = session_.Settings();
-    options.From = dateEditVon_->date();
-    options.To = dateEditBis_->date();
+    options.From = dateEditVon_->Date();
+    options.To = dateEditBis_->Date();
     options.Language = session_.Language();
     {
         // The list is the worker's while it reads; it shows what was received at the end.

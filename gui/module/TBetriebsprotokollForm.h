@@ -1,13 +1,14 @@
 #pragma once
 // "Betriebsprotokoll": reads the module's operating log for a date range over TCP, lists the
-// entries with their texts and opens the print and export dialog for them.
+// entries with their texts and opens the print and export dialog for them. Both dates start at
+// today; a field without a valid date refuses the readout.
 #include <QDialog>
 #include <QList>
 
 #include "core/app/TranslationTable.h"
 #include "core/module/OperatingLogReadout.h"
 
-class QDateEdit;
+class DateEdit;
 class QTableView;
 class Session;
 class OperatingLogListModel;
@@ -20,8 +21,8 @@ public:
 
     const QList<TBetriebsprotokoll>& Entries() const { return entries_; }
     const OperatingLogModuleDetails& Details() const { return details_; }
-    QDateEdit* DateEditVon() const { return dateEditVon_; }
-    QDateEdit* DateEditBis() const { return dateEditBis_; }
+    DateEdit* DateEditVon() const { return dateEditVon_; }
+    DateEdit* DateEditBis() const { return dateEditBis_; }
     QTableView* List() const { return list_; }
     // The list's row texts (Eintrag, Datum, Uhrzeit, Ereignis).
     QStringList RowTexts(int row) const;
@@ -36,6 +37,6 @@ private:
     OperatingLogModuleDetails details_;
     OperatingLogListModel* model_ = nullptr;
     QTableView* list_ = nullptr;
-    QDateEdit* dateEditVon_ = nullptr;
-    QDateEdit* dateEditBis_ = nullptr;
+    DateEdit* dateEditVon_ = nullptr;
+    DateEdit* dateEditBis_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "core/app/Session.h"
 #include "gui/module/TAlleAuslesenForm.h"
 #include "gui/module/TIPAdresslisteForm.h"
+#include "gui/widgets/DateEdit.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -34,9 +35,12 @@ TEST(AlleAuslesenForm, EveryModuleGetsItsRowAndOnlyGoodOnesAFile) {
     Session session;
     session.Settings().TimeOutTCP = 1;
     QTemporaryDir dir;
-    TAlleAuslesenForm form(session, modules, QDate(2021, 1, 2), QDate(2021, 1, 3));
+    TAlleAuslesenForm form(session, modules, QDate(2020, 6, 1), QDate(2020, 6, 1));
     form.SetFolder(dir.filePath("out"));
     form.show();
+    // The range as a user enters it (the file names below carry it): typed and pasted.
+    GuiTest::SelectAllAndType(*form.findChild<DateEdit*>("DateEditVon"), "02.01.2021");
+    GuiTest::SelectAllAndPaste(*form.findChild<DateEdit*>("DateEditBis"), "2021-01-03");
     ASSERT_TRUE(form.BitBtnAuslesenClick());
     EXPECT_TRUE(form.IsRunning());
     ASSERT_TRUE(GuiTest::WaitUntil([&] { return !form.IsRunning(); }, 60000));

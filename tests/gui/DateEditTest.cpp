@@ -5,11 +5,19 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QDir>
 #include <QFrame>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <memory>
 
+#include "core/app/Session.h"
+#include "core/app/TranslationTable.h"
 #include "gui/app/MainForm.h"
+#include "gui/module/TAlleAuslesenForm.h"
+#include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/widgets/DateEdit.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -21,19 +29,8 @@ bool Marked(const DateEdit& edit) {
     return edit.palette().color(QPalette::Base) == InvalidColour;
 }
 
-// Selects everything in the field as a user would (Ctrl+A), then types or pastes.
-void SelectAllAndType(DateEdit& edit, const QString& typed) {
-    edit.setFocus();
-    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(&edit, typed);
-}
-
-void SelectAllAndPaste(DateEdit& edit, const QString& pasted) {
-    QGuiApplication::clipboard()->setText(pasted);
-    edit.setFocus();
-    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-}
+using GuiTest::SelectAllAndPaste;
+using GuiTest::SelectAllAndType;
 
 struct Window {
     Window() {
@@ -47,6 +44,75 @@ struct Window {
     DateEdit edit{&layoutless};
     QPushButton other{&layoutless};
 };
+
+// Whole dates typed or pasted into both fields of a readout window; an impossible one goes into
+// "Bis" only.
+struct WindowCase {
+    const char* how;
+    QString input;
+    bool paste;
+    QDate expected;  // invalid: an impossible date
+};
+
+const std::vector<WindowCase> WindowCases = {
+    {"select all and type", QStringLiteral("03.11.2025"), false, {2025, 11, 3}},
+    {"one-digit day and month", QStringLiteral("3.1.2025"), false, {2025, 1, 3}},
+    {"two-digit year", QStringLiteral("29.2.24"), false, {2024, 2, 29}},
+    {"paste with blanks", QStringLiteral(" 31.12.2025\n"), true, {2025, 12, 31}},
+    {"paste ISO", QStringLiteral("2025-11-03"), true, {2025, 11, 3}},
+    {"impossible day typed", QStringLiteral("31.02.2025"), false, QDate()},
+    {"impossible day pasted", QStringLiteral("29.02.2025"), true, QDate()},
+};
+
+// Runs the cases in each language on the window `make` builds. `readout` presses its readout
+// button; an impossible date must refuse it with the window's own warning and point to "Bis".
+void CheckWindowDates(const QString& window,
+                      const std::function<std::unique_ptr<QWidget>(Session&)>& make,
+                      const std::function<void(QWidget&)>& readout) {
+    QStringList warnings;
+    for (const char* language : {"de", "uk", "dk"}) {
+        Session session;
+        session.Settings().Sprache = QString::fromLatin1(language);
+        TranslationTable texts(window);
+        texts.SetLanguage(session.Language());
+        const QString warning = texts.Lookup(QStringLiteral("strMsgDatumUngueltig"));
+        warnings << warning;
+        for (const WindowCase& c : WindowCases) {
+            SCOPED_TRACE(std::string(language) + ": " + c.how);
+            const std::unique_ptr<QWidget> form = make(session);
+            form->show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            auto* von = form->findChild<DateEdit*>(QStringLiteral("DateEditVon"));
+            auto* bis = form->findChild<DateEdit*>(QStringLiteral("DateEditBis"));
+            ASSERT_TRUE(von && bis);
+            for (DateEdit* edit : {von, bis}) {
+                if (!c.expected.isValid() && edit == von) continue;
+                if (c.paste)
+                    SelectAllAndPaste(*edit, c.input);
+                else
+                    SelectAllAndType(*edit, c.input);
+                QTest::keyClick(edit, Qt::Key_Tab);  // leaving the field finishes the entry
+                ASSERT_NE(form->focusWidget(), edit);
+            }
+            EXPECT_EQ(bis->Date(), c.expected);
+            if (c.expected.isValid()) {
+                EXPECT_EQ(von->Date(), c.expected);
+                EXPECT_EQ(bis->text(), c.expected.toString(QStringLiteral("dd.MM.yyyy")));
+                continue;
+            }
+            EXPECT_TRUE(von->HasValidDate());
+            EXPECT_EQ(bis->text(), c.input.trimmed());  // kept as typed, never another date
+            GuiTest::MessageWatcher watcher;
+            readout(*form);
+            ASSERT_EQ(watcher.Messages().size(), 1u);
+            EXPECT_EQ(watcher.Messages()[0].icon, QMessageBox::Warning);
+            EXPECT_EQ(watcher.Messages()[0].text, warning);
+            EXPECT_EQ(form->focusWidget(), bis);
+            EXPECT_EQ(bis->selectedText(), c.input.trimmed());
+        }
+    }
+    EXPECT_EQ(warnings.removeDuplicates(), 0);  // the warning in each language
+}
 
 }  // namespace
 
@@ -194,4 +260,29 @@ TEST(MainFormDates, RetypedDatesReachTheReadoutAndAnImpossibleOneRefusesIt) {
         EXPECT_EQ(bis->selectedText(), QStringLiteral("31.02.2025"));
         form.close();
     }
+}
+
+TEST(OperatingLogDates, WholeDatesAreTakenExactlyAndAnImpossibleOneRefusesTheReadout) {
+    GuiTest::WriteConfig({});
+    CheckWindowDates(
+        QStringLiteral("TBetriebsprotokollForm"),
+        [](Session& session) { return std::make_unique<TBetriebsprotokollForm>(session, nullptr); },
+        [](QWidget& form) { static_cast<TBetriebsprotokollForm&>(form).BitBtnProAuslesenClick(); });
+}
+
+TEST(FleetReadoutDates, WholeDatesAreTakenExactlyAndAnImpossibleOneRefusesTheReadout) {
+    QTemporaryDir dir;
+    const QList<TIPAdressen> modules = {{"127.0.0.1", "1", "x"}};
+    CheckWindowDates(
+        QStringLiteral("TAlleAuslesenForm"),
+        [&](Session& session) {
+            auto form = std::make_unique<TAlleAuslesenForm>(session, modules, QDate(2021, 1, 2),
+                                                            QDate(2021, 1, 3));
+            form->SetFolder(dir.path());
+            return form;
+        },
+        [](QWidget& form) {
+            EXPECT_FALSE(static_cast<TAlleAuslesenForm&>(form).BitBtnAuslesenClick());
+        });
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }

@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDateEdit>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTableView>
@@ -20,6 +19,7 @@
 #include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/report/TDruckenForm.h"
 #include "gui/report/TVorschauForm.h"
+#include "gui/widgets/DateEdit.h"
 #include "testlog/LogGenerator.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
@@ -169,8 +169,8 @@ TEST_F(DruckenFormTest, PreviewOpensAtOnceAndNavigatesAndFinds) {
 
 TEST_F(DruckenFormTest, OperatingLogWindowWarnsOnReversedRangeAndPrintsEmptyList) {
     TBetriebsprotokollForm window(session, nullptr);
-    window.DateEditVon()->setDate(QDate(2024, 5, 2));
-    window.DateEditBis()->setDate(QDate(2024, 5, 1));
+    window.DateEditVon()->SetDate(QDate(2024, 5, 2));
+    window.DateEditBis()->SetDate(QDate(2024, 5, 1));
     {
         GuiTest::MessageWatcher watcher;
         window.BitBtnProAuslesenClick();
@@ -199,14 +199,17 @@ TEST_F(DruckenFormTest, OperatingLogReadFromTheSimulatorListsPrintsAndExports) {
     session.Settings().IP = QStringLiteral("127.0.0.1");
     session.Settings().Port = QString::number(sim.Port());
     TBetriebsprotokollForm window(session, nullptr);
-    window.DateEditVon()->setDate(QDate(2021, 1, 2));
-    window.DateEditBis()->setDate(QDate(2021, 1, 4));
+    // The range as a user enters it: typed over the selection and pasted.
+    GuiTest::SelectAllAndType(*window.DateEditVon(), QStringLiteral("02.01.2021"));
+    GuiTest::SelectAllAndPaste(*window.DateEditBis(), QStringLiteral("4.1.2021"));
     window.BitBtnProAuslesenClick();
     ASSERT_GT(window.Entries().size(), 0);
     EXPECT_EQ(window.List()->model()->rowCount(), window.Entries().size());
     EXPECT_EQ(window.RowTexts(0).value(0), QStringLiteral("1"));
     EXPECT_EQ(window.RowTexts(0).value(1), window.Entries()[0].Datum);
     EXPECT_EQ(window.Details().ModuleName, QStringLiteral("ZM 0815"));
+    EXPECT_EQ(window.Entries().first().Datum, QStringLiteral("02.01.2021"));
+    EXPECT_EQ(window.Entries().last().Datum, QStringLiteral("04.01.2021"));
 
     TBetriebsprotokollDruckenForm print(session, window.Entries(), window.Details(), nullptr);
     const QString pdf = Path("oplog.pdf");

@@ -2,8 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/ProgramDir.h"
@@ -82,6 +85,19 @@ QByteArray Simulator::ConfigLines() const {
 #include <QDeadlineTimer>
 
 namespace GuiTest {
+void SelectAllAndType(QLineEdit& edit, const QString& typed) {
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&edit, typed);
+}
+
+void SelectAllAndPaste(QLineEdit& edit, const QString& pasted) {
+    QGuiApplication::clipboard()->setText(pasted);
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+}
+
 bool WaitUntil(const std::function<bool()>& done, int ms) {
     QDeadlineTimer deadline(ms);
     while (!done() && !deadline.hasExpired())

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+class QLineEdit;
+
 namespace GuiTest {
 
 struct SeenMessage {
@@ -59,6 +61,10 @@ private:
 }  // namespace GuiTest
 
 namespace GuiTest {
+// Selects everything in the field as a user would (Ctrl+A), then types or pastes over it.
+void SelectAllAndType(QLineEdit& edit, const QString& typed);
+void SelectAllAndPaste(QLineEdit& edit, const QString& pasted);
+
 // Handles events until `done` holds or `ms` have passed; returns `done()`.
 bool WaitUntil(const std::function<bool()>& done, int ms = 20000);
 }  // namespace GuiTest
