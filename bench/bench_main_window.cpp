@@ -369,6 +369,16 @@ void BM_WindowGroup(benchmark::State& state) {
     state.SetLabel(ViewColumns::Name(column).toStdString() + (ungroup ? " ungroup" : " group"));
 }
 
+// The item view's own layout of the shown rows (one entry per row, a million of them), as it runs
+// after every step that gives the grid new rows: the floor of a load, a filter or an ungroup.
+void BM_WindowRowLayout(benchmark::State& state) {
+    Window* window = LoadedWindow(state);
+    if (!window) return;
+    GridView* view = window->grid->View();
+    for (auto _ : state) view->doItemsLayout();
+    state.counters["rows"] = double(window->grid->ShownRowCount());
+}
+
 // Ctrl+End and Ctrl+Home in the grid, alternating.
 void BM_WindowScrollToEnd(benchmark::State& state) {
     Window* window = LoadedWindow(state);
@@ -433,6 +443,7 @@ BENCHMARK(BM_WindowGroup)
     ->ArgsProduct({{ColDatum, ColWEA}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+BENCHMARK(BM_WindowRowLayout)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowScrollToEnd)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_WindowMarking)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_WindowLanguage)->Unit(benchmark::kMillisecond)->UseManualTime();
