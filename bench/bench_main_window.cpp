@@ -184,13 +184,16 @@ void ReportGridShare(benchmark::State& state, double sumMs) {
 
 // ---- the core and the model alone -----------------------------------------------------------
 
+// The core's load of the file into a new table, freed again; false when it failed.
+bool CoreLoad() {
+    LogTable table;
+    ModuleIdentity identity;
+    return LoadLogFile(Data().path, table, identity, MainTexts()).rowsLoaded == MillionRows;
+}
+
 void BM_CoreLoad(benchmark::State& state) {
-    for (auto _ : state) {
-        LogTable table;
-        ModuleIdentity identity;
-        if (LoadLogFile(Data().path, table, identity, MainTexts()).rowsLoaded != MillionRows)
-            state.SkipWithError("load failed");
-    }
+    for (auto _ : state)
+        if (!CoreLoad()) state.SkipWithError("load failed");
 }
 
 // The model of the grid over the window's table, without a view.
@@ -251,16 +254,26 @@ void BM_ModelGroupAndClear(benchmark::State& state) {
 
 // ---- the window -----------------------------------------------------------------------------
 
-// "Öffnen" after its dialog: progress window, load, the grid attached and painted.
+// "Öffnen" after its dialog: progress window, load, the grid attached and painted. Each iteration
+// also runs the core's load just before (not in the figure), so that the counter x_core, the
+// window's time over the core's, compares the two under the same load of the machine.
 void BM_WindowLoad(benchmark::State& state) {
     Window& window = TheWindow();
     double gridMs = 0;
+    double windowSeconds = 0;
+    double coreSeconds = 0;
     for (auto _ : state) {
-        if (!Record(state, window.Timed([&] { window.Load(); }))) return;
+        const auto coreStart = Clock::now();
+        if (!CoreLoad()) state.SkipWithError("load failed");
+        coreSeconds += std::chrono::duration<double>(Clock::now() - coreStart).count();
+        const double seconds = window.Timed([&] { window.Load(); });
+        if (!Record(state, seconds)) return;
         if (!window.loaded) state.SkipWithError("load failed");
+        windowSeconds += seconds;
         gridMs += GridShare(window);
     }
     ReportGridShare(state, gridMs);
+    if (coreSeconds > 0) state.counters["x_core"] = windowSeconds / coreSeconds;
 }
 
 // One click on a column header; the clicks alternate between ascending and descending.
