@@ -163,14 +163,18 @@ std::optional<QDate> ParseDate(QStringView text) {
     return ParseDate(std::string_view(ToLatin1(text)));
 }
 
+void WriteTime(char* to, int secondsOfDay) {
+    AppendTwo(to, (secondsOfDay / 3600) % 100);
+    to[2] = ':';
+    AppendTwo(to + 3, (secondsOfDay / 60) % 60);
+    to[5] = ':';
+    AppendTwo(to + 6, secondsOfDay % 60);
+}
+
 template <typename Out>
 static void AppendTimeTo(Out& out, int secondsOfDay) {
     char buf[8];
-    AppendTwo(buf, (secondsOfDay / 3600) % 100);
-    buf[2] = ':';
-    AppendTwo(buf + 3, (secondsOfDay / 60) % 60);
-    buf[5] = ':';
-    AppendTwo(buf + 6, secondsOfDay % 60);
+    WriteTime(buf, secondsOfDay);
     out.append(buf, 8);
 }
 

@@ -37,6 +37,8 @@ std::optional<QDate> ParseDate(std::string_view text);
 QString FormatTime(int secondsOfDay);
 void AppendTime(QByteArray& out, int secondsOfDay);
 void AppendTime(std::string& out, int secondsOfDay);
+// Writes the 8 characters of hh:mm:ss to `to`.
+void WriteTime(char* to, int secondsOfDay);
 // h:m:s (or h:m) with one or two digits each; gives the seconds of the day.
 std::optional<int> ParseTime(QStringView text);
 std::optional<int> ParseTime(std::string_view text);

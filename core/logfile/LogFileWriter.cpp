@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "core/app/AnsiCodec.h"
+#include "core/app/BlockChain.h"
 #include "core/app/Formats.h"
+#include "core/app/LineBuffer.h"
 #include "core/app/ParallelRun.h"
 #include "core/app/PosixFile.h"
 #include "core/app/SafeFile.h"
@@ -28,7 +30,8 @@ namespace {
 // Rows formatted at once by one thread (about 600 KB of text).
 constexpr qint64 BlockRows = 8192;
 
-void AppendInt(std::string& out, qint64 value) {
+template <typename Out>
+void AppendInt(Out& out, qint64 value) {
     char buf[24];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, size_t(res.ptr - buf));
@@ -59,55 +62,49 @@ public:
     void Append(std::string& out, qint64 row) {
         const LogRow& r = table_.Row(row);
         const uint32_t flags = r.timeAndNulls;
+        LineBuffer line(out);
         auto number = [&](LogRow::NumberSlot slot) {
-            if (!std::isnan(r.numbers[slot])) out += numbers_.Text(r.numbers[slot]);
+            if (!std::isnan(r.numbers[slot])) line += numbers_.Text(r.numbers[slot]);
+            line += ';';
         };
         auto integer = [&](int32_t value, uint32_t nullFlag) {
-            if (!(flags & nullFlag)) AppendInt(out, value);
+            if (!(flags & nullFlag)) AppendInt(line, value);
+            line += ';';
         };
         integer(r.hiddenEreignis, LogRow::NullEreignisCode);
-        out += ';';
         integer(r.hiddenTageszaehler, LogRow::NullTages);
-        out += ';';
-        if (!(flags & LogRow::NullUhrzeit)) Formats::AppendTime(out, int(flags & LogRow::TimeMask));
-        out += ';';
+        if (!(flags & LogRow::NullUhrzeit))
+            Formats::WriteTime(line.Room(8), int(flags & LogRow::TimeMask));
+        line += ';';
         if (!(flags & LogRow::NullDatum)) {
             if (r.julianDay != lastDay_) {  // consecutive rows mostly share their day
                 dayText_.clear();
                 Formats::AppendDate(dayText_, QDate::fromJulianDay(r.julianDay));
                 lastDay_ = r.julianDay;
             }
-            out += dayText_;
+            line += dayText_;
         }
-        out += ';';
+        line += ';';
         integer(r.wea, LogRow::NullWEA);
-        out += ';';
         integer(r.io, LogRow::NullIO);
-        out += ';';
         number(LogRow::Niederschlag);
-        out += ';';
         number(LogRow::Windgeschwindigkeit);
-        out += ';';
         number(LogRow::Leistung);
-        out += ';';
         if (const uint32_t id = r.statusId) {
             if (!statusDone_[id]) {
                 statusBytes_[id] = Storable(AnsiCodec::Encode(table_.Texts().Text(id)));
                 statusDone_[id] = true;
             }
-            out.append(statusBytes_[id].constData(), size_t(statusBytes_[id].size()));
+            line.append(statusBytes_[id].constData(), size_t(statusBytes_[id].size()));
         }
-        out += ';';
+        line += ';';
         integer(r.hiddenJahreszaehler, LogRow::NullJahres);
-        out += ';';
         number(LogRow::Gondelposition);
-        out += ';';
         number(LogRow::Rotordrehzahl);
-        out += ';';
         number(LogRow::Temperatur);
-        out += ';';
-        number(LogRow::Luftfeuchte);
-        out += "\r\n";
+        if (!std::isnan(r.numbers[LogRow::Luftfeuchte]))
+            line += numbers_.Text(r.numbers[LogRow::Luftfeuchte]);
+        line += "\r\n";
     }
 
 private:
@@ -118,6 +115,22 @@ private:
     int64_t lastDay_ = INT64_MIN;
     std::string dayText_;
 };
+
+// Scrambles the plain lines of `text` (each ending in CR LF) in place, the first character at the
+// 0-based key position `position`; returns the sum of the plain codes.
+uint32_t ScrambleLines(std::string& text, int position) {
+    uint32_t sum = 0;
+    char* p = text.data();
+    char* const end = p + text.size();
+    while (p < end) {
+        char* lineEnd = static_cast<char*>(std::memchr(p, '\r', size_t(end - p)));
+        const size_t size = size_t(lineEnd - p);
+        sum += LogScrambler::ScrambleAt(p, size, position);
+        position = int((size_t(position) + size) % 27);
+        p = lineEnd + 2;
+    }
+    return sum;
+}
 
 }  // namespace
 
@@ -143,15 +156,10 @@ SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleI
     LogScrambler scrambler;
     std::string text;
     // Scrambles the plain lines of `text` (each ending in CR LF) in place and writes them.
-    auto write = [&](std::string& lines) {
-        char* p = lines.data();
-        char* const end = p + lines.size();
-        while (p < end) {
-            char* lineEnd = static_cast<char*>(std::memchr(p, '\r', size_t(end - p)));
-            scrambler.Scramble(p, size_t(lineEnd - p));
-            p = lineEnd + 2;
-        }
-        return file.Write(QByteArrayView(lines.data(), qsizetype(lines.size())));
+    auto write = [&](std::string& chunk) {
+        scrambler.Skip(chunk.size() - 2 * size_t(std::count(chunk.begin(), chunk.end(), '\n')),
+                       ScrambleLines(chunk, scrambler.KeyPosition() - 1));
+        return file.Write(QByteArrayView(chunk.data(), qsizetype(chunk.size())));
     };
 
     std::mt19937 random(options.seed ? *options.seed
@@ -190,12 +198,31 @@ SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleI
     const int threads = int(std::min<qint64>(
         options.threads > 0 ? options.threads : QThread::idealThreadCount(), blocks));
     std::vector<std::unique_ptr<RecordLines>> lines(size_t(std::max(threads, 1)));
+    // Each block is scrambled by the thread that formats it, from the key position at which the
+    // blocks before it end (handed on as soon as its length is known); its plain-code sum is kept
+    // for the checksum.
+    BlockChain positions(blocks, scrambler.KeyPosition() - 1);
+    std::vector<uint32_t> sums(static_cast<size_t>(blocks));
     auto build = [&](qint64 block, int worker, std::string& out) {
         auto& own = lines[size_t(worker)];
-        if (!own) own = std::make_unique<RecordLines>(table);
-        const qint64 last = std::min(rowCount, (block + 1) * BlockRows);
-        for (qint64 row = block * BlockRows; row < last && !cancelled(); ++row)
-            own->Append(out, row);
+        const qint64 first = block * BlockRows;
+        const qint64 last = std::min(rowCount, first + BlockRows);
+        qint64 row = first;
+        try {
+            if (!own) own = std::make_unique<RecordLines>(table);
+            for (; row < last && !cancelled(); ++row) own->Append(out, row);
+        } catch (...) {
+            positions.Pass(block, BlockChain::Broken);
+            throw;
+        }
+        const int start = positions.Wait(block);
+        if (start == BlockChain::Broken) {
+            positions.Pass(block, BlockChain::Broken);
+            return;
+        }
+        const size_t plain = out.size() - 2 * size_t(row - first);  // every line ends in CR LF
+        positions.Pass(block, int((size_t(start) + plain) % 27));
+        sums[size_t(block)] = ScrambleLines(out, start);
     };
     auto take = [&](qint64 block, std::string& out) {
         if (cancelled()) return false;
@@ -204,7 +231,8 @@ SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleI
         if (options.progress)
             for (qint64 row = (first + step - 1) / step * step; row < last; row += step)
                 report(row);
-        ok = write(out);
+        scrambler.Skip(out.size() - 2 * size_t(last - first), sums[size_t(block)]);
+        ok = file.Write(QByteArrayView(out.data(), qsizetype(out.size())));
         result.rowsWritten = last;
         return ok;
     };

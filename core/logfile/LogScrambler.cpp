@@ -58,13 +58,13 @@ void LogScrambler::Unscramble(char* data, size_t size, bool count) {
     if (count) sum_ += sum;
 }
 
-ORVANE_VECTORISE void LogScrambler::Scramble(char* data, size_t size) {
+ORVANE_VECTORISE uint32_t LogScrambler::ScrambleAt(char* data, size_t size, int position) {
     const uint8_t* keys = Stream().values;
     auto* bytes = reinterpret_cast<uint8_t*>(data);
     uint32_t sum = 0;
     while (size > 0) {
         const size_t n = std::min(size, BlockSize);
-        const uint8_t* key = keys + position_;
+        const uint8_t* key = keys + position;
         for (size_t i = 0; i < n; ++i) {
             const uint8_t c = bytes[i];
             sum += c;
@@ -72,9 +72,13 @@ ORVANE_VECTORISE void LogScrambler::Scramble(char* data, size_t size) {
             s -= s >= 127 ? 95 : 0;
             bytes[i] = uint8_t(s);
         }
-        position_ = int((size_t(position_) + n) % 27);
+        position = int((size_t(position) + n) % 27);
         bytes += n;
         size -= n;
     }
-    sum_ += sum;
+    return sum;
+}
+
+void LogScrambler::Scramble(char* data, size_t size) {
+    Skip(size, ScrambleAt(data, size, position_));
 }

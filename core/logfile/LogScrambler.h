@@ -29,6 +29,14 @@ public:
     // unscrambled on its own this way: its key position is the count of characters before it
     // that are not line ends, modulo 27.
     static uint32_t UnscrambleInto(const char* from, char* to, size_t size, int position);
+    // Scrambles `size` bytes in place, the first at the 0-based key position `position`; returns
+    // the sum of the plain codes (so stretches of one file can be scrambled on several threads).
+    static uint32_t ScrambleAt(char* data, size_t size, int position);
+    // Counts `size` characters scrambled elsewhere with plain-code sum `sum`, as if scrambled here.
+    void Skip(size_t size, uint32_t sum) {
+        position_ = int((size_t(position_) + size) % 27);
+        sum_ += sum;
+    }
 
 private:
     int position_ = 0;  // 0-based

@@ -12,6 +12,7 @@
 #include "core/app/AnsiCodec.h"
 #include "core/app/EventCatalogue.h"
 #include "core/app/Formats.h"
+#include "core/app/LineBuffer.h"
 #include "core/app/ParallelRun.h"
 #include "core/app/PosixFile.h"
 #include "core/app/SafeFile.h"
@@ -90,17 +91,18 @@ public:
     }
 
     void Append(std::string& out, qsizetype row) {
+        LineBuffer line(out);
         const LogRow& r = table_.Row(row);
         const uint32_t flags = r.timeAndNulls;
         auto integer = [&](int32_t value, uint32_t nullFlag) {
-            if (!(flags & nullFlag)) AppendInt(out, value);
+            if (!(flags & nullFlag)) AppendInt(line, value);
         };
         auto counter = [&](int32_t value, uint32_t nullFlag) {
-            if (!(flags & nullFlag)) AppendCounter(out, value);
+            if (!(flags & nullFlag)) AppendCounter(line, value);
         };
-        AppendInt(out, r.position);
+        AppendInt(line, r.position);
         for (size_t i = 0; i < columns_.size(); ++i) {
-            out += ';';
+            line += ';';
             switch (columns_[i]) {
                 case ReportColumn::Datum:
                     if (!(flags & LogRow::NullDatum)) {
@@ -109,12 +111,12 @@ public:
                             Formats::AppendDate(dateText_, QDate::fromJulianDay(r.julianDay));
                             lastDay_ = r.julianDay;
                         }
-                        out += dateText_;
+                        line += dateText_;
                     }
                     break;
                 case ReportColumn::Uhrzeit:
                     if (!(flags & LogRow::NullUhrzeit))
-                        Formats::AppendTime(out, int(flags & LogRow::TimeMask));
+                        Formats::WriteTime(line.Room(8), int(flags & LogRow::TimeMask));
                     break;
                 case ReportColumn::IO:
                     integer(r.io, LogRow::NullIO);
@@ -131,22 +133,22 @@ public:
                 case ReportColumn::Status:
                     if (r.statusId) {
                         const QByteArray& text = states_.Of(r.statusId);
-                        out.append(text.constData(), size_t(text.size()));
+                        line.append(text.constData(), size_t(text.size()));
                     }
                     break;
                 case ReportColumn::Ereignis:
                     if (r.ereignisId) {
                         const QByteArray& text = events_.Of(r.ereignisId);
-                        out.append(text.constData(), size_t(text.size()));
+                        line.append(text.constData(), size_t(text.size()));
                     }
                     break;
                 default:
                     if (const int slot = slots_[i]; slot >= 0 && !std::isnan(r.numbers[slot]))
-                        out += numbers_.Text(r.numbers[slot]);
+                        line += numbers_.Text(r.numbers[slot]);
                     break;
             }
         }
-        out += "\r\n";
+        line += "\r\n";
     }
 
 private:

@@ -60,7 +60,10 @@ TEST(MainFormStartup, FirstStartWithoutConfigUsesDefaultsAndCloseWritesEveryKey)
     WriteConfig({});
     std::array<int, GridColumnCount> fitted{};
     {
+        // Both dates start at today: the day the window was made, which may end while it is.
+        const QDate before = QDate::currentDate();
         TMainForm form({});
+        const QDate after = QDate::currentDate();
         EXPECT_EQ(form.size(), QSize(1000, 700));
         EXPECT_EQ(form.pos(), QPoint(0, 0));
         EXPECT_EQ(form.Language(), QStringLiteral("de"));
@@ -69,8 +72,9 @@ TEST(MainFormStartup, FirstStartWithoutConfigUsesDefaultsAndCloseWritesEveryKey)
         EXPECT_EQ(form.Settings().KomAktiv, QStringLiteral("tcp"));
         EXPECT_EQ(form.Settings().TimeOutTCP, 60);
         EXPECT_EQ(form.Settings().TimeOutCOM, 20);
-        EXPECT_EQ(form.DatumVon(), QDate::currentDate());
-        EXPECT_EQ(form.DatumBis(), QDate::currentDate());
+        EXPECT_TRUE(form.DatumVon() == before || form.DatumVon() == after)
+            << form.DatumVon().toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(form.DatumBis(), form.DatumVon());
         EXPECT_FALSE(form.RawMode());
         EXPECT_EQ(form.Identity().ModuleName, QStringLiteral("unbekannt"));
         EXPECT_EQ(form.minimumSize(), QSize(750, 480));

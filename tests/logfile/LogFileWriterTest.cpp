@@ -199,6 +199,10 @@ TEST_F(LogFileWriterTest, SeveralThreadsWriteTheBytesOfOne) {
         }
         EXPECT_GT(written[0].size(), 20000 * 20);
         EXPECT_TRUE(written[0] == written[1]);
+        // The blocks were scrambled apart: the key runs on across them and the checksum holds.
+        LogTable back;
+        ASSERT_EQ(LoadLogFile(Path("out.ov4"), back, read, texts).outcome, LoadOutcome::Complete);
+        EXPECT_EQ(back.RowCount(), table.RowCount());
     }
 }
 
