@@ -2,10 +2,12 @@
 // window's "Öffnen" path, header clicks, a value chosen in a column's filter drop-down and the
 // filter cleared in the filter bar, rows grouped by a header dropped on the group-by box,
 // Ctrl+End and Ctrl+Home in the grid, a row marking and the language switched from the menus. Every
-// window figure runs until the grid's viewport has painted the result. Beside them, in the same
-// run, the same steps without the window: the core's load of the same file (what `orvane4-cli info`
-// does) and the grid model's sort, filter and grouping, so that the difference is what the window
-// adds.
+// window figure runs until the grid's viewport has painted the result after the step. Beside them,
+// in the same run, the same steps without the window: the core's load of the same file (what
+// `orvane4-cli info` does) and the grid model's sort, filter and grouping, so that the difference
+// is what the window adds. The counter grid_ms is the grid's own share of a window figure: from the
+// moment its model has the new rows to the painted result (the item view's layout of the rows and
+// the paint).
 //
 //   nice -n 19 build/bin/bench_main_window
 #include <benchmark/benchmark.h>
@@ -98,8 +100,13 @@ struct Window {
     LogGrid* grid = form.Grid();
     PaintWatch gridPaint{grid->View()->viewport()};
     bool loaded = false;
+    // When the grid last took new rows (attached, filtered, sorted, grouped) and when the last
+    // timed step had painted: what lies between is the grid's own share of a step.
+    Clock::time_point rowsChanged;
+    Clock::time_point painted;
 
     Window() {
+        QObject::connect(grid, &LogGrid::ShownRowsChanged, [this] { rowsChanged = Clock::now(); });
         for (int n = 0; n < GridColumnCount; ++n)
             if (!grid->ViewAction(n)->isChecked()) grid->ViewAction(n)->trigger();
         for (const char* key : {"StopWEA", "StartWEA"})
@@ -113,14 +120,16 @@ struct Window {
         QApplication::processEvents();
     }
 
-    // Runs `step` and handles events until the grid has painted; returns the seconds it took.
+    // Runs `step` and handles events until the grid has painted after it; returns the seconds it
+    // took. Paints during the step (the grid while a progress window is up) do not count.
     double Timed(const std::function<void()>& step) {
-        gridPaint.Reset();
         const auto start = Clock::now();
         step();
-        const bool painted = gridPaint.Wait();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        return painted ? seconds : -1;
+        gridPaint.Reset();
+        const bool done = gridPaint.Wait();
+        painted = Clock::now();
+        const double seconds = std::chrono::duration<double>(painted - start).count();
+        return done ? seconds : -1;
     }
 
     void Load() {
@@ -147,7 +156,7 @@ Window& TheWindow() {
 // The loaded window, or an error for the benchmark.
 Window* LoadedWindow(benchmark::State& state) {
     Window& window = TheWindow();
-    if (!window.loaded) window.Load();
+    if (!window.loaded) window.Timed([&] { window.Load(); });  // laid out and painted
     if (!window.loaded) {
         state.SkipWithError("load failed");
         return nullptr;
@@ -164,15 +173,27 @@ bool Record(benchmark::State& state, double seconds) {
     return true;
 }
 
+// The grid's share of the last timed step: from its new rows to their paint (row layout and
+// paint), in milliseconds. Reported as the counter "grid_ms", averaged over the iterations.
+double GridShare(const Window& window) {
+    return std::chrono::duration<double, std::milli>(window.painted - window.rowsChanged).count();
+}
+void ReportGridShare(benchmark::State& state, double sumMs) {
+    state.counters["grid_ms"] = benchmark::Counter(sumMs, benchmark::Counter::kAvgIterations);
+}
+
 // ---- the core and the model alone -----------------------------------------------------------
 
+// The core's load of the file into a new table, freed again; false when it failed.
+bool CoreLoad() {
+    LogTable table;
+    ModuleIdentity identity;
+    return LoadLogFile(Data().path, table, identity, MainTexts()).rowsLoaded == MillionRows;
+}
+
 void BM_CoreLoad(benchmark::State& state) {
-    for (auto _ : state) {
-        LogTable table;
-        ModuleIdentity identity;
-        if (LoadLogFile(Data().path, table, identity, MainTexts()).rowsLoaded != MillionRows)
-            state.SkipWithError("load failed");
-    }
+    for (auto _ : state)
+        if (!CoreLoad()) state.SkipWithError("load failed");
 }
 
 // The model of the grid over the window's table, without a view.
@@ -233,13 +254,26 @@ void BM_ModelGroupAndClear(benchmark::State& state) {
 
 // ---- the window -----------------------------------------------------------------------------
 
-// "Öffnen" after its dialog: progress window, load, the grid attached and painted.
+// "Öffnen" after its dialog: progress window, load, the grid attached and painted. Each iteration
+// also runs the core's load just before (not in the figure), so that the counter x_core, the
+// window's time over the core's, compares the two under the same load of the machine.
 void BM_WindowLoad(benchmark::State& state) {
     Window& window = TheWindow();
+    double gridMs = 0;
+    double windowSeconds = 0;
+    double coreSeconds = 0;
     for (auto _ : state) {
-        if (!Record(state, window.Timed([&] { window.Load(); }))) return;
+        const auto coreStart = Clock::now();
+        if (!CoreLoad()) state.SkipWithError("load failed");
+        coreSeconds += std::chrono::duration<double>(Clock::now() - coreStart).count();
+        const double seconds = window.Timed([&] { window.Load(); });
+        if (!Record(state, seconds)) return;
         if (!window.loaded) state.SkipWithError("load failed");
+        windowSeconds += seconds;
+        gridMs += GridShare(window);
     }
+    ReportGridShare(state, gridMs);
+    if (coreSeconds > 0) state.counters["x_core"] = windowSeconds / coreSeconds;
 }
 
 // One click on a column header; the clicks alternate between ascending and descending.
@@ -247,8 +281,12 @@ void BM_WindowHeaderClick(benchmark::State& state) {
     Window* window = LoadedWindow(state);
     if (!window) return;
     const int column = int(state.range(0));
-    for (auto _ : state)
+    double gridMs = 0;
+    for (auto _ : state) {
         if (!Record(state, window->Timed([&] { window->ClickHeader(column); }))) return;
+        gridMs += GridShare(*window);
+    }
+    ReportGridShare(state, gridMs);
     state.SetLabel(ViewColumns::Name(column).toStdString());
     window->grid->SortByColumn(-1, Qt::AscendingOrder);
 }
@@ -261,6 +299,7 @@ void BM_WindowFilter(benchmark::State& state) {
     const int column = ViewColumns::Ereignis;
     const int step = int(state.range(0));
     const char* const labels[] = {"open drop-down", "tick + OK", "clear in filter bar"};
+    double gridMs = 0;
     for (auto _ : state) {
         QElapsedTimer opened;
         opened.start();
@@ -294,6 +333,7 @@ void BM_WindowFilter(benchmark::State& state) {
             if (button->isDefault()) ok = button;
         const double applySeconds =
             window->Timed([&] { ok ? QTest::mouseClick(ok, Qt::LeftButton) : popup->Accept(); });
+        const double applyGridMs = GridShare(*window);
         if (window->grid->Model()->ShownRows().size() >= size_t(MillionRows)) {
             state.SkipWithError("the filter did not apply");
             return;
@@ -302,7 +342,9 @@ void BM_WindowFilter(benchmark::State& state) {
             [&] { QTest::mouseClick(window->grid->FilterBar()->ClearButton(), Qt::LeftButton); });
         const double seconds[] = {openSeconds, applySeconds, clearSeconds};
         if (!Record(state, seconds[step])) return;
+        if (step > 0) gridMs += step == 1 ? applyGridMs : GridShare(*window);
     }
+    if (step > 0) ReportGridShare(state, gridMs);
     state.SetLabel(labels[step]);
 }
 
@@ -313,6 +355,7 @@ void BM_WindowGroup(benchmark::State& state) {
     const int column = int(state.range(0));
     const bool ungroup = state.range(1) != 0;
     GridGroupByBox* box = window->grid->GroupByBox();
+    double gridMs = 0;
     for (auto _ : state) {
         const double groupSeconds = window->Timed([&] {
             QMimeData mime;
@@ -321,6 +364,7 @@ void BM_WindowGroup(benchmark::State& state) {
             // What the box's drop event does (a drag cannot run without a window system).
             box->HandleDrop(&mime, box->rect().center());
         });
+        const double groupGridMs = GridShare(*window);
         if (window->grid->Model()->GroupColumns().empty()) {
             state.SkipWithError("not grouped");
             return;
@@ -332,8 +376,20 @@ void BM_WindowGroup(benchmark::State& state) {
             return;
         }
         if (!Record(state, ungroup ? ungroupSeconds : groupSeconds)) return;
+        gridMs += ungroup ? GridShare(*window) : groupGridMs;
     }
+    ReportGridShare(state, gridMs);
     state.SetLabel(ViewColumns::Name(column).toStdString() + (ungroup ? " ungroup" : " group"));
+}
+
+// The item view's own layout of the shown rows (one entry per row, a million of them), as it runs
+// after every step that gives the grid new rows: the floor of a load, a filter or an ungroup.
+void BM_WindowRowLayout(benchmark::State& state) {
+    Window* window = LoadedWindow(state);
+    if (!window) return;
+    GridView* view = window->grid->View();
+    for (auto _ : state) view->doItemsLayout();
+    state.counters["rows"] = double(window->grid->ShownRowCount());
 }
 
 // Ctrl+End and Ctrl+Home in the grid, alternating.
@@ -342,11 +398,11 @@ void BM_WindowScrollToEnd(benchmark::State& state) {
     if (!window) return;
     GridView* view = window->grid->View();
     view->setFocus();
-    bool end = true;
     for (auto _ : state) {
+        // To the other end from where the grid is (each run of the benchmark starts anew).
+        const bool end = view->verticalScrollBar()->value() == 0;
         const double seconds = window->Timed(
             [&] { QTest::keyClick(view, end ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier); });
-        end = !end;
         if (!Record(state, seconds)) return;
     }
 }
@@ -400,6 +456,7 @@ BENCHMARK(BM_WindowGroup)
     ->ArgsProduct({{ColDatum, ColWEA}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+BENCHMARK(BM_WindowRowLayout)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowScrollToEnd)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_WindowMarking)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_WindowLanguage)->Unit(benchmark::kMillisecond)->UseManualTime();

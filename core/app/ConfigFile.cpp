@@ -114,15 +114,18 @@ void ReadKeys(const IniFile& ini, AppSettings& s, WindowSettings& w) {
     s.NachweisJahresgrenze = year >= 1 && year <= 366 * 24 ? int(year) : 8;
 }
 
-void ReadStartup(const QString& programDir, AppSettings& settings, WindowSettings& window) {
+bool ReadStartup(const QString& programDir, AppSettings& settings, WindowSettings& window,
+                 QString* error) {
     IniFile ini(PathIn(programDir));
+    bool saved = true;
     if (ini.ReadInteger(QStringLiteral("Update"), QStringLiteral("UpdateInstalliert"), 0) == 1) {
         AfterUpdateInstalled(programDir);
         ini.Load(PathIn(programDir));
         ini.WriteInteger(QStringLiteral("Update"), QStringLiteral("UpdateInstalliert"), 0);
-        ini.Save();
+        saved = ini.Save(error);
     }
     ReadKeys(ini, settings, window);
+    return saved;
 }
 
 void WriteKeys(IniFile& ini, const AppSettings& s, const WindowSettings& w, bool maximised) {

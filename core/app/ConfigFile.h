@@ -12,8 +12,11 @@ QString FileName();  // "Config.ini"
 QString PathIn(const QString& programDir);
 
 // Start-up: runs the settings hand-over when Update/UpdateInstalliert is 1 (then writes 0 and
-// saves), then reads every main-window key. A missing file or key gives the defaults.
-void ReadStartup(const QString& programDir, AppSettings& settings, WindowSettings& window);
+// saves), then reads every main-window key. A missing file or key gives the defaults. False
+// (with the reason in `error`) when the reset flag could not be saved; the settings are read
+// all the same and the file before stays as it was.
+bool ReadStartup(const QString& programDir, AppSettings& settings, WindowSettings& window,
+                 QString* error = nullptr);
 // Reads only the keys (no hand-over); used by ReadStartup and by tests.
 void ReadKeys(const IniFile& ini, AppSettings& settings, WindowSettings& window);
 

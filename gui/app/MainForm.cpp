@@ -51,6 +51,7 @@
 #include "gui/widgets/FileDialog.h"
 #include "gui/widgets/KeepMenuOpen.h"
 #include "gui/widgets/MessageDialog.h"
+#include "gui/widgets/SettingsSaveMessage.h"
 #include "gui/widgets/TranslationApplier.h"
 
 namespace {
@@ -366,7 +367,10 @@ void TMainForm::CreateCentralArea() {
 
 void TMainForm::FormCreate() {
     WindowSettings window;
-    ConfigFile::ReadStartup(SettingsDir(), session_.Settings(), window);
+    // A flag reset that could not be saved is told once the window shows.
+    QString reason;
+    if (!ConfigFile::ReadStartup(SettingsDir(), session_.Settings(), window, &reason))
+        startupSaveFailure_ = reason;
     // An unknown language code is taken as German and stored as such at close.
     if (TranslationTable::LanguageIndex(session_.Settings().Sprache) < 0)
         session_.Settings().Sprache = QStringLiteral("de");
@@ -461,6 +465,11 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
+    if (startupSaveFailure_) {
+        SettingsSaveMessage::Show(this, session_.Settings().Sprache,
+                                  ConfigFile::PathIn(SettingsDir()), *startupSaveFailure_);
+        startupSaveFailure_.reset();
+    }
     session_.SetDebugMode(false);
     const QString first = arguments_.value(0);
     if (first == QLatin1String("/debug")) {
@@ -503,15 +512,9 @@ void TMainForm::FormClose() {
         recent_.Write(ini);
         saved = ini.Save(&reason);
     }
-    if (!saved) {
-        // The settings of this run are lost, the file before them is kept: say so.
-        TranslationTable saveTexts(QStringLiteral("TSpeichernProgressForm"));
-        saveTexts.SetLanguage(session_.Settings().Sprache);
-        MessageDialog::Show(this, saveTexts, QMessageBox::Warning,
-                            saveTexts.Lookup(QStringLiteral("strCaption_1")),
-                            saveTexts.Lookup(QStringLiteral("strMsg_1")) + QStringLiteral("\n") +
-                                ConfigFile::PathIn(SettingsDir()) + QStringLiteral("\n") + reason);
-    }
+    if (!saved)
+        SettingsSaveMessage::Show(this, session_.Settings().Sprache,
+                                  ConfigFile::PathIn(SettingsDir()), reason);
     session_.RawRecordLines().clear();
     session_.RawTraceLines().clear();
 }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "core/app/AppSettings.h"
 #include "core/app/LogTable.h"
@@ -126,6 +127,8 @@ private:
     QPushButton* bitBtnProAuslesen_ = nullptr;
     QLabel* imageLogo_ = nullptr;
     QTimer* startupTimer_ = nullptr;
+    // Why the start could not save Config.ini; told once the window shows.
+    std::optional<QString> startupSaveFailure_;
     QMenu* menuDatei_ = nullptr;
     QMenu* menuAnsicht_ = nullptr;
     QMenu* menuProtokolle_ = nullptr;

@@ -24,6 +24,7 @@
 #include "gui/report/TVorschauForm.h"
 #include "gui/widgets/FileDialog.h"
 #include "gui/widgets/MessageDialog.h"
+#include "gui/widgets/SettingsSaveMessage.h"
 #include "gui/widgets/TranslationApplier.h"
 
 namespace {
@@ -249,14 +250,8 @@ void TDruckenForm::done(int result) {
         PageWidthRule::WritePrintRows(ini, Checked());
         settings_.Write(ini);
         QString reason;
-        if (!ini.Save(&reason)) {
-            TranslationTable saveTexts(QStringLiteral("TSpeichernProgressForm"));
-            saveTexts.SetLanguage(session_.Language());
-            MessageDialog::Show(this, saveTexts, QMessageBox::Warning,
-                                saveTexts.Lookup(QStringLiteral("strCaption_1")),
-                                saveTexts.Lookup(QStringLiteral("strMsg_1")) + u'\n' +
-                                    ConfigPath() + u'\n' + reason);
-        }
+        if (!ini.Save(&reason))
+            SettingsSaveMessage::Show(this, session_.Language(), ConfigPath(), reason);
     }
     QDialog::done(result);
 }

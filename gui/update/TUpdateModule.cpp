@@ -22,6 +22,7 @@
 #include "core/update/UpdateDownload.h"
 #include "gui/update/TUpdatesVorhandenForm.h"
 #include "gui/widgets/MessageDialog.h"
+#include "gui/widgets/SettingsSaveMessage.h"
 #include "gui/widgets/WorkerThread.h"
 
 namespace {
@@ -34,11 +35,12 @@ public:
 };
 
 // The next start removes the downloaded installer (AfterUpdateInstalled); the package
-// installer cannot reach this user's settings itself.
-void MarkUpdateHandedOver() {
+// installer cannot reach this user's settings itself. False (with the reason) when the flag
+// could not be saved.
+bool MarkUpdateHandedOver(QString* error) {
     IniFile ini(ConfigFile::PathIn(ProgramDir()));
     ini.WriteInteger(QStringLiteral("Update"), QStringLiteral("UpdateInstalliert"), 1);
-    ini.Save();
+    return ini.Save(error);
 }
 
 }  // namespace
@@ -208,7 +210,9 @@ void TUpdateModule::InstallUpdate() {
         if (!silentCheck_) ShowMessage(QStringLiteral("MsgBox_Text_004"));
         return;
     }
-    MarkUpdateHandedOver();
+    if (QString reason; !MarkUpdateHandedOver(&reason))
+        SettingsSaveMessage::Show(window_, session_.Language(), ConfigFile::PathIn(ProgramDir()),
+                                  reason);
     // Closing the main window saves the settings and ends the program.
     if (window_) QMetaObject::invokeMethod(window_, &QWidget::close, Qt::QueuedConnection);
 }

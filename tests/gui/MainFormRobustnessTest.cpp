@@ -7,6 +7,7 @@
 
 #include "core/app/IniFile.h"
 #include "core/app/Session.h"
+#include "core/app/TranslationTable.h"
 #include "gui/app/MainForm.h"
 #include "gui/report/TDruckenForm.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -93,5 +94,38 @@ TEST(WindowShutdown, ConfigIniOnAFullDiskIsReportedAndKept) {
         }
         EXPECT_EQ(TestSupport::ReadFile(disk.FilePath("Config.ini")), old);
         qputenv("ORVANE4_HOME", home);
+    }
+}
+
+// The flag an update leaves in Config.ini is reset at the next start; on a full disk the window
+// tells so in the user's language once it shows, and the file before stays as it was.
+TEST(WindowStartup, UpdateFlagResetOnAFullDiskIsReportedAndKept) {
+    for (const char* language : {"de", "uk", "dk"}) {
+        SCOPED_TRACE(language);
+        FullDisk disk;
+        REQUIRE_FULL_DISK(disk);
+        const TestSupport::ScopedEnvironment home("ORVANE4_HOME", disk.Path());
+        const QByteArray old =
+            QByteArray("[Update]\r\nUpdateInstalliert=1\r\n[Sprache]\r\nSprache=") + language +
+            "\r\n";
+        ASSERT_TRUE(TestSupport::WriteFile(disk.FilePath("Config.ini"), old));
+        disk.Fill();
+        TranslationTable texts(QStringLiteral("TSpeichernProgressForm"));
+        texts.SetLanguage(QString::fromLatin1(language));
+        MessageWatcher watcher;
+        TMainForm form({QStringLiteral("/debug")});
+        EXPECT_TRUE(watcher.Messages().empty());  // not before the window is there
+        form.show();
+        ASSERT_TRUE(GuiTest::WaitUntil([&] { return !watcher.Messages().empty(); }, 5000));
+        const auto& message = watcher.Messages()[0];
+        EXPECT_EQ(message.icon, QMessageBox::Warning);
+        EXPECT_EQ(message.caption, texts.Lookup(QStringLiteral("strCaption_1")));
+        EXPECT_TRUE(message.text.startsWith(texts.Lookup(QStringLiteral("strMsg_1"))));
+        EXPECT_TRUE(message.text.contains(disk.FilePath("Config.ini")));
+        EXPECT_TRUE(message.text.contains(QStringLiteral("No space left on device")));
+        EXPECT_EQ(form.Language(), QString::fromLatin1(language));
+        form.close();  // the save at close fails too, and says so
+        EXPECT_EQ(watcher.Messages().size(), 2u);
+        EXPECT_EQ(TestSupport::ReadFile(disk.FilePath("Config.ini")), old);
     }
 }

@@ -20,4 +20,18 @@ struct ProcessResult {
 // Runs a program to its end (at most timeoutMs) with optional standard input.
 ProcessResult Run(const QString& program, const QStringList& args, int timeoutMs = 60000,
                   const QByteArray& input = {});
+
+// While alive, the environment variable `name` holds `value`; the old value comes back after.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QString& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool wasSet_;
+};
 }  // namespace TestSupport

@@ -21,6 +21,7 @@
 #include "core/app/SettingsHandOver.h"
 #include "gui/update/TUpdateModule.h"
 #include "gui/update/TUpdatesVorhandenForm.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestSupport.h"
 #include "tests/update/TestUpdateServer.h"
 
@@ -204,6 +205,30 @@ TEST_F(UpdateModuleTest, NeinDownloadsNothingJaHandsOverTheVerifiedInstaller) {
     // The next start removes the installer again.
     AfterUpdateInstalled(ProgramDir());
     EXPECT_FALSE(QFile::exists(launched_[0]));
+}
+
+// The hand-over flag cannot be kept on a full disk: the installer still runs and the program
+// closes, but the user is told in their language, and Config.ini stays as it was.
+TEST_F(UpdateModuleTest, HandOverFlagOnAFullDiskIsReportedAndKept) {
+    ASSERT_TRUE(server_->PutUpdateInfo(QStringLiteral("4.1.6.0"), path_));
+    FullDisk disk;
+    REQUIRE_FULL_DISK(disk);
+    const QByteArray old = TestSupport::ReadFile(QDir(ProgramDir()).filePath("Config.ini"));
+    ASSERT_TRUE(TestSupport::WriteFile(disk.FilePath("Config.ini"), old));
+    const TestSupport::ScopedEnvironment home("ORVANE4_HOME", disk.Path());
+    disk.Fill();
+    session_.Settings().Sprache = QStringLiteral("dk");
+    ASSERT_TRUE(Check(false, "BitBtnJa"));
+    ASSERT_EQ(launched_.size(), 1);
+    EXPECT_FALSE(window_.isVisible());
+    ASSERT_EQ(answers_->Messages.size(), 1);
+    const QString message = answers_->Messages[0];
+    EXPECT_TRUE(
+        message.startsWith(Text("TSpeichernProgressForm", "strMsg_1", QStringLiteral("dk"))));
+    EXPECT_TRUE(message.contains(disk.FilePath("Config.ini")));
+    EXPECT_TRUE(message.contains(QStringLiteral("No space left on device")));
+    EXPECT_EQ(TestSupport::ReadFile(disk.FilePath("Config.ini")), old);
+    QFile::remove(launched_[0]);  // no next start removes it here
 }
 
 TEST_F(UpdateModuleTest, RefusedSignatureDeletesAndTellsTheUser) {
