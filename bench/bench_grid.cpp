@@ -17,7 +17,6 @@
 #include "core/view/LogFilterParser.h"
 #include "core/view/LogView.h"
 #include "core/view/ViewColumns.h"
-#include "gui/grid/GridView.h"
 #include "gui/grid/LogGrid.h"
 #include "gui/grid/LogGridModel.h"
 #include "gui/grid/RowMarking.h"

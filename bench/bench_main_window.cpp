@@ -31,12 +31,13 @@
 #include "core/logfile/LogFileWriter.h"
 #include "core/view/ViewColumns.h"
 #include "gui/app/MainForm.h"
+#include "gui/grid/FlatView.h"
 #include "gui/grid/GridFilterBar.h"
 #include "gui/grid/GridFilterListModel.h"
 #include "gui/grid/GridFilterPopup.h"
 #include "gui/grid/GridGroupByBox.h"
 #include "gui/grid/GridHeaderView.h"
-#include "gui/grid/GridView.h"
+#include "gui/grid/GroupView.h"
 #include "gui/grid/LogGrid.h"
 #include "gui/grid/LogGridModel.h"
 
@@ -70,10 +71,12 @@ File& Data() {
     return file;
 }
 
-// Notes every paint of a widget.
+// Notes every paint of some widgets.
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    explicit PaintWatch(std::initializer_list<QWidget*> widgets) {
+        for (QWidget* widget : widgets) widget->installEventFilter(this);
+    }
     void Reset() { painted_ = false; }
     // Handles events until the widget has painted since Reset(); false after a minute without.
     bool Wait() {
@@ -98,7 +101,7 @@ private:
 struct Window {
     TMainForm form{{QStringLiteral("/debug")}};
     LogGrid* grid = form.Grid();
-    PaintWatch gridPaint{grid->View()->viewport()};
+    PaintWatch gridPaint{grid->Flat()->viewport(), grid->Grouped()->viewport()};
     bool loaded = false;
     // When the grid last took new rows (attached, filtered, sorted, grouped) and when the last
     // timed step had painted: what lies between is the grid's own share of a step.
@@ -310,7 +313,7 @@ void BM_WindowFilter(benchmark::State& state) {
             state.SkipWithError("no filter drop-down");
             return;
         }
-        PaintWatch popupPaint(popup->List()->viewport());
+        PaintWatch popupPaint{popup->List()->viewport()};
         popupPaint.Wait();
         const double openSeconds = opened.nsecsElapsed() / 1e9;
 
@@ -382,12 +385,13 @@ void BM_WindowGroup(benchmark::State& state) {
     state.SetLabel(ViewColumns::Name(column).toStdString() + (ungroup ? " ungroup" : " group"));
 }
 
-// The item view's own layout of the shown rows (one entry per row, a million of them), as it runs
-// after every step that gives the grid new rows: the floor of a load, a filter or an ungroup.
+// The shown item view's own layout of the shown rows (the grouped view keeps an entry per row, the
+// flat one nothing per row), as it runs after every step that gives the grid new rows: the floor
+// of a load, a filter or an ungroup.
 void BM_WindowRowLayout(benchmark::State& state) {
     Window* window = LoadedWindow(state);
     if (!window) return;
-    GridView* view = window->grid->View();
+    QAbstractItemView* view = window->grid->View();
     for (auto _ : state) view->doItemsLayout();
     state.counters["rows"] = double(window->grid->ShownRowCount());
 }
@@ -396,7 +400,7 @@ void BM_WindowRowLayout(benchmark::State& state) {
 void BM_WindowScrollToEnd(benchmark::State& state) {
     Window* window = LoadedWindow(state);
     if (!window) return;
-    GridView* view = window->grid->View();
+    QAbstractItemView* view = window->grid->View();
     view->setFocus();
     for (auto _ : state) {
         // To the other end from where the grid is (each run of the benchmark starts anew).

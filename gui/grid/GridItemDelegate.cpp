@@ -1,11 +1,68 @@
 #include "gui/grid/GridItemDelegate.h"
 
+#include <QPainter>
+#include <QStyle>
+
 GridItemDelegate::GridItemDelegate(QWidget* view) : QStyledItemDelegate(view), view_(view) {}
+
+bool GridItemDelegate::ShowsSelection(const QStyleOptionViewItem& option) const {
+    return (option.state & QStyle::State_Selected) && view_->hasFocus();
+}
 
 void GridItemDelegate::initStyleOption(QStyleOptionViewItem* option,
                                        const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     option->state &= ~QStyle::State_HasFocus;
-    if (!view_->hasFocus()) option->state &= ~QStyle::State_Selected;
+    if (!ShowsSelection(*option)) option->state &= ~QStyle::State_Selected;
     if (option->state & QStyle::State_Selected) option->backgroundBrush = QBrush();
+}
+
+void GridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const bool selected = ShowsSelection(option);
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                               : QPalette::Inactive;
+    if (selected) {
+        painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    } else if (const QVariant marking = index.data(Qt::BackgroundRole); marking.isValid()) {
+        painter->fillRect(option.rect, marking.value<QBrush>());
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty()) return;
+    // The text margins of a styled cell, so that both views and earlier pictures line up.
+    const int margin =
+        view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+    const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+    const QFontMetrics& metrics = option.fontMetrics;
+    const QString shown = metrics.horizontalAdvance(text) > area.width()
+                              ? metrics.elidedText(text, Qt::ElideRight, area.width())
+                              : text;
+    const QVariant alignment = index.data(Qt::TextAlignmentRole);
+    const int flags = (alignment.isValid() ? alignment.toInt() : int(Qt::AlignLeft)) |
+                      Qt::AlignVCenter | Qt::TextSingleLine;
+    QColor colour =
+        option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    if (!selected)
+        if (const QVariant pen = index.data(Qt::ForegroundRole); pen.isValid())
+            colour = pen.value<QBrush>().color();
+    painter->save();
+    painter->setFont(option.font);
+    painter->setPen(colour);
+    painter->drawText(area, flags, shown);
+    painter->restore();
+}
+
+int GridItemDelegate::RowHeight() const {
+    // As the style sizes a cell of one line of text (what a tree view takes as its row height).
+    QStyleOptionViewItem option;
+    option.initFrom(view_);
+    option.font = view_->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("0");
+    option.displayAlignment = Qt::AlignCenter;
+    return view_->style()
+        ->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view_)
+        .height();
 }

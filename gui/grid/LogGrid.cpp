@@ -14,11 +14,12 @@
 #include "core/app/ProgramDir.h"
 #include "core/app/TranslationTable.h"
 #include "core/view/ViewColumns.h"
+#include "gui/grid/FlatView.h"
 #include "gui/grid/GridFilterBar.h"
 #include "gui/grid/GridFilterPopup.h"
 #include "gui/grid/GridGroupByBox.h"
 #include "gui/grid/GridHeaderView.h"
-#include "gui/grid/GridView.h"
+#include "gui/grid/GroupView.h"
 #include "gui/grid/LogGridModel.h"
 #include "gui/widgets/KeepMenuOpen.h"
 
@@ -65,21 +66,30 @@ LogGrid::LogGrid(LogTable* table, QWidget* parent)
     : QWidget(parent),
       table_(table),
       model_(new LogGridModel(table, this)),
-      view_(new GridView(this)),
-      header_(new GridHeaderView(view_)),
+      flat_(new FlatView(this)),
+      grouped_(new GroupView(this)),
+      flatHeader_(new GridHeaderView(flat_)),
+      groupedHeader_(new GridHeaderView(grouped_)),
       groupByBox_(new GridGroupByBox(this)),
       filterBar_(new GridFilterBar(this)) {
-    view_->setHeader(header_);
-    view_->setModel(model_);
-    // The header shows a filter as active only while it is in force (not switched off).
-    header_->SetFilteredTest([this](int column) {
-        return model_->IsFilterEnabled() && model_->IsColumnFiltered(column);
-    });
+    flat_->setHorizontalHeader(flatHeader_);
+    grouped_->setHeader(groupedHeader_);
+    // Both views follow the model; the hidden one does no work on its changes (a tree view lays
+    // its rows out only when it is shown).
+    flat_->setModel(model_);
+    grouped_->setModel(model_);
+    grouped_->hide();
     fitted_.fill(true);
     for (int n = 0; n < GridColumnCount; ++n) widths_[size_t(n)] = FittedWidth(n);
-    for (int n = 0; n < ViewColumns::Count; ++n) {
-        if (n < GridColumnCount) header_->resizeSection(n, widths_[size_t(n)]);
-        header_->setSectionHidden(n, true);  // nothing shown until a column entry is ticked
+    for (GridHeaderView* header : Headers()) {
+        // A header shows a filter as active only while it is in force (not switched off).
+        header->SetFilteredTest([this](int column) {
+            return model_->IsFilterEnabled() && model_->IsColumnFiltered(column);
+        });
+        for (int n = 0; n < ViewColumns::Count; ++n) {
+            if (n < GridColumnCount) header->resizeSection(n, widths_[size_t(n)]);
+            header->setSectionHidden(n, true);  // nothing shown until a column entry is ticked
+        }
     }
     groupByBox_->setVisible(false);
     filterBar_->setVisible(false);
@@ -88,25 +98,31 @@ LogGrid::LogGrid(LogTable* table, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(groupByBox_);
-    layout->addWidget(view_, 1);
+    layout->addWidget(flat_, 1);
+    layout->addWidget(grouped_, 1);
     layout->addWidget(filterBar_);
 
     connect(model_, &LogGridModel::modelAboutToBeReset, this, &LogGrid::SaveExpanded);
     // As after a reset: no current row, nothing selected, the scroll position kept.
-    connect(model_, &LogGridModel::RowsAboutToBeReordered, this,
-            [this] { view_->selectionModel()->reset(); });
-    connect(model_, &LogGridModel::ShownRowsChanged, this, &LogGrid::OnShownRowsChanged);
-    connect(header_, &GridHeaderView::SortClicked, this, &LogGrid::OnSortClicked);
-    connect(header_, &GridHeaderView::FilterButtonClicked, this,
-            [this](int column) { ShowFilterPopup(column); });
-    connect(header_, &GridHeaderView::UngroupDropped, this, &LogGrid::UngroupColumn);
-    connect(header_, &GridHeaderView::ContextMenuRequested, this, &LogGrid::OnHeaderMenu);
-    connect(header_, &QHeaderView::sectionResized, this, [this](int n, int, int size) {
-        if (n >= GridColumnCount || size <= 0 || header_->isSectionHidden(n)) return;
-        // Our own resizes set widths_ first; any other one is the user's choice.
-        if (size != widths_[size_t(n)]) fitted_[size_t(n)] = false;
-        widths_[size_t(n)] = size;
+    connect(model_, &LogGridModel::RowsAboutToBeReordered, this, [this] {
+        flat_->selectionModel()->reset();
+        grouped_->selectionModel()->reset();
     });
+    connect(model_, &LogGridModel::ShownRowsChanged, this, &LogGrid::OnShownRowsChanged);
+    for (GridHeaderView* header : Headers()) {
+        connect(header, &GridHeaderView::SortClicked, this, &LogGrid::OnSortClicked);
+        connect(header, &GridHeaderView::FilterButtonClicked, this,
+                [this](int column) { ShowFilterPopup(column); });
+        connect(header, &GridHeaderView::UngroupDropped, this, &LogGrid::UngroupColumn);
+        connect(header, &GridHeaderView::ContextMenuRequested, this, &LogGrid::OnHeaderMenu);
+        connect(header, &QHeaderView::sectionResized, this, [this, header](int n, int, int size) {
+            if (n >= GridColumnCount || size <= 0 || header->isSectionHidden(n)) return;
+            // Our own resizes set widths_ first; any other one is the user's choice.
+            if (size != widths_[size_t(n)]) fitted_[size_t(n)] = false;
+            widths_[size_t(n)] = size;
+            ResizeSection(n, size);  // the other view's header keeps in step
+        });
+    }
     connect(groupByBox_, &GridGroupByBox::GroupRequested, this, &LogGrid::GroupByColumn);
     connect(groupByBox_, &GridGroupByBox::UngroupRequested, this, &LogGrid::UngroupColumn);
     connect(filterBar_, &GridFilterBar::ClearClicked, this, &LogGrid::ClearFilter);
@@ -124,13 +140,16 @@ void LogGrid::SetLanguage(const QString& language) {
     UpdateTexts();
     UpdateFilterBar();
     UpdateGroupByBox();
-    view_->viewport()->update();
+    flat_->viewport()->update();
+    grouped_->viewport()->update();
 }
 
 void LogGrid::UpdateTexts() {
     TranslationTable texts(QStringLiteral("LogGrid"));
     texts.SetLanguage(language_);
-    view_->SetEmptyHint(texts.Lookup(QStringLiteral("strHinweisKeineSpalten")));
+    const QString hint = texts.Lookup(QStringLiteral("strHinweisKeineSpalten"));
+    flat_->SetEmptyHint(hint);
+    grouped_->SetEmptyHint(hint);
     groupByBox_->SetHint(localizer_.Get(GridLocalizer::GroupByBoxHint));
     filterBar_->SetTexts(localizer_.Get(GridLocalizer::FilterBarClear),
                          localizer_.Get(GridLocalizer::FilterBarEnable),
@@ -160,11 +179,9 @@ void LogGrid::AttachTable() {
 void LogGrid::MakeFirstRowCurrent() {
     if (model_->ShownRows().empty()) return;
     const QModelIndex first = model_->IndexOfShownRow(0);
-    if (first.parent().isValid()) {
-        for (QModelIndex p = first.parent(); p.isValid(); p = p.parent()) view_->expand(p);
-    }
-    view_->setCurrentIndex(first);
-    view_->scrollTo(first);
+    for (QModelIndex p = first.parent(); p.isValid(); p = p.parent()) grouped_->expand(p);
+    View()->setCurrentIndex(first);
+    View()->scrollTo(first);
 }
 
 void LogGrid::ClearFilter() {
@@ -184,10 +201,37 @@ qsizetype LogGrid::ShownRowCount() const {
     return qsizetype(model_->ShownRows().size());
 }
 
+QAbstractItemView* LogGrid::View() const {
+    return grouped_->isHidden() ? static_cast<QAbstractItemView*>(flat_) : grouped_;
+}
+
+GridHeaderView* LogGrid::Header() const {
+    return grouped_->isHidden() ? flatHeader_ : groupedHeader_;
+}
+
+bool LogGrid::AnyColumnShown() const {
+    return flat_->AnyColumnShown();
+}
+
+void LogGrid::ShowFittingView() {
+    const bool grouped = !model_->GroupColumns().empty();
+    grouped_->setRootIsDecorated(grouped);
+    if (grouped == !grouped_->isHidden()) return;
+    QAbstractItemView* shown = grouped ? static_cast<QAbstractItemView*>(grouped_) : flat_;
+    QAbstractItemView* hidden = grouped ? static_cast<QAbstractItemView*>(flat_) : grouped_;
+    const bool focus = hidden->hasFocus();
+    const int offset = hidden->horizontalScrollBar()->value();
+    shown->show();
+    hidden->hide();
+    shown->horizontalScrollBar()->setValue(offset);
+    if (focus) shown->setFocus();
+}
+
 void LogGrid::OnShownRowsChanged() {
-    view_->setRootIsDecorated(!model_->GroupColumns().empty());
+    ShowFittingView();
     RestoreExpanded();
-    header_->SetSortShown(model_->SortColumn(), model_->SortOrder());
+    for (GridHeaderView* header : Headers())
+        header->SetSortShown(model_->SortColumn(), model_->SortOrder());
     UpdateFilterBar();
     UpdateGroupByBox();
     Q_EMIT ShownRowsChanged();
@@ -216,7 +260,7 @@ void LogGrid::ApplySettings(const WindowSettings& settings) {
         fitted_[size_t(n)] = stored <= 0 || stored == defaultWidth;
         widths_[size_t(n)] = fitted_[size_t(n)] ? FittedWidth(n) : stored;
         SetColumnVisible(n, settings.Colums[size_t(n)]);
-        header_->resizeSection(n, widths_[size_t(n)]);
+        ResizeSection(n, widths_[size_t(n)]);
     }
     const auto& all = RowMarkingsInTestOrder();
     for (int i = 0; i < RowMarkingCount; ++i) {
@@ -239,12 +283,13 @@ void LogGrid::StoreSettings(WindowSettings& settings) const {
 
 void LogGrid::SetColumnVisible(int n, bool visible) {
     if (n < 0 || n >= GridColumnCount) return;
-    if (visible != !header_->isSectionHidden(n)) {
+    if (visible != IsColumnVisible(n)) {
         const int width = widths_[size_t(n)];  // showing restores the old size first
-        header_->setSectionHidden(n, !visible);
+        for (GridHeaderView* header : Headers()) header->setSectionHidden(n, !visible);
         widths_[size_t(n)] = width;
-        if (visible) header_->resizeSection(n, width);
-        view_->viewport()->update();
+        if (visible) ResizeSection(n, width);
+        flat_->viewport()->update();
+        grouped_->viewport()->update();
     }
     if (QAction* action = viewActions_[size_t(n)]) {
         const QSignalBlocker block(action);
@@ -253,14 +298,19 @@ void LogGrid::SetColumnVisible(int n, bool visible) {
 }
 
 bool LogGrid::IsColumnVisible(int n) const {
-    return n >= 0 && n < GridColumnCount && !header_->isSectionHidden(n);
+    return n >= 0 && n < GridColumnCount && !flatHeader_->isSectionHidden(n);
+}
+
+void LogGrid::ResizeSection(int n, int width) {
+    for (GridHeaderView* header : Headers())
+        if (header->sectionSize(n) != width) header->resizeSection(n, width);
 }
 
 void LogGrid::SetColumnWidth(int n, int width) {
     if (n < 0 || n >= GridColumnCount || width <= 0) return;
     fitted_[size_t(n)] = false;
     widths_[size_t(n)] = width;
-    if (IsColumnVisible(n)) header_->resizeSection(n, width);
+    if (IsColumnVisible(n)) ResizeSection(n, width);
 }
 
 int LogGrid::ColumnWidth(int n) const {
@@ -273,21 +323,21 @@ int LogGrid::FittedWidth(int n) const {
         "000000",    "00.00.0000",    "00:00:00", "00",       "00",         "00:00:00",
         "000:00:00", "00,0 mm/h",     "100 %",    "00,0 m/s", "00,0 U/min", "000\u00b0",
         "0000 KW",   "-00,0 \u00b0C", "00",       "Stop WEA"};
-    const QFontMetrics captionMetrics(header_->font());
+    const QFontMetrics captionMetrics(flatHeader_->font());
     int caption = 0;
     for (const QString& language : TranslationTable::LanguageCodes())
         caption = std::max(
             caption, captionMetrics.horizontalAdvance(ViewColumns::Caption(n, language).trimmed()));
     const int value =
-        QFontMetrics(view_->font()).horizontalAdvance(QString::fromUtf8(samples[size_t(n)]));
-    return std::max(caption + header_->CaptionReserve(), value + 12);
+        QFontMetrics(flat_->font()).horizontalAdvance(QString::fromUtf8(samples[size_t(n)]));
+    return std::max(caption + flatHeader_->CaptionReserve(), value + 12);
 }
 
 void LogGrid::RefitColumns() {
     for (int n = 0; n < GridColumnCount; ++n) {
         if (!fitted_[size_t(n)]) continue;
         widths_[size_t(n)] = FittedWidth(n);
-        if (IsColumnVisible(n)) header_->resizeSection(n, widths_[size_t(n)]);
+        if (IsColumnVisible(n)) ResizeSection(n, widths_[size_t(n)]);
     }
 }
 
@@ -300,7 +350,7 @@ void LogGrid::SetMarkingEnabled(int index, bool on) {
     if (index < 0 || index >= RowMarkingCount) return;
     model_->Markings().SetEnabled(index, on);
     model_->MarkingsChanged();
-    view_->viewport()->update();
+    View()->viewport()->update();
     if (QAction* action = markingActions_[size_t(index)]) {
         const QSignalBlocker block(action);
         action->setChecked(on);
@@ -378,11 +428,11 @@ void LogGrid::ClearGrouping() {
 }
 
 void LogGrid::ExpandAllGroups() {
-    view_->expandAll();
+    grouped_->expandAll();
 }
 
 void LogGrid::CollapseAllGroups() {
-    view_->collapseAll();
+    grouped_->collapseAll();
     expandedGroups_.clear();
 }
 
@@ -396,7 +446,7 @@ void LogGrid::SaveExpanded() {
     while (!pending.empty()) {
         QModelIndex index = pending.back();
         pending.pop_back();
-        if (!model_->IsGroupIndex(index) || !view_->isExpanded(index)) continue;
+        if (!model_->IsGroupIndex(index) || !grouped_->isExpanded(index)) continue;
         expandedGroups_.push_back(model_->GroupPath(index));
         for (int row = 0; row < model_->rowCount(index); ++row)
             pending.push_back(model_->index(row, 0, index));
@@ -406,7 +456,7 @@ void LogGrid::SaveExpanded() {
 void LogGrid::RestoreExpanded() {
     for (const auto& path : expandedGroups_) {
         const QModelIndex index = model_->GroupIndexOfPath(path);
-        if (index.isValid()) view_->expand(index);
+        if (index.isValid()) grouped_->expand(index);
     }
 }
 
@@ -442,9 +492,10 @@ GridFilterPopup* LogGrid::ShowFilterPopup(int column) {
     auto* popup = new GridFilterPopup(column, std::move(keys), model_->ColumnFilterKeys(column),
                                       textOf, popupTexts, this);
     connect(popup, &GridFilterPopup::Accepted, model_, &LogGridModel::SetColumnFilter);
-    const QRect section(header_->sectionViewportPosition(column), 0, header_->sectionSize(column),
-                        header_->height());
-    popup->Place(QRect(header_->viewport()->mapToGlobal(section.topLeft()), section.size()));
+    const GridHeaderView* header = Header();
+    const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column),
+                        header->height());
+    popup->Place(QRect(header->viewport()->mapToGlobal(section.topLeft()), section.size()));
     popup->show();
     popup->setFocus();
     return popup;

@@ -17,9 +17,11 @@ class QMenu;
 class GridFilterBar;
 class GridFilterPopup;
 class GridGroupByBox;
+class FlatView;
 class GridHeaderView;
-class GridView;
+class GroupView;
 class LogGridModel;
+class QAbstractItemView;
 
 class LogGrid : public QWidget {
     Q_OBJECT
@@ -76,8 +78,13 @@ public:
     GridFilterPopup* ShowFilterPopup(int column);
 
     LogGridModel* Model() const { return model_; }
-    GridView* View() const { return view_; }
-    GridHeaderView* Header() const { return header_; }
+    // The view on screen: the flat one without grouping, the grouped one with it. Both show the
+    // same model and keep their headers' columns, widths and sort arrow in step.
+    QAbstractItemView* View() const;
+    GridHeaderView* Header() const;
+    FlatView* Flat() const { return flat_; }
+    GroupView* Grouped() const { return grouped_; }
+    bool AnyColumnShown() const;
     GridFilterBar* FilterBar() const { return filterBar_; }
     GridGroupByBox* GroupByBox() const { return groupByBox_; }
     const GridLocalizer& Localizer() const { return localizer_; }
@@ -93,6 +100,10 @@ protected:
 
 private:
     void RefitColumns();
+    // Shows the view that fits the grouping (on a change, with the scroll offset and focus).
+    void ShowFittingView();
+    std::array<GridHeaderView*, 2> Headers() const { return {flatHeader_, groupedHeader_}; }
+    void ResizeSection(int n, int width);
     void OnShownRowsChanged();
     void OnSortClicked(int column);
     void OnHeaderMenu(int column, const QPoint& globalPos);
@@ -104,8 +115,10 @@ private:
 
     LogTable* table_;
     LogGridModel* model_;
-    GridView* view_;
-    GridHeaderView* header_;
+    FlatView* flat_;
+    GroupView* grouped_;
+    GridHeaderView* flatHeader_;
+    GridHeaderView* groupedHeader_;
     GridGroupByBox* groupByBox_;
     GridFilterBar* filterBar_;
     GridLocalizer localizer_;

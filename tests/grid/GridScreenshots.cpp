@@ -12,7 +12,7 @@
 #include "core/app/EventCatalogue.h"
 #include "core/app/LogTable.h"
 #include "gui/grid/GridFilterPopup.h"
-#include "gui/grid/GridView.h"
+#include "gui/grid/GroupView.h"
 #include "gui/grid/LogGrid.h"
 #include "gui/grid/LogGridModel.h"
 #include "testlog/LogGenerator.h"
@@ -85,7 +85,7 @@ TEST(GridScreenshots, DISABLED_WriteDocsPictures) {
             15, KeysOfCodes(*model, 15, language, {2, 3, 5, 7, 16, 17, 28, 35, 86, 87}));
         grid.SortByColumn(2, Qt::AscendingOrder);
         grid.GroupByColumn(1);
-        for (int row = 0; row < 3; ++row) grid.View()->expand(model->index(row, 0));
+        for (int row = 0; row < 3; ++row) grid.Grouped()->expand(model->index(row, 0));
         grid.activateWindow();
         grid.View()->setFocus();
         grid.View()->setCurrentIndex(model->index(1, 4, model->index(1, 0)));

@@ -11,19 +11,20 @@
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
 #include "core/app/ProgramDir.h"
+#include "gui/grid/FlatView.h"
 #include "gui/grid/GridFilterBar.h"
 #include "gui/grid/GridFilterListModel.h"
 #include "gui/grid/GridFilterPopup.h"
 #include "gui/grid/GridGroupByBox.h"
 #include "gui/grid/GridHeaderView.h"
-#include "gui/grid/GridItemDelegate.h"
-#include "gui/grid/GridView.h"
+#include "gui/grid/GroupView.h"
 #include "gui/grid/LogGrid.h"
 #include "gui/grid/LogGridModel.h"
 #include "tests/grid/GridTestTable.h"
@@ -52,7 +53,7 @@ void ClickEntry(QMenu& menu, QAction* action) {
 TEST_F(LogGridWidgetTest, FirstStartShowsNoColumnAndPointsToTheViewMenu) {
     grid.ApplySettings(WindowSettings{});
     for (int n = 0; n < GridColumnCount; ++n) EXPECT_FALSE(grid.IsColumnVisible(n));
-    EXPECT_FALSE(grid.View()->AnyColumnShown());
+    EXPECT_FALSE(grid.AnyColumnShown());
     EXPECT_FALSE(grid.IsGroupByBoxVisible());
     WindowSettings stored;
     stored.Colums.fill(true);
@@ -138,38 +139,103 @@ TEST_F(LogGridWidgetTest, MarkingMenuInMenuOrderTranslatesAndColoursAtOnce) {
               QColor(0xD6FFD6));
 }
 
-// Exposes the cell options the delegate hands to the style.
-class ProbeDelegate : public GridItemDelegate {
-public:
-    using GridItemDelegate::GridItemDelegate;
-    QStyleOptionViewItem Option(const QModelIndex& index, bool selected) const {
-        QStyleOptionViewItem option;
-        option.state = QStyle::State_Enabled | QStyle::State_HasFocus;
-        if (selected) option.state |= QStyle::State_Selected;
-        initStyleOption(&option, index);
-        return option;
-    }
-};
+// Paints one cell as the view does, on white, into an image wider than the cell.
+QImage PaintCell(QAbstractItemView* view, const QModelIndex& index, int width, bool selected) {
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = QRect(0, 0, width, 20);
+    option.state |= QStyle::State_HasFocus;
+    if (selected) option.state |= QStyle::State_Selected;
+    QImage image(width + 60, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view->itemDelegate()->paint(&painter, option, index);
+    return image;
+}
 
-TEST_F(LogGridWidgetTest, SelectedRowShowsSelectionOnlyWithFocusAndNoFocusRectangle) {
+// Columns [from, to) of an image that hold ink darker than mid grey.
+bool HasInk(const QImage& image, int from, int to) {
+    for (int x = from; x < to; ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) return true;
+    return false;
+}
+
+TEST_F(LogGridWidgetTest, SelectedRowShowsSelectionOnlyWithFocusAndCellsStayInTheirColumn) {
     grid.SetMarkingEnabled(RowMarkingIndex(QStringLiteral("StartWEA")), true);
     grid.SetColumnVisible(ColWEA, true);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-    ProbeDelegate probe(grid.View());
+    QAbstractItemView* view = grid.View();
     const QModelIndex start = grid.Model()->index(0, ColWEA);
-    grid.View()->clearFocus();
-    QStyleOptionViewItem unfocused = probe.Option(start, true);
-    EXPECT_FALSE(unfocused.state & QStyle::State_Selected);
-    EXPECT_FALSE(unfocused.state & QStyle::State_HasFocus);
-    EXPECT_EQ(unfocused.backgroundBrush.color(), QColor(0xD6FFD6));
+    view->clearFocus();
+    QImage unfocused = PaintCell(view, start, 60, true);
+    EXPECT_EQ(unfocused.pixelColor(1, 1), QColor(0xD6FFD6));  // the marking, no selection
+    EXPECT_TRUE(HasInk(unfocused, 0, 60));                    // "5"
+    // A long text is cut at its column's edge.
+    const QImage narrow = PaintCell(view, grid.Model()->index(0, ColEreignis), 30, false);
+    EXPECT_TRUE(HasInk(narrow, 0, 30));
+    EXPECT_FALSE(HasInk(narrow, 30, 90));
     grid.activateWindow();
-    grid.View()->setFocus();
-    if (!grid.View()->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
-    QStyleOptionViewItem focused = probe.Option(start, true);
-    EXPECT_TRUE(focused.state & QStyle::State_Selected);
-    EXPECT_EQ(focused.backgroundBrush.style(), Qt::NoBrush);  // selection colours, no marking
-    EXPECT_EQ(probe.Option(start, false).backgroundBrush.color(), QColor(0xD6FFD6));
+    view->setFocus();
+    if (!view->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
+    EXPECT_EQ(PaintCell(view, start, 60, true).pixelColor(1, 1),
+              view->palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(PaintCell(view, start, 60, false).pixelColor(1, 1), QColor(0xD6FFD6));
+}
+
+// Without grouping a flat view shows the rows, with grouping the tree; the two keep widths,
+// columns, row height and the focus in step.
+TEST_F(LogGridWidgetTest, FlatAndGroupedViewsTakeTurnsAndKeepColumnsInStep) {
+    grid.SetColumnVisible(ColWEA, true);
+    grid.SetColumnVisible(ColEreignis, true);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    EXPECT_EQ(grid.View(), grid.Flat());
+    EXPECT_TRUE(grid.Grouped()->isHidden());
+    grid.Flat()->horizontalHeader()->resizeSection(ColWEA, 140);  // as if dragged
+    EXPECT_EQ(grid.ColumnWidth(ColWEA), 140);
+    grid.activateWindow();
+    grid.Flat()->setFocus();
+    const bool focus = grid.Flat()->hasFocus();
+    // The rows change while the tree is hidden; shown, it lays out what is there now.
+    grid.Model()->SetColumnFilter(ColWEA, {2});
+    grid.GroupByColumn(ColWEA);
+    ASSERT_EQ(grid.View(), grid.Grouped());
+    EXPECT_TRUE(grid.Flat()->isHidden());
+    EXPECT_EQ(grid.Header(), grid.Grouped()->header());
+    EXPECT_EQ(grid.Header()->sectionSize(ColWEA), 140);
+    EXPECT_FALSE(grid.Header()->isSectionHidden(ColEreignis));
+    EXPECT_TRUE(grid.Header()->isSectionHidden(0));
+    EXPECT_TRUE(!focus || grid.Grouped()->hasFocus());
+    grid.ExpandAllGroups();
+    ASSERT_EQ(grid.ShownRowCount(), 2);
+    const QModelIndex leaf = grid.Model()->IndexOfShownRow(1, ColWEA);
+    const QRect leafRect = grid.Grouped()->visualRect(leaf);
+    ASSERT_TRUE(leafRect.isValid());
+    EXPECT_EQ(grid.Grouped()->indexAt(leafRect.center()), leaf);
+    EXPECT_EQ(leaf.data().toString(), QStringLiteral("2"));
+
+    grid.Grouped()->header()->resizeSection(ColEreignis, 200);
+    grid.ClearGrouping();
+    ASSERT_EQ(grid.View(), grid.Flat());
+    EXPECT_TRUE(grid.Grouped()->isHidden());
+    EXPECT_EQ(grid.Header()->sectionSize(ColEreignis), 200);
+    EXPECT_EQ(grid.ColumnWidth(ColEreignis), 200);
+    EXPECT_EQ(grid.Flat()->rowHeight(0), leafRect.height());
+    EXPECT_TRUE(!focus || grid.Flat()->hasFocus());
+}
+
+TEST_F(LogGridWidgetTest, HomeAndEndGoToTheFirstAndLastRow) {
+    grid.SetColumnVisible(ColWEA, true);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QAbstractItemView* view = grid.View();
+    view->setCurrentIndex(grid.Model()->index(1, ColWEA));
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(view->currentIndex().row(), 3);
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_EQ(view->currentIndex().row(), 0);
 }
 
 TEST_F(LogGridWidgetTest, HeaderFilterDropDownFiltersAndFilterBarClears) {
@@ -248,7 +314,8 @@ TEST_F(LogGridWidgetTest, HeaderClickSortsAndDropsGroupAndUngroup) {
     ASSERT_TRUE(grid.GroupByBox()->HandleDrop(&header4, QPoint(20, 10)));
     EXPECT_EQ(grid.Model()->GroupColumns(), (std::vector<int>{ColWEA}));
     EXPECT_EQ(grid.Model()->rowCount(), 2);
-    EXPECT_TRUE(grid.View()->rootIsDecorated());
+    EXPECT_EQ(grid.View(), grid.Grouped());
+    EXPECT_TRUE(grid.Grouped()->rootIsDecorated());
 
     QMimeData back;
     back.setData(QString::fromLatin1(GridHeaderView::MimeType), "4 groupbox");
@@ -303,9 +370,9 @@ TEST(LogGridSort, SortedFlatRowsRepaintInPlaceWithoutCurrentRowAndKeepTheScrollP
 TEST_F(LogGridWidgetTest, OpenGroupsStayOpenOverFilterChangesAndReattach) {
     grid.GroupByColumn(ColWEA);
     LogGridModel* model = grid.Model();
-    grid.View()->collapseAll();
-    grid.View()->expand(model->index(1, 0));  // WEA 2
-    const auto isOpen = [&](int row) { return grid.View()->isExpanded(model->index(row, 0)); };
+    grid.Grouped()->collapseAll();
+    grid.Grouped()->expand(model->index(1, 0));  // WEA 2
+    const auto isOpen = [&](int row) { return grid.Grouped()->isExpanded(model->index(row, 0)); };
     model->SetColumnFilter(ColEreignis, model->ColumnFilterKeys(ColEreignis));  // no-op filter
     model->Sort(ColEreignis, Qt::AscendingOrder);
     EXPECT_FALSE(isOpen(0));
@@ -387,7 +454,7 @@ TEST_F(LogGridWidgetTest, GroupedRowsShowGroupTextInFullAndLeafCellsKeepTheirWid
     grid.GroupByColumn(ColWEA);
     grid.GroupByColumn(1);  // Datum inside WEA
     grid.ExpandAllGroups();
-    GridView* view = grid.View();
+    GroupView* view = grid.Grouped();
     // A data cell of the first column has its column's full width on every level.
     const QModelIndex leaf = grid.Model()->IndexOfShownRow(0, 0);
     ASSERT_TRUE(leaf.parent().parent().isValid());

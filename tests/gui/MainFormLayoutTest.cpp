@@ -5,9 +5,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <QAbstractItemView>
 #include "gui/app/MainForm.h"
 #include "gui/grid/GridHeaderView.h"
-#include "gui/grid/GridView.h"
 #include "gui/grid/LogGrid.h"
 #include "tests/gui/GuiTestSupport.h"
 

@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QAbstractItemView>
 #include "gui/app/MainForm.h"
-#include "gui/grid/GridView.h"
 #include "gui/grid/LogGrid.h"
 #include "gui/grid/LogGridModel.h"
 #include "gui/widgets/FileDialog.h"
@@ -149,7 +149,7 @@ TEST(MainWindowDetails, GridDrawsNoFocusFrameAroundTheCurrentRow) {
     form.LoadFile(good, true);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    GridView* view = form.Grid()->View();
+    QAbstractItemView* view = form.Grid()->View();
     auto* style = new FocusFrameCounter;
     style->setParent(view);
     view->setStyle(style);

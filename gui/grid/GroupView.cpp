@@ -1,13 +1,14 @@
-#include "gui/grid/GridView.h"
+#include "gui/grid/GroupView.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "gui/grid/EmptyColumnsHint.h"
 #include "gui/grid/GridItemDelegate.h"
 #include "gui/grid/LogGridModel.h"
 
-GridView::GridView(QWidget* parent) : QTreeView(parent) {
+GroupView::GroupView(QWidget* parent) : QTreeView(parent) {
     setItemDelegate(new GridItemDelegate(this));
     setUniformRowHeights(true);
     setRootIsDecorated(false);
@@ -26,19 +27,32 @@ GridView::GridView(QWidget* parent) : QTreeView(parent) {
     setExpandsOnDoubleClick(true);
 }
 
-void GridView::SetEmptyHint(const QString& hint) {
+void GroupView::SetEmptyHint(const QString& hint) {
     emptyHint_ = hint;
     viewport()->update();
 }
 
-bool GridView::AnyColumnShown() const {
-    for (int i = 0; i < header()->count(); ++i)
-        if (!header()->isSectionHidden(i)) return true;
-    return false;
+bool GroupView::AnyColumnShown() const {
+    return EmptyColumnsHint::AnyColumnShown(header());
 }
 
-void GridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                           const QList<int>& roles) {
+void GroupView::doItemsLayout() {
+    if (isHidden()) {
+        layoutPending_ = true;
+        return;
+    }
+    layoutPending_ = false;
+    QTreeView::doItemsLayout();
+}
+
+void GroupView::setVisible(bool visible) {
+    QTreeView::setVisible(visible);
+    // Laid out on first use or with the next events, as after a reset.
+    if (visible && layoutPending_) scheduleDelayedItemsLayout();
+}
+
+void GroupView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                            const QList<int>& roles) {
     // New cells in many rows at once (a sort, a language switch, markings): all rows keep their
     // height and their children, so repainting what is shown is enough. The tree view would
     // measure the area of every changed cell first, a million rows of them.
@@ -50,19 +64,19 @@ void GridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottom
     QTreeView::dataChanged(topLeft, bottomRight, roles);
 }
 
-int GridView::GroupDepth(const QModelIndex& index) {
+int GroupView::GroupDepth(const QModelIndex& index) {
     int depth = 0;
     for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) ++depth;
     return depth;
 }
 
-QRect GridView::ExpanderRect(const QModelIndex& index) const {
+QRect GroupView::ExpanderRect(const QModelIndex& index) const {
     const QRect row = visualRect(index);
     return QRect(GroupStep * GroupDepth(index), row.y(), GroupStep, row.height());
 }
 
-void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
-                       const QModelIndex& index) const {
+void GroupView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const {
     if (!index.data(LogGridModel::IsGroupRole).toBool()) {
         QTreeView::drawRow(painter, option, index);
         return;
@@ -94,13 +108,13 @@ void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
     painter->restore();
 }
 
-void GridView::scrollContentsBy(int dx, int dy) {
+void GroupView::scrollContentsBy(int dx, int dy) {
     QTreeView::scrollContentsBy(dx, dy);
     // Sideways scrolling moves the painted pixels; group rows must stay where they are.
     if (dx != 0 && rootIsDecorated()) viewport()->update();
 }
 
-void GridView::mousePressEvent(QMouseEvent* event) {
+void GroupView::mousePressEvent(QMouseEvent* event) {
     // Data rows are not indented (their cells keep the full column width), so the tree's own
     // expander area is empty: a click on a group row's drawn expander opens or closes it.
     const QModelIndex index = indexAt(event->position().toPoint()).siblingAtColumn(0);
@@ -114,24 +128,17 @@ void GridView::mousePressEvent(QMouseEvent* event) {
     QTreeView::mousePressEvent(event);
 }
 
-void GridView::paintEvent(QPaintEvent* event) {
+void GroupView::paintEvent(QPaintEvent* event) {
     QTreeView::paintEvent(event);
-    if (AnyColumnShown() || emptyHint_.isEmpty()) return;
-    QPainter painter(viewport());
-    painter.setPen(palette().color(QPalette::PlaceholderText));
-    QFont f = font();
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    painter.setFont(f);
-    painter.drawText(viewport()->rect().adjusted(20, 20, -20, -20),
-                     Qt::AlignCenter | Qt::TextWordWrap, emptyHint_);
+    EmptyColumnsHint::Paint(this, header(), emptyHint_);
 }
 
-void GridView::focusInEvent(QFocusEvent* event) {
+void GroupView::focusInEvent(QFocusEvent* event) {
     QTreeView::focusInEvent(event);
     viewport()->update();
 }
 
-void GridView::focusOutEvent(QFocusEvent* event) {
+void GroupView::focusOutEvent(QFocusEvent* event) {
     QTreeView::focusOutEvent(event);
     viewport()->update();
 }
