@@ -38,10 +38,18 @@ void FlatView::UpdateRowHeight() {
 }
 
 QModelIndex FlatView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
-    // Rows are what the grid moves through: Home and End go to the first and last row (as
-    // Ctrl+Home and Ctrl+End do), as in the grouped view.
-    if (cursorAction == MoveHome || cursorAction == MoveEnd) modifiers |= Qt::ControlModifier;
-    return QTableView::moveCursor(cursorAction, modifiers);
+    // Rows are what the grid moves through: Home and End (with or without Ctrl) go to the first
+    // and last row and keep the column, so the grid does not scroll sideways, as in the grouped
+    // view.
+    if (cursorAction != MoveHome && cursorAction != MoveEnd)
+        return QTableView::moveCursor(cursorAction, modifiers);
+    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    int column = currentIndex().column();
+    for (int visual = 0; column < 0 && visual < horizontalHeader()->count(); ++visual)
+        if (!horizontalHeader()->isSectionHidden(horizontalHeader()->logicalIndex(visual)))
+            column = horizontalHeader()->logicalIndex(visual);
+    if (rows == 0 || column < 0) return currentIndex();
+    return model()->index(cursorAction == MoveHome ? 0 : rows - 1, column, rootIndex());
 }
 
 void FlatView::paintEvent(QPaintEvent* event) {

@@ -226,16 +226,23 @@ TEST_F(LogGridWidgetTest, FlatAndGroupedViewsTakeTurnsAndKeepColumnsInStep) {
     EXPECT_TRUE(!focus || grid.Flat()->hasFocus());
 }
 
-TEST_F(LogGridWidgetTest, HomeAndEndGoToTheFirstAndLastRow) {
+TEST_F(LogGridWidgetTest, HomeAndEndGoToTheFirstAndLastRowInTheSameColumn) {
     grid.SetColumnVisible(ColWEA, true);
+    grid.SetColumnVisible(ColEreignis, true);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     QAbstractItemView* view = grid.View();
     view->setCurrentIndex(grid.Model()->index(1, ColWEA));
-    QTest::keyClick(view, Qt::Key_End);
-    EXPECT_EQ(view->currentIndex().row(), 3);
-    QTest::keyClick(view, Qt::Key_Home);
-    EXPECT_EQ(view->currentIndex().row(), 0);
+    for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ControlModifier}) {
+        QTest::keyClick(view, Qt::Key_End, modifiers);
+        EXPECT_EQ(view->currentIndex(), grid.Model()->index(3, ColWEA));
+        QTest::keyClick(view, Qt::Key_Home, modifiers);
+        EXPECT_EQ(view->currentIndex(), grid.Model()->index(0, ColWEA));
+    }
+    grid.SortByColumn(ColEreignis, Qt::AscendingOrder);  // no current row after a sort
+    ASSERT_FALSE(view->currentIndex().isValid());
+    QTest::keyClick(view, Qt::Key_End);  // the first column shown
+    EXPECT_EQ(view->currentIndex(), grid.Model()->index(3, ColWEA));
 }
 
 TEST_F(LogGridWidgetTest, HeaderFilterDropDownFiltersAndFilterBarClears) {
