@@ -277,6 +277,8 @@ void BM_WindowLoad(benchmark::State& state) {
     }
     ReportGridShare(state, gridMs);
     if (coreSeconds > 0) state.counters["x_core"] = windowSeconds / coreSeconds;
+    state.counters["core_ms"] =
+        benchmark::Counter(coreSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 
 // One click on a column header; the clicks alternate between ascending and descending.
