@@ -15,9 +15,9 @@
 #include "core/app/TranslationTable.h"
 #include "core/logfile/LogFileReader.h"
 #include "core/logfile/LogFileWriter.h"
-#include "core/statistics/SchattenwurfStatistik.h"
+#include "core/statistics/DowntimeStatistics.h"
 #include "core/statistics/ShadowCompliance.h"
-#include "core/statistics/StandzeitenStatistik.h"
+#include "core/statistics/ShadowStatistics.h"
 #include "testlog/LogGenerator.h"
 
 namespace {
@@ -98,36 +98,36 @@ void Counters(benchmark::State& state, const Result& result) {
 void BM_Schattenwurf(benchmark::State& state) {
     Fixture& f = Data();
     StopRequest cancel;
-    SchattenwurfErgebnis result;
+    ShadowResult result;
     for (auto _ : state) {
-        result = SchattenwurfStatistik::Berechnen(f.table, f.rows, cancel);
+        result = ShadowStatistics::Berechnen(f.table, f.rows, cancel);
         benchmark::DoNotOptimize(result.Listen.data());
     }
     Counters(state, result);
     result = {};
     state.counters["heap_bytes_per_event"] =
-        HeapPerEvent([&] { return SchattenwurfStatistik::Berechnen(f.table, f.rows, cancel); });
+        HeapPerEvent([&] { return ShadowStatistics::Berechnen(f.table, f.rows, cancel); });
 }
 
 void BM_Standzeiten(benchmark::State& state) {
     Fixture& f = Data();
     StopRequest cancel;
-    StandzeitenErgebnis result;
+    DowntimeResult result;
     for (auto _ : state) {
-        result = StandzeitenStatistik::Berechnen(f.table, f.rows, cancel);
+        result = DowntimeStatistics::Berechnen(f.table, f.rows, cancel);
         benchmark::DoNotOptimize(result.Listen.data());
     }
     Counters(state, result);
     result = {};
     state.counters["heap_bytes_per_event"] =
-        HeapPerEvent([&] { return StandzeitenStatistik::Berechnen(f.table, f.rows, cancel); });
+        HeapPerEvent([&] { return DowntimeStatistics::Berechnen(f.table, f.rows, cancel); });
 }
 
 // The figures per receptor, day and year from a finished shadow calculation.
 void BM_SchattenwurfByDay(benchmark::State& state) {
     Fixture& f = Data();
     StopRequest cancel;
-    const SchattenwurfErgebnis result = SchattenwurfStatistik::Berechnen(f.table, f.rows, cancel);
+    const ShadowResult result = ShadowStatistics::Berechnen(f.table, f.rows, cancel);
     ShadowCompliance compliance;
     for (auto _ : state) {
         compliance = ShadowCompliance::Compute(result, ComplianceLimits{});

@@ -12,9 +12,9 @@
 #include "core/app/Formats.h"
 #include "core/report/ComplianceCsv.h"
 #include "core/report/CompliancePdf.h"
-#include "core/statistics/SchattenwurfStatistik.h"
+#include "core/statistics/DowntimeStatistics.h"
 #include "core/statistics/ShadowCompliance.h"
-#include "core/statistics/StandzeitenStatistik.h"
+#include "core/statistics/ShadowStatistics.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ int RunStats(CliContext& ctx) {
     };
     bool written = true;
     if (shadow) {
-        const SchattenwurfErgebnis result = SchattenwurfStatistik::Berechnen(table, rows, cancel);
+        const ShadowResult result = ShadowStatistics::Berechnen(table, rows, cancel);
         done = result.Stage == StatisticsStage::Done;
         if (done) {
             const bool needDays = byDay || pdf || csv;
@@ -127,7 +127,7 @@ int RunStats(CliContext& ctx) {
                               }));
         }
     } else {
-        const StandzeitenErgebnis result = StandzeitenStatistik::Berechnen(table, rows, cancel);
+        const DowntimeResult result = DowntimeStatistics::Berechnen(table, rows, cancel);
         done = result.Stage == StatisticsStage::Done;
         if (done) {
             json = StatisticsJson::Downtime(result);

@@ -2,9 +2,9 @@
 
 #include "cli/JsonOutput.h"
 #include "core/app/Formats.h"
-#include "core/statistics/SchattenwurfStatistik.h"
+#include "core/statistics/DowntimeStatistics.h"
 #include "core/statistics/ShadowCompliance.h"
-#include "core/statistics/StandzeitenStatistik.h"
+#include "core/statistics/ShadowStatistics.h"
 
 namespace StatisticsJson {
 
@@ -79,13 +79,13 @@ void ByDay(QByteArray& out, const ReceptorCompliance& receptor) {
 
 }  // namespace
 
-QByteArray Shadow(const SchattenwurfErgebnis& result, const ShadowCompliance* byDay) {
+QByteArray Shadow(const ShadowResult& result, const ShadowCompliance* byDay) {
     QByteArray out = "{";
     Text(out, "Period", result.Period);
     Key(out, "Receptors");
     out += '[';
     for (size_t i = 0; i < result.Listen.size(); ++i) {
-        const SchattenwurfListe& liste = result.Listen[i];
+        const ShadowList& liste = result.Listen[i];
         if (!out.endsWith('[')) out += ',';
         out += '{';
         Int(out, "IO", liste.IO);
@@ -122,12 +122,12 @@ QByteArray Shadow(const SchattenwurfErgebnis& result, const ShadowCompliance* by
     return out;
 }
 
-QByteArray Downtime(const StandzeitenErgebnis& result) {
+QByteArray Downtime(const DowntimeResult& result) {
     QByteArray out = "{";
     Text(out, "Period", result.Period);
     Key(out, "Turbines");
     out += '[';
-    for (const StandzeitenListe& liste : result.Listen) {
+    for (const DowntimeList& liste : result.Listen) {
         if (!out.endsWith('[')) out += ',';
         out += '{';
         const TStandzeitSumme& s = liste.Summe;

@@ -3,14 +3,14 @@
 // or turbine with its figures (seconds) and its event list, and the count of skipped rows.
 #include <QByteArray>
 
-struct SchattenwurfErgebnis;
+struct ShadowResult;
 struct ShadowCompliance;
-struct StandzeitenErgebnis;
+struct DowntimeResult;
 
 namespace StatisticsJson {
 // {"Period":..,"Receptors":[{"IO","Tatsaechlich","MaxMoeglich","Events":[...]}],"Skipped":n}
 // With `byDay`, every receptor gains "Days" and "Years" and the object "Limits".
-QByteArray Shadow(const SchattenwurfErgebnis& result, const ShadowCompliance* byDay = nullptr);
+QByteArray Shadow(const ShadowResult& result, const ShadowCompliance* byDay = nullptr);
 // {"Period":..,"Turbines":[{"WEA","Gesamt",...,"Unsicher","Events":[...]}],"Skipped":n}
-QByteArray Downtime(const StandzeitenErgebnis& result);
+QByteArray Downtime(const DowntimeResult& result);
 }  // namespace StatisticsJson

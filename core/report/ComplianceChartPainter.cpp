@@ -160,11 +160,11 @@ void YearTotal(QPainter& p, const QRectF& rect, const ReceptorCompliance& recept
     p.restore();
 }
 
-void CauseBars(QPainter& p, const QRectF& rect, const StandzeitenErgebnis& result,
+void CauseBars(QPainter& p, const QRectF& rect, const DowntimeResult& result,
                const StatisticsReportInfo& info) {
     p.save();
     double highest = 0;
-    for (const StandzeitenListe& liste : result.Listen) {
+    for (const DowntimeList& liste : result.Listen) {
         double sum = 0;
         for (int c = 0; c < CauseColumnCount; ++c)
             sum += double(DowntimeTimeline::CauseSeconds(liste.Summe, StopCause(c))) / 3600;
@@ -178,7 +178,7 @@ void CauseBars(QPainter& p, const QRectF& rect, const StandzeitenErgebnis& resul
     const size_t n = std::max<size_t>(result.Listen.size(), 1);
     const double slot = plot.width() / double(n);
     for (size_t i = 0; i < result.Listen.size(); ++i) {
-        const StandzeitenListe& liste = result.Listen[i];
+        const DowntimeList& liste = result.Listen[i];
         double base = plot.bottom();
         const double left = plot.left() + slot * (double(i) + 0.2);
         p.setPen(Qt::NoPen);

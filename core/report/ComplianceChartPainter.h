@@ -17,7 +17,7 @@ void DayBars(QPainter& painter, const QRectF& rect, const ReceptorCompliance& re
              const ComplianceLimits& limits, const StatisticsReportInfo& info);
 void YearTotal(QPainter& painter, const QRectF& rect, const ReceptorCompliance& receptor, int year,
                const ComplianceLimits& limits, const StatisticsReportInfo& info);
-void CauseBars(QPainter& painter, const QRectF& rect, const StandzeitenErgebnis& result,
+void CauseBars(QPainter& painter, const QRectF& rect, const DowntimeResult& result,
                const StatisticsReportInfo& info);
 // The stops between the moments `from` and `to` (days since 30.12.1899), one lane per cause.
 void Timeline(QPainter& painter, const QRectF& rect, const std::vector<StopInterval>& stops,

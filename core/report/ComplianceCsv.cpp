@@ -43,7 +43,7 @@ QString YesNo(const StatisticsReportInfo& info, bool yes) {
 
 }  // namespace
 
-bool WriteShadow(const QString& path, const SchattenwurfErgebnis& result,
+bool WriteShadow(const QString& path, const ShadowResult& result,
                  const ShadowCompliance& compliance, const StatisticsReportInfo& info,
                  QString* error) {
     CsvText csv;
@@ -75,7 +75,7 @@ bool WriteShadow(const QString& path, const SchattenwurfErgebnis& result,
     return csv.Save(path, error);
 }
 
-bool WriteDowntime(const QString& path, const StandzeitenErgebnis& result,
+bool WriteDowntime(const QString& path, const DowntimeResult& result,
                    const StatisticsReportInfo& info, QString* error) {
     CsvText csv;
     Head(csv, info, "strTitleDowntime");
@@ -86,7 +86,7 @@ bool WriteDowntime(const QString& path, const StandzeitenErgebnis& result,
         header << info.Texts.Lookup(QStringLiteral("strCause_%1").arg(c));
     header << info.Text("strUnsicher");
     csv.Line(header);
-    for (const StandzeitenListe& liste : result.Listen) {
+    for (const DowntimeList& liste : result.Listen) {
         QStringList line = {QString::number(liste.WEA),
                             StatisticsDuration::Format(liste.Summe.Gesamt)};
         for (int c = 0; c < CauseColumnCount; ++c)

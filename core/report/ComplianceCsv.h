@@ -7,14 +7,14 @@
 
 #include "core/report/StatisticsReportInfo.h"
 
-struct SchattenwurfErgebnis;
+struct ShadowResult;
 struct ShadowCompliance;
-struct StandzeitenErgebnis;
+struct DowntimeResult;
 
 namespace ComplianceCsv {
-bool WriteShadow(const QString& path, const SchattenwurfErgebnis& result,
+bool WriteShadow(const QString& path, const ShadowResult& result,
                  const ShadowCompliance& compliance, const StatisticsReportInfo& info,
                  QString* error = nullptr);
-bool WriteDowntime(const QString& path, const StandzeitenErgebnis& result,
+bool WriteDowntime(const QString& path, const DowntimeResult& result,
                    const StatisticsReportInfo& info, QString* error = nullptr);
 }  // namespace ComplianceCsv

@@ -269,8 +269,8 @@ QString YesNo(const StatisticsReportInfo& info, bool yes) {
     return info.Text(yes ? "strYes" : "strNo");
 }
 
-void ShadowReport(Pages& pages, const SchattenwurfErgebnis& result,
-                  const ShadowCompliance& compliance, const StatisticsReportInfo& info) {
+void ShadowReport(Pages& pages, const ShadowResult& result, const ShadowCompliance& compliance,
+                  const StatisticsReportInfo& info) {
     Head(pages, info, "strTitleShadow");
     pages.Field(info.Text("strDayLimit"), StatisticsDuration::Format(compliance.Limits.DaySeconds));
     pages.Field(info.Text("strYearLimit"),
@@ -349,8 +349,7 @@ void ShadowReport(Pages& pages, const SchattenwurfErgebnis& result,
     }
 }
 
-void DowntimeReport(Pages& pages, const StandzeitenErgebnis& result,
-                    const StatisticsReportInfo& info) {
+void DowntimeReport(Pages& pages, const DowntimeResult& result, const StatisticsReportInfo& info) {
     Head(pages, info, "strTitleDowntime");
     pages.Space(6);
     if (result.Listen.empty()) pages.Text(info.Text("strNoDowntime"), 9, true);
@@ -365,7 +364,7 @@ void DowntimeReport(Pages& pages, const StandzeitenErgebnis& result,
     std::vector<TableRow> rows;
     double from = 0;
     double to = 0;
-    for (const StandzeitenListe& liste : result.Listen) {
+    for (const DowntimeList& liste : result.Listen) {
         QStringList cells = {QString::number(liste.WEA),
                              StatisticsDuration::Cell(liste.Summe.Gesamt)};
         for (int c = 0; c < CauseColumnCount; ++c)
@@ -386,7 +385,7 @@ void DowntimeReport(Pages& pages, const StandzeitenErgebnis& result,
     pages.Chart(220, [&](QPainter& p, const QRectF& rect) {
         ComplianceChartPainter::CauseBars(p, rect, result, info);
     });
-    for (const StandzeitenListe& liste : result.Listen) {
+    for (const DowntimeList& liste : result.Listen) {
         pages.Space(10);
         pages.Need(170);
         pages.Text(info.Text("strTurbine") + u' ' + QString::number(liste.WEA), 10, true);
@@ -432,14 +431,14 @@ bool Write(const QString& path, const StatisticsReportInfo& info, const char* ti
 
 }  // namespace
 
-bool WriteShadow(const QString& path, const SchattenwurfErgebnis& result,
+bool WriteShadow(const QString& path, const ShadowResult& result,
                  const ShadowCompliance& compliance, const StatisticsReportInfo& info,
                  QString* error) {
     return Write(path, info, "strTitleShadow", error,
                  [&](Pages& pages) { ShadowReport(pages, result, compliance, info); });
 }
 
-bool WriteDowntime(const QString& path, const StandzeitenErgebnis& result,
+bool WriteDowntime(const QString& path, const DowntimeResult& result,
                    const StatisticsReportInfo& info, QString* error) {
     return Write(path, info, "strTitleDowntime", error,
                  [&](Pages& pages) { DowntimeReport(pages, result, info); });

@@ -9,7 +9,7 @@
 
 namespace DowntimeTimeline {
 
-std::vector<StopInterval> Of(const StandzeitenListe& liste) {
+std::vector<StopInterval> Of(const DowntimeList& liste) {
     // Walk the collected events again without the assumed ones; the walk assumes them anew.
     std::vector<TStandzeitEreignis> events;
     events.reserve(liste.Ereignisse.size());

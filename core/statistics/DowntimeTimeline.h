@@ -4,8 +4,8 @@
 #include <QDateTime>
 #include <vector>
 
+#include "core/statistics/DowntimeStatistics.h"
 #include "core/statistics/EventListColumn.h"
-#include "core/statistics/StandzeitenStatistik.h"
 
 // The seven cause columns in the order of the result list, then manual stops and stops whose
 // cause the log does not tell (they count in the total only).
@@ -35,7 +35,7 @@ namespace DowntimeTimeline {
 
 // The stop intervals of a turbine's list as the calculation left it (assumed events first), in
 // order of their beginning.
-std::vector<StopInterval> Of(const StandzeitenListe& liste);
+std::vector<StopInterval> Of(const DowntimeList& liste);
 
 // The moment as a date and time (local time, no time zone shift).
 QDateTime DateTimeOf(double moment);

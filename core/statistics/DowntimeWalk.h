@@ -6,7 +6,7 @@
 // are assumed and put at the front of the list.
 #include <vector>
 
-#include "core/statistics/StandzeitenStatistik.h"
+#include "core/statistics/DowntimeStatistics.h"
 
 class StopRequest;
 class StatisticsProgress;

@@ -7,7 +7,7 @@
 
 namespace {
 
-ReceptorCompliance Receptor(const SchattenwurfListe& liste, const ComplianceLimits& limits) {
+ReceptorCompliance Receptor(const ShadowList& liste, const ComplianceLimits& limits) {
     ReceptorCompliance out;
     out.IO = liste.IO;
     // Events mostly come day by day; the map is asked only when the day changes.
@@ -64,12 +64,11 @@ std::vector<int> ShadowCompliance::YearsCovered() const {
     return {years.begin(), years.end()};
 }
 
-ShadowCompliance ShadowCompliance::Compute(const SchattenwurfErgebnis& result,
+ShadowCompliance ShadowCompliance::Compute(const ShadowResult& result,
                                            const ComplianceLimits& limits) {
     ShadowCompliance out;
     out.Limits = limits;
     out.Receptors.reserve(result.Listen.size());
-    for (const SchattenwurfListe& liste : result.Listen)
-        out.Receptors.push_back(Receptor(liste, limits));
+    for (const ShadowList& liste : result.Listen) out.Receptors.push_back(Receptor(liste, limits));
     return out;
 }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/statistics/SchattenwurfStatistik.h"
+#include "core/statistics/ShadowStatistics.h"
 
 struct ComplianceLimits {
     qint64 DaySeconds = 30 * 60;
@@ -54,6 +54,5 @@ struct ShadowCompliance {
     // The calendar years met by any receptor, ascending.
     std::vector<int> YearsCovered() const;
 
-    static ShadowCompliance Compute(const SchattenwurfErgebnis& result,
-                                    const ComplianceLimits& limits);
+    static ShadowCompliance Compute(const ShadowResult& result, const ComplianceLimits& limits);
 };

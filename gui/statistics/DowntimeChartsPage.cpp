@@ -67,7 +67,7 @@ DowntimeChartsPage::DowntimeChartsPage(Session& session, const TranslationTable&
             [this] { ReportExport::AskAndWrite(this, texts_, false, Writer(false)); });
 }
 
-void DowntimeChartsPage::SetResult(const StandzeitenErgebnis* result) {
+void DowntimeChartsPage::SetResult(const DowntimeResult* result) {
     result_ = result;
     const bool done = result_ && result_->Stage == StatisticsStage::Done;
     pdf_->setEnabled(done);
@@ -90,7 +90,7 @@ void DowntimeChartsPage::FillCauses() {
     auto* series = new QStackedBarSeries;
     QStringList turbines;
     double highest = 0;
-    for (const StandzeitenListe& liste : result_->Listen) {
+    for (const DowntimeList& liste : result_->Listen) {
         turbines << reportTexts_.Lookup(QStringLiteral("strTurbine")) + u' ' +
                         QString::number(liste.WEA);
         double sum = 0;
@@ -102,7 +102,7 @@ void DowntimeChartsPage::FillCauses() {
         auto* set = new QBarSet(reportTexts_.Lookup(QStringLiteral("strCause_%1").arg(c)));
         set->setColor(ColourOf(StopCause(c)));
         set->setBorderColor(ColourOf(StopCause(c)));
-        for (const StandzeitenListe& liste : result_->Listen)
+        for (const DowntimeList& liste : result_->Listen)
             *set << double(DowntimeTimeline::CauseSeconds(liste.Summe, StopCause(c))) / 3600;
         series->append(set);
     }
@@ -129,7 +129,7 @@ void DowntimeChartsPage::FillTimeline() {
         ChartParts::Replace(timelineView_, chart);
         return;
     }
-    const StandzeitenListe& liste = result_->Listen[size_t(turbine_)];
+    const DowntimeList& liste = result_->Listen[size_t(turbine_)];
     chart->setTitle(chart->title() + QStringLiteral(": ") +
                     reportTexts_.Lookup(QStringLiteral("strTurbine")) + u' ' +
                     QString::number(liste.WEA));

@@ -12,7 +12,7 @@
 class QChartView;
 class QPushButton;
 class Session;
-struct StandzeitenErgebnis;
+struct DowntimeResult;
 
 class DowntimeChartsPage : public QWidget {
     Q_OBJECT
@@ -20,7 +20,7 @@ public:
     DowntimeChartsPage(Session& session, const TranslationTable& windowTexts, QWidget* parent);
 
     // The finished calculation; borrowed while the window is open.
-    void SetResult(const StandzeitenErgebnis* result);
+    void SetResult(const DowntimeResult* result);
     void SetTurbine(int index);
 
     QChartView* CauseChart() const { return causeView_; }
@@ -39,7 +39,7 @@ private:
     Session& session_;
     TranslationTable texts_;
     TranslationTable reportTexts_{QStringLiteral("ComplianceReport")};
-    const StandzeitenErgebnis* result_ = nullptr;
+    const DowntimeResult* result_ = nullptr;
     int turbine_ = -1;
     std::vector<StopInterval> stops_;
     QPushButton* pdf_ = nullptr;

@@ -149,7 +149,7 @@ ShadowCompliancePage::ShadowCompliancePage(Session& session, const TranslationTa
     csv_->setEnabled(false);
 }
 
-void ShadowCompliancePage::SetResult(const SchattenwurfErgebnis* result) {
+void ShadowCompliancePage::SetResult(const ShadowResult* result) {
     result_ = result;
     const bool done = result_ && result_->Stage == StatisticsStage::Done;
     pdf_->setEnabled(done);

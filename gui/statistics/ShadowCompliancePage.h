@@ -19,7 +19,7 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class Session;
-struct SchattenwurfErgebnis;
+struct ShadowResult;
 
 class ShadowCompliancePage : public QWidget {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     ShadowCompliancePage(Session& session, const TranslationTable& windowTexts, QWidget* parent);
 
     // The finished calculation; borrowed while the window is open.
-    void SetResult(const SchattenwurfErgebnis* result);
+    void SetResult(const ShadowResult* result);
     void SetReceptor(int index);
     void SetLimits(int dayMinutes, int yearHours);
     void SetYear(int year);
@@ -56,7 +56,7 @@ private:
     Session& session_;
     TranslationTable texts_;
     TranslationTable reportTexts_{QStringLiteral("ComplianceReport")};
-    const SchattenwurfErgebnis* result_ = nullptr;
+    const ShadowResult* result_ = nullptr;
     ShadowCompliance compliance_;
     int receptor_ = -1;
     int year_ = 0;

@@ -2,14 +2,14 @@
 
 TStatistikSchattenwurfEreignislistenForm::TStatistikSchattenwurfEreignislistenForm(
     const QString& language, QWidget* parent)
-    : EventListForm(QString::fromLatin1(SchattenwurfEreignisliste::WindowName), language, parent) {}
+    : EventListForm(QString::fromLatin1(ShadowEventList::WindowName), language, parent) {}
 
 void TStatistikSchattenwurfEreignislistenForm::SetEvents(const std::vector<TEreignis>& events) {
     TranslationTable mainTexts(QStringLiteral("TMainForm"));
     mainTexts.SetLanguage(Texts().Language());
-    rows_ = std::make_unique<SchattenwurfEreignisliste>(events, mainTexts);
-    const auto& columns = SchattenwurfEreignisliste::Columns();
-    SchattenwurfEreignisliste* rows = rows_.get();
+    rows_ = std::make_unique<ShadowEventList>(events, mainTexts);
+    const auto& columns = ShadowEventList::Columns();
+    ShadowEventList* rows = rows_.get();
     SetSource({{columns.begin(), columns.end()},
                [rows] { return rows->RowCount(); },
                [rows](qsizetype row, int column) { return rows->Text(row, column); },

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/statistics/SchattenwurfEreignisliste.h"
+#include "core/statistics/ShadowEventList.h"
 #include "gui/statistics/EventListForm.h"
 
 class TStatistikSchattenwurfEreignislistenForm : public EventListForm {
@@ -14,5 +14,5 @@ public:
     void SetEvents(const std::vector<TEreignis>& events);
 
 private:
-    std::unique_ptr<SchattenwurfEreignisliste> rows_;
+    std::unique_ptr<ShadowEventList> rows_;
 };

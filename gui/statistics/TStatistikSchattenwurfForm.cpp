@@ -27,12 +27,12 @@ TStatistikSchattenwurfForm::TStatistikSchattenwurfForm(Session& session,
     connect(Chooser(), &QComboBox::currentIndexChanged, page_, &ShadowCompliancePage::SetReceptor);
     const LogTable* table = &session.MemData();
     Start([this, table](const StatisticsProgress::Callback& progress) {
-        result_ = SchattenwurfStatistik::Berechnen(*table, Rows(), Cancel(), progress);
+        result_ = ShadowStatistics::Berechnen(*table, Rows(), Cancel(), progress);
     });
 }
 
 void TStatistikSchattenwurfForm::ShowResult() {
-    for (const SchattenwurfListe& liste : result_.Listen) {
+    for (const ShadowList& liste : result_.Listen) {
         const bool figures = result_.Stage == StatisticsStage::Done;
         AddResultRow(liste.IO,
                      {QString::number(liste.IO),

@@ -4,8 +4,8 @@
 // limits, its charts and its export.
 #include <vector>
 
-#include "core/statistics/SchattenwurfStatistik.h"
 #include "core/statistics/ShadowCompliance.h"
+#include "core/statistics/ShadowStatistics.h"
 #include "gui/statistics/StatisticsFormBase.h"
 
 class ShadowCompliancePage;
@@ -16,7 +16,7 @@ public:
     // `rows`: the rows the main grid shows, in its order.
     TStatistikSchattenwurfForm(Session& session, std::vector<qsizetype> rows, QWidget* parent);
 
-    const SchattenwurfErgebnis& Result() const { return result_; }
+    const ShadowResult& Result() const { return result_; }
     ShadowCompliancePage* CompliancePage() const { return page_; }
 
 protected:
@@ -24,6 +24,6 @@ protected:
     void ShowEventList(int index) override;
 
 private:
-    SchattenwurfErgebnis result_;
+    ShadowResult result_;
     ShadowCompliancePage* page_ = nullptr;
 };

@@ -2,15 +2,15 @@
 
 TStatistikStandzeitenEreignislistenForm::TStatistikStandzeitenEreignislistenForm(
     const QString& language, QWidget* parent)
-    : EventListForm(QString::fromLatin1(StandzeitenEreignisliste::WindowName), language, parent) {}
+    : EventListForm(QString::fromLatin1(DowntimeEventList::WindowName), language, parent) {}
 
 void TStatistikStandzeitenEreignislistenForm::SetEvents(
     const std::vector<TStandzeitEreignis>& events) {
     TranslationTable mainTexts(QStringLiteral("TMainForm"));
     mainTexts.SetLanguage(Texts().Language());
-    rows_ = std::make_unique<StandzeitenEreignisliste>(events, mainTexts, Texts());
-    const auto& columns = StandzeitenEreignisliste::Columns();
-    StandzeitenEreignisliste* rows = rows_.get();
+    rows_ = std::make_unique<DowntimeEventList>(events, mainTexts, Texts());
+    const auto& columns = DowntimeEventList::Columns();
+    DowntimeEventList* rows = rows_.get();
     SetSource({{columns.begin(), columns.end()},
                [rows] { return rows->RowCount(); },
                [rows](qsizetype row, int column) { return rows->Text(row, column); },

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/statistics/StandzeitenEreignisliste.h"
+#include "core/statistics/DowntimeEventList.h"
 #include "gui/statistics/EventListForm.h"
 
 class TStatistikStandzeitenEreignislistenForm : public EventListForm {
@@ -15,5 +15,5 @@ public:
     void SetEvents(const std::vector<TStandzeitEreignis>& events);
 
 private:
-    std::unique_ptr<StandzeitenEreignisliste> rows_;
+    std::unique_ptr<DowntimeEventList> rows_;
 };

@@ -29,13 +29,13 @@ TStatistikStandzeitenForm::TStatistikStandzeitenForm(Session& session, std::vect
     connect(Chooser(), &QComboBox::currentIndexChanged, page_, &DowntimeChartsPage::SetTurbine);
     const LogTable* table = &session.MemData();
     Start([this, table](const StatisticsProgress::Callback& progress) {
-        result_ = StandzeitenStatistik::Berechnen(*table, Rows(), Cancel(), progress);
+        result_ = DowntimeStatistics::Berechnen(*table, Rows(), Cancel(), progress);
     });
 }
 
 void TStatistikStandzeitenForm::ShowResult() {
     const bool figures = result_.Stage == StatisticsStage::Done;
-    for (const StandzeitenListe& liste : result_.Listen) {
+    for (const DowntimeList& liste : result_.Listen) {
         const TStandzeitSumme& s = liste.Summe;
         QStringList cells = {QString::number(liste.WEA)};
         for (qint64 seconds :

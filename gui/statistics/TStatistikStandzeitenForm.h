@@ -3,7 +3,7 @@
 // event list of a turbine, and the chart page.
 #include <vector>
 
-#include "core/statistics/StandzeitenStatistik.h"
+#include "core/statistics/DowntimeStatistics.h"
 #include "gui/statistics/StatisticsFormBase.h"
 
 class DowntimeChartsPage;
@@ -14,7 +14,7 @@ public:
     // `rows`: the rows the main grid shows, in its order.
     TStatistikStandzeitenForm(Session& session, std::vector<qsizetype> rows, QWidget* parent);
 
-    const StandzeitenErgebnis& Result() const { return result_; }
+    const DowntimeResult& Result() const { return result_; }
     DowntimeChartsPage* ChartsPage() const { return page_; }
 
 protected:
@@ -22,6 +22,6 @@ protected:
     void ShowEventList(int index) override;
 
 private:
-    StandzeitenErgebnis result_;
+    DowntimeResult result_;
     DowntimeChartsPage* page_ = nullptr;
 };

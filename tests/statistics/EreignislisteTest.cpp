@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/app/TranslationTable.h"
-#include "core/statistics/SchattenwurfEreignisliste.h"
-#include "core/statistics/StandzeitenEreignisliste.h"
+#include "core/statistics/DowntimeEventList.h"
+#include "core/statistics/ShadowEventList.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ TEST(Ereignisliste, DowntimeRows) {
         {17, 2, QDate(2019, 6, 3), 8 * 3600 + 5, 3, 3},
         {18, 2, QDate(2019, 6, 4), 59, 5, 1},
     };
-    const StandzeitenEreignisliste list(events, Texts("TMainForm", "de"),
-                                        Texts(StandzeitenEreignisliste::WindowName, "de"));
+    const DowntimeEventList list(events, Texts("TMainForm", "de"),
+                                 Texts(DowntimeEventList::WindowName, "de"));
     ASSERT_EQ(list.RowCount(), 3);
     const std::vector<QStringList> expected = {
         {"0", "03.06.2019", "00:00:00", "2", "Angenommener WEA Stop Schallschutz"},
@@ -59,14 +59,13 @@ TEST(Ereignisliste, AssumedEventTextsInEveryLanguage) {
          }) {
         SCOPED_TRACE(c.code);
         const std::vector<TStandzeitEreignis> none;
-        const StandzeitenEreignisliste list(
-            none, Texts("TMainForm", c.language),
-            Texts(StandzeitenEreignisliste::WindowName, c.language));
+        const DowntimeEventList list(none, Texts("TMainForm", c.language),
+                                     Texts(DowntimeEventList::WindowName, c.language));
         EXPECT_EQ(list.EventText(c.code), QString::fromUtf8(c.text));
     }
     // Every assumed code has a text of its own in every language.
     for (const char* language : {"de", "uk", "dk"}) {
-        const TranslationTable texts = Texts(StandzeitenEreignisliste::WindowName, language);
+        const TranslationTable texts = Texts(DowntimeEventList::WindowName, language);
         QStringList seen;
         for (int code = 1; code <= 9; ++code) {
             const QString text = texts.Lookup(QStringLiteral("strEreignis_%1").arg(code));
@@ -83,7 +82,7 @@ TEST(Ereignisliste, ShadowRows) {
         {9, 3, QDate(2019, 5, 2), 0, 0, 30, 0},
         {10, 3, QDate(2019, 5, 2), 0, 0, -2, 0},
     };
-    const SchattenwurfEreignisliste list(events, Texts("TMainForm", "uk"));
+    const ShadowEventList list(events, Texts("TMainForm", "uk"));
     const std::vector<QStringList> expected = {
         {"4", "01.05.2019", "13:00:00", "3", "123:04:05", "Shadow impact"},
         {"9", "02.05.2019", "00:00:00", "3", "00:00:00", "Shadow impact end (sunset)"},
@@ -99,14 +98,14 @@ TEST(Ereignisliste, ShadowRows) {
 }
 
 TEST(Ereignisliste, ColumnCaptionsOfBothWindows) {
-    const TranslationTable shadow = Texts(SchattenwurfEreignisliste::WindowName, "uk");
+    const TranslationTable shadow = Texts(ShadowEventList::WindowName, "uk");
     QStringList captions;
-    for (const EventListColumn& column : SchattenwurfEreignisliste::Columns())
+    for (const EventListColumn& column : ShadowEventList::Columns())
         captions << shadow.Text(TranslationTable::Section::Collection, column.CaptionKey);
     EXPECT_EQ(captions, (QStringList{"Pos.", "Date", "Time", "PI", "Yearcounter", "Event"}));
-    const TranslationTable downtime = Texts(StandzeitenEreignisliste::WindowName, "dk");
+    const TranslationTable downtime = Texts(DowntimeEventList::WindowName, "dk");
     captions.clear();
-    for (const EventListColumn& column : StandzeitenEreignisliste::Columns())
+    for (const EventListColumn& column : DowntimeEventList::Columns())
         captions << downtime.Text(TranslationTable::Section::Collection, column.CaptionKey);
     EXPECT_EQ(captions,
               (QStringList{"Pos.", "Dato", "Klokkeslet", "WTG", QString::fromUtf8("Hændelse")}));

@@ -7,10 +7,10 @@
 #include <set>
 
 #include "core/app/StopRequest.h"
+#include "core/statistics/DowntimeStatistics.h"
 #include "core/statistics/DowntimeTimeline.h"
-#include "core/statistics/SchattenwurfStatistik.h"
 #include "core/statistics/ShadowCompliance.h"
-#include "core/statistics/StandzeitenStatistik.h"
+#include "core/statistics/ShadowStatistics.h"
 #include "core/statistics/StatisticsDuration.h"
 #include "testlog/LogGenerator.h"
 #include "tests/statistics/StatisticsTestTable.h"
@@ -19,9 +19,9 @@ using namespace StatisticsTestTable;
 
 namespace {
 
-SchattenwurfErgebnis Shadow(const LogTable& table, const std::vector<qsizetype>& rows) {
+ShadowResult Shadow(const LogTable& table, const std::vector<qsizetype>& rows) {
     StopRequest cancel;
-    return SchattenwurfStatistik::Berechnen(table, rows, cancel);
+    return ShadowStatistics::Berechnen(table, rows, cancel);
 }
 
 LogTable WithDayCounters(const std::vector<Row>& rows, const std::vector<std::optional<int>>& day) {
@@ -49,7 +49,7 @@ TEST(ShadowCompliance, DaysGetTheAdvancesOfTheirEventsAndTheResetRuleOfTheTotal)
          Shadow(7, 5, 900, "01.01.2021", "08:10:00"),     // +600
          Shadow(2, 3, 50, "01.01.2021", "09:00:00")},
         {0, 400, 0, 2000, 300, 900, std::nullopt});
-    const SchattenwurfErgebnis result = Shadow(table, AllRows(table));
+    const ShadowResult result = Shadow(table, AllRows(table));
     const ShadowCompliance c = ShadowCompliance::Compute(result, {1800, 105000});
     ASSERT_EQ(c.Receptors.size(), 2u);
     EXPECT_EQ(c.Receptors[0].IO, 3);
@@ -108,7 +108,7 @@ TEST(ShadowCompliance, DaysAndYearsAddUpToThePeriodTotalOnGeneratedLogs) {
     const ComplianceLimits limits{1200, 20 * 3600};
     for (size_t v = 0; v < views.size(); ++v) {
         SCOPED_TRACE(v);
-        const SchattenwurfErgebnis result = Shadow(table, views[v]);
+        const ShadowResult result = Shadow(table, views[v]);
         const ShadowCompliance c = ShadowCompliance::Compute(result, limits);
         ASSERT_EQ(c.Receptors.size(), result.Listen.size());
         ASSERT_FALSE(c.Receptors.empty());
@@ -168,8 +168,7 @@ TEST(DowntimeTimeline, PairsAndAssumedStopsBecomeIntervalsOfTheirCause) {
         SCOPED_TRACE(c.name);
         const LogTable table = Make(c.rows);
         StopRequest cancel;
-        const StandzeitenErgebnis result =
-            StandzeitenStatistik::Berechnen(table, AllRows(table), cancel);
+        const DowntimeResult result = DowntimeStatistics::Berechnen(table, AllRows(table), cancel);
         ASSERT_EQ(result.Listen.size(), 1u);
         const std::vector<StopInterval> stops = DowntimeTimeline::Of(result.Listen[0]);
         ASSERT_EQ(stops.size(), c.expected.size());
@@ -194,10 +193,9 @@ TEST(DowntimeTimeline, IntervalsOfACauseAddUpToItsColumn) {
     LogTable table;
     LogGenerator::FillDays(table, options);
     StopRequest cancel;
-    const StandzeitenErgebnis result =
-        StandzeitenStatistik::Berechnen(table, AllRows(table), cancel);
+    const DowntimeResult result = DowntimeStatistics::Berechnen(table, AllRows(table), cancel);
     ASSERT_FALSE(result.Listen.empty());
-    for (const StandzeitenListe& liste : result.Listen) {
+    for (const DowntimeList& liste : result.Listen) {
         SCOPED_TRACE(liste.WEA);
         std::map<StopCause, qint64> sums;
         for (const StopInterval& s : DowntimeTimeline::Of(liste)) {

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "core/app/StopRequest.h"
-#include "core/statistics/SchattenwurfStatistik.h"
-#include "core/statistics/StandzeitenStatistik.h"
+#include "core/statistics/DowntimeStatistics.h"
+#include "core/statistics/ShadowStatistics.h"
 #include "testlog/LogGenerator.h"
 #include "tests/statistics/StatisticsTestTable.h"
 
@@ -92,11 +92,11 @@ qint64 CountCodes(const LogTable& table, const Rows& rows, bool (*isEvent)(int))
     return n;
 }
 
-void CheckShadow(const SchattenwurfErgebnis& result, qint64 shadowRows) {
+void CheckShadow(const ShadowResult& result, qint64 shadowRows) {
     ASSERT_EQ(result.Stage, StatisticsStage::Done);
     qint64 events = 0;
     for (size_t i = 0; i < result.Listen.size(); ++i) {
-        const SchattenwurfListe& liste = result.Listen[i];
+        const ShadowList& liste = result.Listen[i];
         if (i > 0) {
             EXPECT_LT(result.Listen[i - 1].IO, liste.IO);
         }
@@ -121,11 +121,11 @@ struct MarkCounts {
     qint64 unpaired = 0;
 };
 
-void CheckDowntime(const StandzeitenErgebnis& result, qint64 downtimeRows, MarkCounts& marks) {
+void CheckDowntime(const DowntimeResult& result, qint64 downtimeRows, MarkCounts& marks) {
     ASSERT_EQ(result.Stage, StatisticsStage::Done);
     qint64 collected = 0;
     for (size_t i = 0; i < result.Listen.size(); ++i) {
-        const StandzeitenListe& liste = result.Listen[i];
+        const DowntimeList& liste = result.Listen[i];
         if (i > 0) {
             EXPECT_LT(result.Listen[i - 1].WEA, liste.WEA);
         }
@@ -185,14 +185,12 @@ TEST(StatisticsProperties, HoldForGeneratedLogs) {
                 SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << view.name
                                                 << (table == &damaged ? ", damaged" : ""));
                 StopRequest cancel;
-                const SchattenwurfErgebnis shadow =
-                    SchattenwurfStatistik::Berechnen(*table, view.rows, cancel);
-                const StandzeitenErgebnis downtime =
-                    StandzeitenStatistik::Berechnen(*table, view.rows, cancel);
-                CheckShadow(shadow,
-                            CountCodes(*table, view.rows, SchattenwurfStatistik::IsShadowEvent));
+                const ShadowResult shadow = ShadowStatistics::Berechnen(*table, view.rows, cancel);
+                const DowntimeResult downtime =
+                    DowntimeStatistics::Berechnen(*table, view.rows, cancel);
+                CheckShadow(shadow, CountCodes(*table, view.rows, ShadowStatistics::IsShadowEvent));
                 CheckDowntime(downtime,
-                              CountCodes(*table, view.rows, StandzeitenStatistik::IsDowntimeEvent),
+                              CountCodes(*table, view.rows, DowntimeStatistics::IsDowntimeEvent),
                               marks);
                 // Generated rows are complete; the damaged ones are not.
                 EXPECT_EQ(shadow.Skipped > 0, table == &damaged);
@@ -201,8 +199,8 @@ TEST(StatisticsProperties, HoldForGeneratedLogs) {
                 // The same rows in the same order, held elsewhere, give the same result.
                 LogTable copy;
                 const Rows shown = CopyShownRows(*table, view.rows, copy, rng);
-                EXPECT_TRUE(SchattenwurfStatistik::Berechnen(copy, shown, cancel) == shadow);
-                EXPECT_TRUE(StandzeitenStatistik::Berechnen(copy, shown, cancel) == downtime);
+                EXPECT_TRUE(ShadowStatistics::Berechnen(copy, shown, cancel) == shadow);
+                EXPECT_TRUE(DowntimeStatistics::Berechnen(copy, shown, cancel) == downtime);
             }
         }
     }

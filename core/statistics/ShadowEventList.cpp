@@ -1,9 +1,9 @@
-#include "core/statistics/SchattenwurfEreignisliste.h"
+#include "core/statistics/ShadowEventList.h"
 
 #include "core/app/EventCatalogue.h"
 #include "core/app/Formats.h"
 
-const std::array<EventListColumn, 6>& SchattenwurfEreignisliste::Columns() {
+const std::array<EventListColumn, 6>& ShadowEventList::Columns() {
     static const std::array<EventListColumn, 6> columns = {{
         {QStringLiteral("ListViewEreignisse.0.Caption"), 0, Qt::AlignLeft},
         {QStringLiteral("ListViewEreignisse.1.Caption"), 80, Qt::AlignHCenter},
@@ -15,11 +15,11 @@ const std::array<EventListColumn, 6>& SchattenwurfEreignisliste::Columns() {
     return columns;
 }
 
-SchattenwurfEreignisliste::SchattenwurfEreignisliste(const std::vector<TEreignis>& events,
-                                                     const TranslationTable& mainTexts)
+ShadowEventList::ShadowEventList(const std::vector<TEreignis>& events,
+                                 const TranslationTable& mainTexts)
     : events_(events), mainTexts_(mainTexts) {}
 
-QString SchattenwurfEreignisliste::Text(qsizetype row, int column) const {
+QString ShadowEventList::Text(qsizetype row, int column) const {
     if (row < 0 || row >= RowCount()) return {};
     const TEreignis& e = events_[size_t(row)];
     switch (column) {
@@ -44,7 +44,7 @@ QString SchattenwurfEreignisliste::Text(qsizetype row, int column) const {
     }
 }
 
-MarkColour SchattenwurfEreignisliste::Background(qsizetype row) const {
+MarkColour ShadowEventList::Background(qsizetype row) const {
     if (row < 0 || row >= RowCount()) return BackgroundOfMark(0);
     return BackgroundOfMark(events_[size_t(row)].Markierung);
 }

@@ -4,19 +4,19 @@
 #include <set>
 
 #include "core/app/StopRequest.h"
-#include "core/statistics/StandzeitenStatistik.h"
+#include "core/statistics/DowntimeStatistics.h"
 #include "tests/statistics/StatisticsTestTable.h"
 
 using namespace StatisticsTestTable;
 
 namespace {
 
-StandzeitenErgebnis Calculate(const LogTable& table, const std::vector<qsizetype>& rows) {
+DowntimeResult Calculate(const LogTable& table, const std::vector<qsizetype>& rows) {
     StopRequest cancel;
-    return StandzeitenStatistik::Berechnen(table, rows, cancel);
+    return DowntimeStatistics::Berechnen(table, rows, cancel);
 }
 
-StandzeitenErgebnis Calculate(const std::vector<Row>& rows) {
+DowntimeResult Calculate(const std::vector<Row>& rows) {
     const LogTable table = Make(rows);
     return Calculate(table, AllRows(table));
 }
@@ -31,7 +31,7 @@ void PrintTo(const CodeMark& c, std::ostream* os) {
     *os << c.code << "/" << c.mark;
 }
 
-std::vector<CodeMark> CodesAndMarks(const StandzeitenListe& liste) {
+std::vector<CodeMark> CodesAndMarks(const DowntimeList& liste) {
     std::vector<CodeMark> out;
     for (const TStandzeitEreignis& e : liste.Ereignisse)
         out.push_back({e.Ereigniscode, e.Markierung});
@@ -56,7 +56,7 @@ constexpr qint64 M = 60;
 }  // namespace
 
 // One turbine per case: its figures and the codes and marks of its list after the walk.
-TEST(StandzeitenStatistik, PairsStopsWithTheStartsThatEndThem) {
+TEST(DowntimeStatistics, PairsStopsWithTheStartsThatEndThem) {
     struct Case {
         const char* name;
         std::vector<Row> rows;
@@ -148,7 +148,7 @@ TEST(StandzeitenStatistik, PairsStopsWithTheStartsThatEndThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const StandzeitenErgebnis result = Calculate(c.rows);
+        const DowntimeResult result = Calculate(c.rows);
         ASSERT_EQ(result.Stage, StatisticsStage::Done);
         ASSERT_EQ(result.Listen.size(), 1u);
         EXPECT_EQ(result.Listen[0].WEA, 1);
@@ -157,8 +157,8 @@ TEST(StandzeitenStatistik, PairsStopsWithTheStartsThatEndThem) {
     }
 }
 
-TEST(StandzeitenStatistik, AssumedEventsStandFirstWithTheFirstDay) {
-    const StandzeitenErgebnis result = Calculate(
+TEST(DowntimeStatistics, AssumedEventsStandFirstWithTheFirstDay) {
+    const DowntimeResult result = Calculate(
         {Downtime(2, "05:00:00", 4), Downtime(13, "07:30:00", 4, "02.06.2019"),
          Downtime(3, "08:00:00", 4, "02.06.2019"), Downtime(12, "09:00:00", 4, "04.06.2019")});
     ASSERT_EQ(result.Listen.size(), 1u);
@@ -178,8 +178,8 @@ TEST(StandzeitenStatistik, AssumedEventsStandFirstWithTheFirstDay) {
                 {.Gesamt = 7 * H + 30 * M, .Schallschutz = 7 * H + 30 * M, .Unsicher = 3});
 }
 
-TEST(StandzeitenStatistik, TurbinesSortedByNumber) {
-    const StandzeitenErgebnis result =
+TEST(DowntimeStatistics, TurbinesSortedByNumber) {
+    const DowntimeResult result =
         Calculate({Downtime(3, "08:00:00", 4), Downtime(3, "08:00:00", 1),
                    Downtime(5, "09:00:00", 4), Downtime(5, "10:00:00", 2)});
     ASSERT_EQ(result.Listen.size(), 3u);
@@ -190,16 +190,16 @@ TEST(StandzeitenStatistik, TurbinesSortedByNumber) {
     EXPECT_EQ(result.Listen[0].Summe.Unsicher, 1);
 }
 
-TEST(StandzeitenStatistik, FollowsTheShownOrder) {
+TEST(DowntimeStatistics, FollowsTheShownOrder) {
     // Newest first: the walk meets the stop before the start and cannot pair them.
     const LogTable table = Make({Downtime(3, "08:00:00"), Downtime(5, "09:00:00")});
-    const StandzeitenErgebnis result = Calculate(table, {1, 0});
+    const DowntimeResult result = Calculate(table, {1, 0});
     ASSERT_EQ(result.Listen.size(), 1u);
     ExpectSumme(result.Listen[0].Summe, {.Unsicher = 1});
     EXPECT_EQ(CodesAndMarks(result.Listen[0]), (std::vector<CodeMark>{{5, 1}, {3, 3}}));
 }
 
-TEST(StandzeitenStatistik, RowsThatCannotBePlacedOrTimedAreCountedNotUsed) {
+TEST(DowntimeStatistics, RowsThatCannotBePlacedOrTimedAreCountedNotUsed) {
     const std::vector<Row> rows = {
         Downtime(3, "08:00:00"),
         {5, "03.06.2019", "08:30:00", 1, std::nullopt, std::nullopt},  // no WEA
@@ -209,25 +209,25 @@ TEST(StandzeitenStatistik, RowsThatCannotBePlacedOrTimedAreCountedNotUsed) {
         {std::nullopt, "03.06.2019", "08:55:00", 1, 1, std::nullopt},  // no code
         Downtime(5, "09:00:00"),
     };
-    const StandzeitenErgebnis result = Calculate(rows);
+    const DowntimeResult result = Calculate(rows);
     EXPECT_EQ(result.Skipped, 3);
     ASSERT_EQ(result.Listen.size(), 1u);
     ExpectSumme(result.Listen[0].Summe, {.Gesamt = H, .Schattenwurf = H});
     EXPECT_EQ(result.Listen[0].Ereignisse.size(), 2u);
 }
 
-TEST(StandzeitenStatistik, TheTwentyOneDowntimeCodesAndNoOthers) {
+TEST(DowntimeStatistics, TheTwentyOneDowntimeCodesAndNoOthers) {
     const std::set<int> downtime = {3,  5,  6,  8,  9,  10, 12, 13, 16, 17, 18,
                                     19, 20, 21, 28, 29, 35, 36, 37, 86, 87};
     for (int code = -1; code <= 90; ++code) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(StandzeitenStatistik::IsDowntimeEvent(code), downtime.count(code) == 1);
+        EXPECT_EQ(DowntimeStatistics::IsDowntimeEvent(code), downtime.count(code) == 1);
         EXPECT_EQ(Calculate({Downtime(code, "08:00:00")}).Listen.size(),
                   downtime.count(code) == 1 ? 1u : 0u);
     }
 }
 
-TEST(StandzeitenStatistik, StopsBetweenRowsAndWalkedEvents) {
+TEST(DowntimeStatistics, StopsBetweenRowsAndWalkedEvents) {
     const LogTable table =
         Make({Downtime(3, "08:00:00", 1), Downtime(5, "09:00:00", 1), Downtime(19, "09:00:00", 2)});
     const std::vector<qsizetype> rows = AllRows(table);
@@ -243,8 +243,8 @@ TEST(StandzeitenStatistik, StopsBetweenRowsAndWalkedEvents) {
         SCOPED_TRACE(c.stopAt);
         StopRequest cancel;
         qint64 lastPosition = 0;
-        const StandzeitenErgebnis result =
-            StandzeitenStatistik::Berechnen(table, rows, cancel, [&](const Progress& p) {
+        const DowntimeResult result =
+            DowntimeStatistics::Berechnen(table, rows, cancel, [&](const Progress& p) {
                 lastPosition = p.rowsDone;
                 if (p.rowsDone >= c.stopAt) cancel.Request();
             });

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/StopRequest.h"
-#include "core/statistics/SchattenwurfStatistik.h"
+#include "core/statistics/ShadowStatistics.h"
 #include "core/statistics/StatisticsDuration.h"
 #include "tests/statistics/StatisticsTestTable.h"
 
@@ -10,12 +10,12 @@ using namespace StatisticsTestTable;
 
 namespace {
 
-SchattenwurfErgebnis Calculate(const LogTable& table, const std::vector<qsizetype>& rows) {
+ShadowResult Calculate(const LogTable& table, const std::vector<qsizetype>& rows) {
     StopRequest cancel;
-    return SchattenwurfStatistik::Berechnen(table, rows, cancel);
+    return ShadowStatistics::Berechnen(table, rows, cancel);
 }
 
-SchattenwurfErgebnis Calculate(const std::vector<Row>& rows) {
+ShadowResult Calculate(const std::vector<Row>& rows) {
     const LogTable table = Make(rows);
     return Calculate(table, AllRows(table));
 }
@@ -26,12 +26,12 @@ struct Expected {
     size_t events;
 };
 
-void ExpectReceptors(const SchattenwurfErgebnis& result, const std::vector<Expected>& expected) {
+void ExpectReceptors(const ShadowResult& result, const std::vector<Expected>& expected) {
     ASSERT_EQ(result.Stage, StatisticsStage::Done);
     ASSERT_EQ(result.Listen.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        const SchattenwurfListe& liste = result.Listen[i];
+        const ShadowList& liste = result.Listen[i];
         EXPECT_EQ(liste.IO, expected[i].io);
         EXPECT_EQ(liste.Summe.Tatsaechlich, expected[i].tatsaechlich);
         EXPECT_EQ(liste.Summe.MaxMoeglich, 0);
@@ -45,7 +45,7 @@ void ExpectReceptors(const SchattenwurfErgebnis& result, const std::vector<Expec
 
 }  // namespace
 
-TEST(SchattenwurfStatistik, WorkedExamples) {
+TEST(ShadowStatistics, WorkedExamples) {
     struct Case {
         const char* name;
         std::vector<Row> rows;
@@ -76,19 +76,19 @@ TEST(SchattenwurfStatistik, WorkedExamples) {
     }
 }
 
-TEST(SchattenwurfStatistik, TheEightShadowCodesAndNoOthers) {
+TEST(ShadowStatistics, TheEightShadowCodesAndNoOthers) {
     for (int code = -1; code <= 90; ++code) {
         SCOPED_TRACE(code);
         const bool shadow = code == 1 || code == 2 || code == 7 || code == 22 || code == 23 ||
                             code == 24 || code == 25 || code == 30;
-        EXPECT_EQ(SchattenwurfStatistik::IsShadowEvent(code), shadow);
-        const SchattenwurfErgebnis result = Calculate({Shadow(code, 1, 60)});
+        EXPECT_EQ(ShadowStatistics::IsShadowEvent(code), shadow);
+        const ShadowResult result = Calculate({Shadow(code, 1, 60)});
         EXPECT_EQ(result.Listen.size(), shadow ? 1u : 0u);
     }
 }
 
-TEST(SchattenwurfStatistik, CollectedEventKeepsTheRow) {
-    const SchattenwurfErgebnis result =
+TEST(ShadowStatistics, CollectedEventKeepsTheRow) {
+    const ShadowResult result =
         Calculate({Shadow(3, 9, 5), Shadow(23, 9, 443045, "31.08.2019", "17:45:12")});
     ASSERT_EQ(result.Listen.size(), 1u);
     ASSERT_EQ(result.Listen[0].Ereignisse.size(), 1u);
@@ -103,18 +103,18 @@ TEST(SchattenwurfStatistik, CollectedEventKeepsTheRow) {
               QStringLiteral("123:04:05"));
 }
 
-TEST(SchattenwurfStatistik, FollowsTheShownRowsAndTheirOrder) {
+TEST(ShadowStatistics, FollowsTheShownRowsAndTheirOrder) {
     // The grid hides the code-2 row (row 1) and shows the rest newest first.
     const LogTable table = Make({Shadow(1, 1, 100, "01.05.2019"), Shadow(2, 1, 250, "02.05.2019"),
                                  Shadow(7, 1, 400, "03.05.2019")});
-    const SchattenwurfErgebnis result = Calculate(table, {2, 0});
+    const ShadowResult result = Calculate(table, {2, 0});
     // 400 in full, then 100 < 400 reads as a reset and counts in full.
     ExpectReceptors(result, {{1, 500, 2}});
     EXPECT_EQ(result.Listen[0].Ereignisse[0].Position, 3);
     EXPECT_EQ(result.Period, QStringLiteral("03.05.2019 - 01.05.2019"));
 }
 
-TEST(SchattenwurfStatistik, RowsThatCannotBePlacedOrTimedAreCountedNotUsed) {
+TEST(ShadowStatistics, RowsThatCannotBePlacedOrTimedAreCountedNotUsed) {
     const std::vector<Row> rows = {
         Shadow(2, 1, 600),
         {2, "03.06.2019", "12:00:00", std::nullopt, 1, 9000},  // no IO
@@ -125,13 +125,13 @@ TEST(SchattenwurfStatistik, RowsThatCannotBePlacedOrTimedAreCountedNotUsed) {
         Shadow(3, 1, std::nullopt),                            // no shadow event
         Shadow(7, 1, 900),
     };
-    const SchattenwurfErgebnis result = Calculate(rows);
+    const ShadowResult result = Calculate(rows);
     ExpectReceptors(result, {{1, 900, 2}});
     EXPECT_EQ(result.Skipped, 5);
     EXPECT_EQ(Calculate({Shadow(2, 1, 600), Shadow(7, 1, 900)}).Skipped, 0);
 }
 
-TEST(SchattenwurfStatistik, Period) {
+TEST(ShadowStatistics, Period) {
     EXPECT_EQ(Calculate({Shadow(2, 1, 1, "01.05.2019"), Shadow(3, 1, 1, "31.08.2019")}).Period,
               QStringLiteral("01.05.2019 - 31.08.2019"));
     EXPECT_EQ(Calculate({Shadow(2, 1, 1), Shadow(4, 1, 1, "03.06.2019", "23:00:00")}).Period,
@@ -144,7 +144,7 @@ TEST(SchattenwurfStatistik, Period) {
     EXPECT_EQ(Calculate(std::vector<Row>{}).Period, QString());
 }
 
-TEST(SchattenwurfStatistik, StopsBetweenRowsAndReceptors) {
+TEST(ShadowStatistics, StopsBetweenRowsAndReceptors) {
     const LogTable table = Make(
         {Shadow(2, 1, 60), Shadow(3, 9, 0), Shadow(2, 2, 30), Shadow(7, 2, 90), Shadow(2, 3, 10)});
     const std::vector<qsizetype> rows = AllRows(table);
@@ -161,8 +161,8 @@ TEST(SchattenwurfStatistik, StopsBetweenRowsAndReceptors) {
         SCOPED_TRACE(c.stopAt);
         StopRequest cancel;
         qint64 lastPosition = 0;
-        const SchattenwurfErgebnis result =
-            SchattenwurfStatistik::Berechnen(table, rows, cancel, [&](const Progress& p) {
+        const ShadowResult result =
+            ShadowStatistics::Berechnen(table, rows, cancel, [&](const Progress& p) {
                 lastPosition = p.rowsDone;
                 if (p.rowsDone >= c.stopAt) cancel.Request();
             });
@@ -176,6 +176,5 @@ TEST(SchattenwurfStatistik, StopsBetweenRowsAndReceptors) {
     }
     StopRequest stopped;
     stopped.Request();
-    EXPECT_EQ(SchattenwurfStatistik::Berechnen(table, rows, stopped).Stage,
-              StatisticsStage::Period);
+    EXPECT_EQ(ShadowStatistics::Berechnen(table, rows, stopped).Stage, StatisticsStage::Period);
 }

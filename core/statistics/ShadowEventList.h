@@ -7,16 +7,15 @@
 
 #include "core/app/TranslationTable.h"
 #include "core/statistics/EventListColumn.h"
-#include "core/statistics/SchattenwurfStatistik.h"
+#include "core/statistics/ShadowStatistics.h"
 
-class SchattenwurfEreignisliste {
+class ShadowEventList {
 public:
     static constexpr const char* WindowName = "TStatistikSchattenwurfEreignislistenForm";
     static const std::array<EventListColumn, 6>& Columns();
 
     // `mainTexts` is the main window's table in the current language (the event catalogue).
-    SchattenwurfEreignisliste(const std::vector<TEreignis>& events,
-                              const TranslationTable& mainTexts);
+    ShadowEventList(const std::vector<TEreignis>& events, const TranslationTable& mainTexts);
 
     qsizetype RowCount() const { return qsizetype(events_.size()); }
     // Pos., Datum, Uhrzeit, IO, Jahreszaehler, Ereignis.

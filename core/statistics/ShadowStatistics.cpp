@@ -1,4 +1,4 @@
-#include "core/statistics/SchattenwurfStatistik.h"
+#include "core/statistics/ShadowStatistics.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,14 +13,13 @@ QString TEreignis::JahreszaehlerText() const {
     return FormatCounter(Jahreszaehler);
 }
 
-size_t SchattenwurfErgebnis::MemoryBytes() const {
-    size_t bytes = Listen.capacity() * sizeof(SchattenwurfListe);
-    for (const SchattenwurfListe& liste : Listen)
-        bytes += liste.Ereignisse.capacity() * sizeof(TEreignis);
+size_t ShadowResult::MemoryBytes() const {
+    size_t bytes = Listen.capacity() * sizeof(ShadowList);
+    for (const ShadowList& liste : Listen) bytes += liste.Ereignisse.capacity() * sizeof(TEreignis);
     return bytes;
 }
 
-bool SchattenwurfStatistik::IsShadowEvent(int code) {
+bool ShadowStatistics::IsShadowEvent(int code) {
     switch (code) {
         case 1:
         case 2:
@@ -44,7 +43,7 @@ namespace {
 std::optional<TEreignis> ShadowEvent(const LogTable& table, qsizetype row, bool& skipped) {
     skipped = false;
     const std::optional<int> code = table.Int(row, LogField::HiddenEreignis);
-    if (!code || !SchattenwurfStatistik::IsShadowEvent(*code)) return std::nullopt;
+    if (!code || !ShadowStatistics::IsShadowEvent(*code)) return std::nullopt;
     const std::optional<int> io = table.Int(row, LogField::IO);
     const std::optional<QDate> datum = table.Datum(row);
     const std::optional<int> uhrzeit = table.Uhrzeit(row);
@@ -66,10 +65,10 @@ std::optional<TEreignis> ShadowEvent(const LogTable& table, qsizetype row, bool&
 
 }  // namespace
 
-SchattenwurfErgebnis SchattenwurfStatistik::Berechnen(
-    const LogTable& table, const std::vector<qsizetype>& rows, const StopRequest& cancel,
-    const StatisticsProgress::Callback& progress) {
-    SchattenwurfErgebnis result;
+ShadowResult ShadowStatistics::Berechnen(const LogTable& table, const std::vector<qsizetype>& rows,
+                                         const StopRequest& cancel,
+                                         const StatisticsProgress::Callback& progress) {
+    ShadowResult result;
     StatisticsProgress bar(progress);
     bar.SetMaximum(3 * table.RowCount());
     result.Period = StatisticsPeriod::Text(table, rows);
@@ -77,13 +76,13 @@ SchattenwurfErgebnis SchattenwurfStatistik::Berechnen(
     qint64 counter = qint64(rows.size());
     const bool collected = EventListCollector::Collect(
         table, rows, cancel, bar, ShadowEvent, [](const TEreignis& e) { return e.IO; },
-        &SchattenwurfListe::IO, 0, 2, result.Listen, result.Skipped, counter);
+        &ShadowList::IO, 0, 2, result.Listen, result.Skipped, counter);
     if (!collected) return result;
     result.Stage = StatisticsStage::Lists;
     if (cancel.IsRequested()) return result;
 
     bar.SetMaximum(counter);
-    for (SchattenwurfListe& liste : result.Listen) {
+    for (ShadowList& liste : result.Listen) {
         // The first event counts with its whole counter; after a reset of the module's counter
         // (a smaller value, as at the turn of the year) the new value counts in full.
         qint64 previous = 0;

@@ -1,4 +1,4 @@
-#include "core/statistics/StandzeitenStatistik.h"
+#include "core/statistics/DowntimeStatistics.h"
 
 #include <algorithm>
 #include <optional>
@@ -9,14 +9,14 @@
 #include "core/statistics/EventListCollector.h"
 #include "core/statistics/StatisticsPeriod.h"
 
-size_t StandzeitenErgebnis::MemoryBytes() const {
-    size_t bytes = Listen.capacity() * sizeof(StandzeitenListe);
-    for (const StandzeitenListe& liste : Listen)
+size_t DowntimeResult::MemoryBytes() const {
+    size_t bytes = Listen.capacity() * sizeof(DowntimeList);
+    for (const DowntimeList& liste : Listen)
         bytes += liste.Ereignisse.capacity() * sizeof(TStandzeitEreignis);
     return bytes;
 }
 
-bool StandzeitenStatistik::IsDowntimeEvent(int code) {
+bool DowntimeStatistics::IsDowntimeEvent(int code) {
     switch (code) {
         case 3:
         case 5:
@@ -53,7 +53,7 @@ std::optional<TStandzeitEreignis> DowntimeEvent(const LogTable& table, qsizetype
                                                 bool& skipped) {
     skipped = false;
     const std::optional<int> code = table.Int(row, LogField::HiddenEreignis);
-    if (!code || !StandzeitenStatistik::IsDowntimeEvent(*code)) return std::nullopt;
+    if (!code || !DowntimeStatistics::IsDowntimeEvent(*code)) return std::nullopt;
     const std::optional<int> wea = table.Int(row, LogField::WEA);
     const std::optional<QDate> datum = table.Datum(row);
     const std::optional<int> uhrzeit = table.Uhrzeit(row);
@@ -67,11 +67,11 @@ std::optional<TStandzeitEreignis> DowntimeEvent(const LogTable& table, qsizetype
 
 }  // namespace
 
-StandzeitenErgebnis StandzeitenStatistik::Berechnen(const LogTable& table,
-                                                    const std::vector<qsizetype>& rows,
-                                                    const StopRequest& cancel,
-                                                    const StatisticsProgress::Callback& progress) {
-    StandzeitenErgebnis result;
+DowntimeResult DowntimeStatistics::Berechnen(const LogTable& table,
+                                             const std::vector<qsizetype>& rows,
+                                             const StopRequest& cancel,
+                                             const StatisticsProgress::Callback& progress) {
+    DowntimeResult result;
     StatisticsProgress bar(progress);
     bar.SetMaximum(2 * table.RowCount());
     result.Period = StatisticsPeriod::Text(table, rows);
@@ -80,14 +80,13 @@ StandzeitenErgebnis StandzeitenStatistik::Berechnen(const LogTable& table,
     qint64 counter = qint64(rows.size());
     const bool collected = EventListCollector::Collect(
         table, rows, cancel, bar, DowntimeEvent, [](const TStandzeitEreignis& e) { return e.WEA; },
-        &StandzeitenListe::WEA, DowntimeWalk::MaxAssumed, 1, result.Listen, result.Skipped,
-        counter);
+        &DowntimeList::WEA, DowntimeWalk::MaxAssumed, 1, result.Listen, result.Skipped, counter);
     if (!collected) return result;
     result.Stage = StatisticsStage::Lists;
     if (cancel.IsRequested()) return result;
 
     bar.SetMaximum(counter);
-    for (StandzeitenListe& liste : result.Listen) {
+    for (DowntimeList& liste : result.Listen) {
         if (!DowntimeWalk::Run(liste.Ereignisse, liste.Summe, bar, cancel)) return result;
     }
     bar.Finish();

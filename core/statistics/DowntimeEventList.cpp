@@ -1,9 +1,9 @@
-#include "core/statistics/StandzeitenEreignisliste.h"
+#include "core/statistics/DowntimeEventList.h"
 
 #include "core/app/EventCatalogue.h"
 #include "core/app/Formats.h"
 
-const std::array<EventListColumn, 5>& StandzeitenEreignisliste::Columns() {
+const std::array<EventListColumn, 5>& DowntimeEventList::Columns() {
     static const std::array<EventListColumn, 5> columns = {{
         {QStringLiteral("ListViewEreignisse.0.Caption"), 0, Qt::AlignLeft},
         {QStringLiteral("ListViewEreignisse.1.Caption"), 80, Qt::AlignHCenter},
@@ -14,12 +14,12 @@ const std::array<EventListColumn, 5>& StandzeitenEreignisliste::Columns() {
     return columns;
 }
 
-StandzeitenEreignisliste::StandzeitenEreignisliste(const std::vector<TStandzeitEreignis>& events,
-                                                   const TranslationTable& mainTexts,
-                                                   const TranslationTable& listTexts)
+DowntimeEventList::DowntimeEventList(const std::vector<TStandzeitEreignis>& events,
+                                     const TranslationTable& mainTexts,
+                                     const TranslationTable& listTexts)
     : events_(events), mainTexts_(mainTexts), listTexts_(listTexts) {}
 
-QString StandzeitenEreignisliste::Text(qsizetype row, int column) const {
+QString DowntimeEventList::Text(qsizetype row, int column) const {
     if (row < 0 || row >= RowCount()) return {};
     const TStandzeitEreignis& e = events_[size_t(row)];
     switch (column) {
@@ -38,12 +38,12 @@ QString StandzeitenEreignisliste::Text(qsizetype row, int column) const {
     }
 }
 
-MarkColour StandzeitenEreignisliste::Background(qsizetype row) const {
+MarkColour DowntimeEventList::Background(qsizetype row) const {
     if (row < 0 || row >= RowCount()) return BackgroundOfMark(0);
     return BackgroundOfMark(events_[size_t(row)].Markierung);
 }
 
-QString StandzeitenEreignisliste::EventText(int code) const {
+QString DowntimeEventList::EventText(int code) const {
     const QString text =
         code >= 0
             ? EventCatalogue::Text(code, mainTexts_)

@@ -39,25 +39,25 @@ struct TStandzeitSumme {
 };
 
 // The events of one turbine (assumed ones first, then in the order of the rows) and its figures.
-struct StandzeitenListe {
+struct DowntimeList {
     int WEA = 0;
     std::vector<TStandzeitEreignis> Ereignisse;
     TStandzeitSumme Summe;
-    bool operator==(const StandzeitenListe&) const = default;
+    bool operator==(const DowntimeList&) const = default;
 };
 
-struct StandzeitenErgebnis {
+struct DowntimeResult {
     QString Period;
-    std::vector<StandzeitenListe> Listen;  // ascending by turbine number
+    std::vector<DowntimeList> Listen;  // ascending by turbine number
     // Downtime events that could not be placed or timed: no WEA, date or time.
     qint64 Skipped = 0;
     StatisticsStage Stage = StatisticsStage::Period;
 
     size_t MemoryBytes() const;
-    bool operator==(const StandzeitenErgebnis&) const = default;
+    bool operator==(const DowntimeResult&) const = default;
 };
 
-class StandzeitenStatistik {
+class DowntimeStatistics {
 public:
     // The 21 downtime event codes.
     static bool IsDowntimeEvent(int code);
@@ -65,7 +65,7 @@ public:
     // Evaluates the rows of `table` at the indexes `rows`, in that order (the pairing relies on
     // it being oldest first). Stops early when `cancel` is requested (between rows and between
     // walked events).
-    static StandzeitenErgebnis Berechnen(const LogTable& table, const std::vector<qsizetype>& rows,
-                                         const StopRequest& cancel,
-                                         const StatisticsProgress::Callback& progress = {});
+    static DowntimeResult Berechnen(const LogTable& table, const std::vector<qsizetype>& rows,
+                                    const StopRequest& cancel,
+                                    const StatisticsProgress::Callback& progress = {});
 };

@@ -33,32 +33,32 @@ struct TSchattenwurfSumme {
 };
 
 // The events of one receptor in the order of the rows, and its figures.
-struct SchattenwurfListe {
+struct ShadowList {
     int IO = 0;
     std::vector<TEreignis> Ereignisse;
     TSchattenwurfSumme Summe;
-    bool operator==(const SchattenwurfListe&) const = default;
+    bool operator==(const ShadowList&) const = default;
 };
 
-struct SchattenwurfErgebnis {
+struct ShadowResult {
     QString Period;
-    std::vector<SchattenwurfListe> Listen;  // ascending by receptor number
+    std::vector<ShadowList> Listen;  // ascending by receptor number
     // Shadow events that could not be placed or timed: no IO, date, time or readable counter.
     qint64 Skipped = 0;
     StatisticsStage Stage = StatisticsStage::Period;
 
     size_t MemoryBytes() const;
-    bool operator==(const SchattenwurfErgebnis&) const = default;
+    bool operator==(const ShadowResult&) const = default;
 };
 
-class SchattenwurfStatistik {
+class ShadowStatistics {
 public:
     // The eight shadow event codes.
     static bool IsShadowEvent(int code);
 
     // Evaluates the rows of `table` at the indexes `rows`, in that order. Stops early when
     // `cancel` is requested (between rows and between receptors).
-    static SchattenwurfErgebnis Berechnen(const LogTable& table, const std::vector<qsizetype>& rows,
-                                          const StopRequest& cancel,
-                                          const StatisticsProgress::Callback& progress = {});
+    static ShadowResult Berechnen(const LogTable& table, const std::vector<qsizetype>& rows,
+                                  const StopRequest& cancel,
+                                  const StatisticsProgress::Callback& progress = {});
 };

@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "core/app/TranslationTable.h"
+#include "core/statistics/DowntimeStatistics.h"
 #include "core/statistics/EventListColumn.h"
-#include "core/statistics/StandzeitenStatistik.h"
 
-class StandzeitenEreignisliste {
+class DowntimeEventList {
 public:
     static constexpr const char* WindowName = "TStatistikStandzeitenEreignislistenForm";
     static const std::array<EventListColumn, 5>& Columns();
 
     // `mainTexts` is the main window's table (the event catalogue), `listTexts` the list
     // window's own table (the texts of the assumed events), both in the current language.
-    StandzeitenEreignisliste(const std::vector<TStandzeitEreignis>& events,
-                             const TranslationTable& mainTexts, const TranslationTable& listTexts);
+    DowntimeEventList(const std::vector<TStandzeitEreignis>& events,
+                      const TranslationTable& mainTexts, const TranslationTable& listTexts);
 
     qsizetype RowCount() const { return qsizetype(events_.size()); }
     // Pos., Datum, Uhrzeit, WEA, Ereignis.
