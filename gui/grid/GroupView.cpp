@@ -71,7 +71,13 @@ int GroupView::GroupDepth(const QModelIndex& index) {
 }
 
 QRect GroupView::ExpanderRect(const QModelIndex& index) const {
-    const QRect row = visualRect(index);
+    // The row's place from its first shown column: a hidden column has no place at all.
+    QRect row;
+    for (int visual = 0; visual < header()->count() && !row.isValid(); ++visual) {
+        const int column = header()->logicalIndex(visual);
+        if (!header()->isSectionHidden(column)) row = visualRect(index.siblingAtColumn(column));
+    }
+    if (!row.isValid()) return {};
     return QRect(GroupStep * GroupDepth(index), row.y(), GroupStep, row.height());
 }
 

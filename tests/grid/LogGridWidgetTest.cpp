@@ -501,6 +501,21 @@ TEST_F(LogGridWidgetTest, GroupedRowsShowGroupTextInFullAndLeafCellsKeepTheirWid
     EXPECT_FALSE(view->isExpanded(inner));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ExpanderRect(inner).center());
     EXPECT_TRUE(view->isExpanded(inner));
+
+    // The same with the first column switched off: the expander is drawn and takes clicks.
+    grid.SetColumnVisible(0, false);
+    view->horizontalScrollBar()->setValue(0);
+    const QRect expander = view->ExpanderRect(inner);
+    EXPECT_EQ(expander.height(), view->visualRect(leaf.siblingAtColumn(1)).height());
+    QImage shown(view->viewport()->size(), QImage::Format_ARGB32);
+    view->viewport()->render(&shown);
+    int ink = 0;
+    for (int x = expander.left(); x <= expander.right(); ++x)
+        for (int y = expander.top(); y <= expander.bottom(); ++y)
+            if (qGray(shown.pixel(x, y)) < 160) ++ink;
+    EXPECT_GT(ink, 3);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, expander.center());
+    EXPECT_FALSE(view->isExpanded(inner));
 }
 
 TEST_F(LogGridWidgetTest, FilterDropDownSearchesSortsNaturallyAndFitsItsEntries) {
