@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QHeaderView>
 
-#include "gui/grid/EmptyColumnsHint.h"
 #include "gui/grid/GridItemDelegate.h"
+#include "gui/grid/ShownColumns.h"
 
 FlatView::FlatView(QWidget* parent) : QTableView(parent) {
     setItemDelegate(new GridItemDelegate(this));
@@ -28,10 +28,6 @@ void FlatView::SetEmptyHint(const QString& hint) {
     viewport()->update();
 }
 
-bool FlatView::AnyColumnShown() const {
-    return EmptyColumnsHint::AnyColumnShown(horizontalHeader());
-}
-
 void FlatView::UpdateRowHeight() {
     verticalHeader()->setDefaultSectionSize(
         static_cast<GridItemDelegate*>(itemDelegate())->RowHeight());
@@ -44,17 +40,15 @@ QModelIndex FlatView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifier
     if (cursorAction != MoveHome && cursorAction != MoveEnd)
         return QTableView::moveCursor(cursorAction, modifiers);
     const int rows = model() ? model()->rowCount(rootIndex()) : 0;
-    int column = currentIndex().column();
-    for (int visual = 0; column < 0 && visual < horizontalHeader()->count(); ++visual)
-        if (!horizontalHeader()->isSectionHidden(horizontalHeader()->logicalIndex(visual)))
-            column = horizontalHeader()->logicalIndex(visual);
+    const int column = currentIndex().isValid() ? currentIndex().column()
+                                                : ShownColumns::First(horizontalHeader());
     if (rows == 0 || column < 0) return currentIndex();
     return model()->index(cursorAction == MoveHome ? 0 : rows - 1, column, rootIndex());
 }
 
 void FlatView::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
-    EmptyColumnsHint::Paint(this, horizontalHeader(), emptyHint_);
+    ShownColumns::PaintHint(this, horizontalHeader(), emptyHint_);
 }
 
 void FlatView::changeEvent(QEvent* event) {

@@ -11,7 +11,6 @@ class FlatView : public QTableView {
 public:
     explicit FlatView(QWidget* parent = nullptr);
     void SetEmptyHint(const QString& hint);
-    bool AnyColumnShown() const;
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;

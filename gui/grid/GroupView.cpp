@@ -4,9 +4,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "gui/grid/EmptyColumnsHint.h"
 #include "gui/grid/GridItemDelegate.h"
 #include "gui/grid/LogGridModel.h"
+#include "gui/grid/ShownColumns.h"
 
 GroupView::GroupView(QWidget* parent) : QTreeView(parent) {
     setItemDelegate(new GridItemDelegate(this));
@@ -30,10 +30,6 @@ GroupView::GroupView(QWidget* parent) : QTreeView(parent) {
 void GroupView::SetEmptyHint(const QString& hint) {
     emptyHint_ = hint;
     viewport()->update();
-}
-
-bool GroupView::AnyColumnShown() const {
-    return EmptyColumnsHint::AnyColumnShown(header());
 }
 
 void GroupView::doItemsLayout() {
@@ -72,11 +68,8 @@ int GroupView::GroupDepth(const QModelIndex& index) {
 
 QRect GroupView::ExpanderRect(const QModelIndex& index) const {
     // The row's place from its first shown column: a hidden column has no place at all.
-    QRect row;
-    for (int visual = 0; visual < header()->count() && !row.isValid(); ++visual) {
-        const int column = header()->logicalIndex(visual);
-        if (!header()->isSectionHidden(column)) row = visualRect(index.siblingAtColumn(column));
-    }
+    const int column = ShownColumns::First(header());
+    const QRect row = column < 0 ? QRect() : visualRect(index.siblingAtColumn(column));
     if (!row.isValid()) return {};
     return QRect(GroupStep * GroupDepth(index), row.y(), GroupStep, row.height());
 }
@@ -136,7 +129,7 @@ void GroupView::mousePressEvent(QMouseEvent* event) {
 
 void GroupView::paintEvent(QPaintEvent* event) {
     QTreeView::paintEvent(event);
-    EmptyColumnsHint::Paint(this, header(), emptyHint_);
+    ShownColumns::PaintHint(this, header(), emptyHint_);
 }
 
 void GroupView::focusInEvent(QFocusEvent* event) {

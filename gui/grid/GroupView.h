@@ -10,7 +10,6 @@ class GroupView : public QTreeView {
 public:
     explicit GroupView(QWidget* parent = nullptr);
     void SetEmptyHint(const QString& hint);
-    bool AnyColumnShown() const;
     // Where a group row's expander is drawn (viewport coordinates): one step per group level.
     QRect ExpanderRect(const QModelIndex& index) const;
     static constexpr int GroupStep = 18;

@@ -21,6 +21,7 @@
 #include "gui/grid/GridHeaderView.h"
 #include "gui/grid/GroupView.h"
 #include "gui/grid/LogGridModel.h"
+#include "gui/grid/ShownColumns.h"
 #include "gui/widgets/KeepMenuOpen.h"
 
 namespace {
@@ -178,7 +179,9 @@ void LogGrid::AttachTable() {
 
 void LogGrid::MakeFirstRowCurrent() {
     if (model_->ShownRows().empty()) return;
-    const QModelIndex first = model_->IndexOfShownRow(0);
+    // In a shown column: a view does not scroll to a cell of a hidden one.
+    const QModelIndex first =
+        model_->IndexOfShownRow(0, std::max(0, ShownColumns::First(Header())));
     for (QModelIndex p = first.parent(); p.isValid(); p = p.parent()) grouped_->expand(p);
     View()->setCurrentIndex(first);
     View()->scrollTo(first);
@@ -210,7 +213,7 @@ GridHeaderView* LogGrid::Header() const {
 }
 
 bool LogGrid::AnyColumnShown() const {
-    return flat_->AnyColumnShown();
+    return ShownColumns::Any(flatHeader_);
 }
 
 void LogGrid::ShowFittingView() {

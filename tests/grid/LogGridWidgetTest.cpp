@@ -245,6 +245,38 @@ TEST_F(LogGridWidgetTest, HomeAndEndGoToTheFirstAndLastRowInTheSameColumn) {
     EXPECT_EQ(view->currentIndex(), grid.Model()->index(3, ColWEA));
 }
 
+// A new table (a file loaded) shows its first row, also with the first column (Position)
+// switched off and the grid scrolled down before.
+TEST(LogGridAttach, NewRowsShowTheFirstRowWhateverColumnsAreShown) {
+    LogTable table;
+    for (int i = 0; i < 300; ++i) {
+        LogRecord r;
+        r.Position = i + 1;
+        r.WEA = i % 7;
+        table.Append(r);
+    }
+    LogGrid grid(&table);
+    grid.resize(600, 300);
+    grid.SetColumnVisible(ColWEA, true);
+    grid.AttachTable();
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    for (bool grouped : {false, true}) {
+        if (grouped) {
+            grid.GroupByColumn(ColWEA);
+            grid.ExpandAllGroups();
+        }
+        QAbstractItemView* view = grid.View();
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        ASSERT_GT(view->verticalScrollBar()->value(), 0);
+        grid.DetachTable();
+        grid.AttachTable();
+        QApplication::processEvents();
+        EXPECT_EQ(view->currentIndex(), grid.Model()->IndexOfShownRow(0, ColWEA)) << grouped;
+        EXPECT_EQ(view->indexAt(QPoint(5, 2)).row(), 0) << grouped;
+    }
+}
+
 TEST_F(LogGridWidgetTest, HeaderFilterDropDownFiltersAndFilterBarClears) {
     grid.SetColumnVisible(ColWEA, true);
     grid.SetColumnVisible(ColEreignis, true);
