@@ -35,21 +35,34 @@ void GridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
     const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
     const QFontMetrics& metrics = option.fontMetrics;
-    const QString shown = metrics.horizontalAdvance(text) > area.width()
-                              ? metrics.elidedText(text, Qt::ElideRight, area.width())
-                              : text;
+    // One line at its place, measured once: drawing into a rectangle would lay the text out
+    // as a paragraph again.
+    int width = metrics.horizontalAdvance(text);
+    QString shown = text;
+    if (width > area.width()) {
+        shown = metrics.elidedText(text, Qt::ElideRight, area.width());
+        width = metrics.horizontalAdvance(shown);
+    }
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
-    const int flags = (alignment.isValid() ? alignment.toInt() : int(Qt::AlignLeft)) |
-                      Qt::AlignVCenter | Qt::TextSingleLine;
+    const Qt::Alignment horizontal =
+        Qt::Alignment(alignment.isValid() ? alignment.toInt() : int(Qt::AlignLeft)) &
+        Qt::AlignHorizontal_Mask;
+    int x = area.left();
+    if (horizontal & Qt::AlignHCenter)
+        x += (area.width() - width) / 2;
+    else if (horizontal & Qt::AlignRight)
+        x = area.right() + 1 - width;
+    const int baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
     QColor colour =
         option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
     if (!selected)
         if (const QVariant pen = index.data(Qt::ForegroundRole); pen.isValid())
             colour = pen.value<QBrush>().color();
     painter->save();
+    painter->setClipRect(option.rect, Qt::IntersectClip);
     painter->setFont(option.font);
     painter->setPen(colour);
-    painter->drawText(area, flags, shown);
+    painter->drawText(QPoint(x, baseline), shown);
     painter->restore();
 }
 
