@@ -10,34 +10,40 @@ ReportSettings CliReportSettings() {
     return ReportSettings::Read(IniFile(ConfigFile::PathIn(ProgramDir())));
 }
 
+// Every output asked for is tried, so that a PDF that cannot be written does not hide whether
+// the HTML pages were; the first failure gives the exit code.
 int WriteReportFiles(const CliContext& ctx, TableReport& report, const ReportDocumentInfo& info) {
     ReportJob job;
     job.cancel = &CliStopRequest();
     const QStringList titles = ReportOutput::HtmlNavigationTitles(ctx.language);
     TranslationTable dialog(QStringLiteral("TDruckenForm"));
     dialog.SetLanguage(ctx.language);
+    int exitCode = ExitSuccess;
     for (const char* format : {"pdf", "html"}) {
         const auto path = ctx.args.Value(QString::fromLatin1(format));
         if (!path) continue;
         QString reason;
+        QString failedFile = *path;
         const ReportOutcome outcome =
-            format[0] == 'p' ? ReportOutput::WritePdf(report, *path, info, job, &reason)
-                             : ReportOutput::WriteHtml(report, *path, info, titles, job, &reason);
+            format[0] == 'p'
+                ? ReportOutput::WritePdf(report, *path, info, job, &reason)
+                : ReportOutput::WriteHtml(report, *path, info, titles, job, &reason, &failedFile);
         const QString because = reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
         switch (outcome) {
             case ReportOutcome::Written:
                 break;
             case ReportOutcome::Cancelled:
+                ctx.Error(ctx.Message(QStringLiteral("strReportCancelled"), {*path}));
                 return ExitCancelled;
             case ReportOutcome::CannotCreate:
-                ctx.Error(dialog.Lookup(QStringLiteral("strMsg_1")) + QStringLiteral(" [") + *path +
-                          u']' + because);
-                return ExitCannotOpen;
             case ReportOutcome::WriteFailed:
-                ctx.Error(dialog.Lookup(QStringLiteral("strMsg_2")) + QStringLiteral(" [") + *path +
-                          u']' + because);
-                return ExitCannotOpen;
+                ctx.Error(dialog.Lookup(outcome == ReportOutcome::CannotCreate
+                                            ? QStringLiteral("strMsg_1")
+                                            : QStringLiteral("strMsg_2")) +
+                          QStringLiteral(" [") + failedFile + u']' + because);
+                if (exitCode == ExitSuccess) exitCode = ExitCannotOpen;
+                break;
         }
     }
-    return ExitSuccess;
+    return exitCode;
 }

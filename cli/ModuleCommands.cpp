@@ -367,7 +367,7 @@ int RunFleetReadout(CliContext& ctx) {
     const QString outDir = ctx.args.Value(QStringLiteral("out-dir")).value_or(QString());
     if (outDir.isEmpty()) return cmd.Usage(cmd.Text("strNeedOutDir"));
     if (!QDir().mkpath(outDir) || !QFileInfo(outDir).isWritable()) {
-        ctx.Error(cmd.Text("strCannotCreate", {outDir}));
+        ctx.Error(cmd.Text("strCannotCreateFolder", {outDir}));
         return ExitCannotOpen;
     }
     options.OutDir = QDir(outDir).absolutePath();

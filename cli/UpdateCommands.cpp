@@ -97,6 +97,7 @@ int RunUpdateCheck(CliContext& ctx) {
         return ExitCannotOpen;
     }
 
+    if (downloadDir) request.DownloadFolder = QFileInfo(*downloadDir).absoluteFilePath();
     const UpdateCheckResult check = RunUpdateCheck(request);
     if (check.Result == CheckOutcome::Cancelled) {
         ctx.Error(text("strCancelled"));

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Starts a local update server for Orvane 4 on this machine (loopback only) and points the
 # program's settings at it, so that the next start of orvane4 finds, verifies and offers the
-# new version. Runs until Ctrl+C, then removes the server, its account and its files.
+# new version. Runs until Ctrl+C (or SIGTERM), then removes the server, its account and its
+# files, and puts section [UpdateServer] of Config.ini back as it was before (or removes it when
+# there was none), so that the program's own update settings work again.
 #
 #   sudo scripts/update-server.sh [--version 4.1.6.0] [--package FILE.deb] [--home DIR]
+#                                 [--ftp-port 2121] [--http-port 8021]
 #
 # --home    the settings folder whose Config.ini is changed (default: $ORVANE4_HOME, else
 #           build/bin beside the program)
@@ -25,6 +28,8 @@ while [ $# -gt 0 ]; do
         --version) version="$2"; shift 2 ;;
         --package) package="$(realpath "$2")"; shift 2 ;;
         --home) home="$2"; shift 2 ;;
+        --ftp-port) ftp_port="$2"; shift 2 ;;
+        --http-port) http_port="$2"; shift 2 ;;
         *) echo "unknown option: $1" >&2; exit 1 ;;
     esac
 done
@@ -41,9 +46,47 @@ work="$(mktemp -d /tmp/orvane4-update-server.XXXXXX)"
 chmod 711 "$work"
 made_user=""
 pids=()
+config=""
+# Section [UpdateServer] of an INI file ($2) on stdout.
+update_section() {
+    awk 'BEGIN{inside=0}
+        /^[ \t]*\[/ { inside = (tolower($0) ~ /^[ \t]*\[updateserver\][ \t\r]*$/) }
+        inside' "$1"
+}
+# The INI file $1 with its section [UpdateServer] replaced in place by the lines of file $2
+# (appended when it had none; left out when $2 is empty), on stdout.
+replace_update_section() {
+    awk -v with="$2" 'BEGIN{inside=0; done=0}
+        function put() { if (!done) { while ((getline line < with) > 0) print line; done=1 } }
+        /^[ \t]*\[/ { inside = (tolower($0) ~ /^[ \t]*\[updateserver\][ \t\r]*$/) }
+        inside { put(); next }
+        { print }
+        END { put() }' "$1"
+}
+# Puts the settings back: the other sections as the program may have changed them meanwhile,
+# [UpdateServer] as it was; a Config.ini that did not exist before and holds nothing else goes.
+restore_settings() {
+    [ -n "$config" ] || return 0
+    local next="$work/Config.ini.restored"
+    : >"$next"
+    [ -e "$config" ] || : >"$config"
+    replace_update_section "$config" "$work/UpdateServer.before" >"$next"
+    if [ "$had_config" = 0 ] && ! grep -q '[^[:space:]]' "$next"; then
+        rm -f "$config"
+    else
+        local tmp
+        tmp="$(mktemp "$config.XXXXXX")"
+        cat "$next" >"$tmp"
+        chmod "$config_mode" "$tmp"
+        chown "$config_owner" "$tmp"
+        mv -f "$tmp" "$config"
+    fi
+    echo "Section [UpdateServer] of $config restored."
+}
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     [ -n "$made_user" ] && userdel -f "$made_user" 2>/dev/null || true
+    restore_settings || echo "Could not restore $config: put section [UpdateServer] back by hand." >&2
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -136,17 +179,28 @@ done
 
 # The settings: the stored server is left unreachable so that the look-up shows its part too.
 mkdir -p "$home"
+had_config=0
+config_mode=600
+config_owner="${SUDO_USER:-$(id -un)}"
+if [ -e "$home/Config.ini" ]; then
+    had_config=1
+    config_mode="$(stat -c %a "$home/Config.ini")"
+    config_owner="$(stat -c %u:%g "$home/Config.ini")"
+    update_section "$home/Config.ini" >"$work/UpdateServer.before"
+else
+    : >"$work/UpdateServer.before"
+fi
 config="$home/Config.ini"
 touch "$config"
 chmod 600 "$config"
-awk 'BEGIN{skip=0} /^\[/{skip=($0 ~ /^\[UpdateServer\]/)} !skip' "$config" >"$config.new"
 {
     printf '[UpdateServer]\r\nServerAdresse=127.0.0.1\r\nServerPort=21\r\n'
     printf 'LookupUrl=http://127.0.0.1:%s\r\n' "$http_port"
     printf 'Benutzer=%s\r\nPasswort=%s\r\n' "$user" "$password"
     printf 'CaDatei=%s\r\n' "$work/ca.crt"
     printf 'Signaturschluessel=%s\r\n' "$(sed -n 2p local.pub)"
-} >>"$config.new"
+} >"$work/UpdateServer.local"
+replace_update_section "$config" "$work/UpdateServer.local" >"$config.new"
 cat "$config.new" >"$config" && rm -f "$config.new"
 [ -n "${SUDO_USER:-}" ] && chown "$SUDO_USER" "$config"
 
@@ -154,5 +208,6 @@ echo "Local update server for Orvane $version:"
 echo "  FTPS (explicit TLS)  localhost:$ftp_port    look-up  http://127.0.0.1:$http_port/UpdateServer/Serverinfo.dat"
 echo "  settings written to  $config"
 echo "Start the program (build/bin/orvane4) or: build/bin/orvane4-cli update-check"
-echo "Ctrl+C stops the server and removes its account and files."
+echo "Ctrl+C stops the server, removes its account and files and restores [UpdateServer]"
+echo "(close Orvane 4 first: a program still open writes its settings when it closes)."
 wait

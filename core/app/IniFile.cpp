@@ -137,8 +137,17 @@ QString IniFile::ToText() const {
     return out;
 }
 
+bool IniFile::HoldsSecret() const {
+    for (const auto& s : sections_)
+        for (const Line& l : s.lines)
+            if (l.key.compare(QLatin1String("Passwort"), Qt::CaseInsensitive) == 0 &&
+                !l.value.isEmpty())
+                return true;
+    return false;
+}
+
 bool IniFile::SaveAs(const QString& path, QString* error) const {
-    return WriteFileSafely(path, AnsiCodec::Encode(ToText()), error);
+    return WriteFileSafely(path, AnsiCodec::Encode(ToText()), error, HoldsSecret());
 }
 
 bool IniFile::Save(QString* error) const {

@@ -32,6 +32,9 @@ public:
     void WriteInteger(const QString& section, const QString& key, long long value);
     void WriteBool(const QString& section, const QString& key, bool value);
 
+    // A key named "Passwort" with a value: the file is then written readable by its owner only.
+    bool HoldsSecret() const;
+
     QStringList Sections() const;
     QStringList Keys(const QString& section) const;
     QString ToText() const;

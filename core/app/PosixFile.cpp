@@ -132,6 +132,7 @@ Status FromStat(const struct stat& st) {
     s.folder = S_ISDIR(st.st_mode);
     s.symlink = S_ISLNK(st.st_mode);
     s.ownedByUs = st.st_uid == ::geteuid();
+    s.owner = st.st_uid;
     s.mode = st.st_mode & 07777;
     s.size = st.st_size;
     s.device = st.st_dev;
@@ -149,6 +150,22 @@ Status StatusOf(const QByteArray& path, bool followLinks) {
 Status StatusOf(int fd) {
     struct stat st;
     return ::fstat(fd, &st) == 0 ? FromStat(st) : Status{};
+}
+
+bool ReadLink(const QByteArray& path, QByteArray& target) {
+    QByteArray buffer(4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink(path.constData(), buffer.data(), size_t(buffer.size()));
+    if (n < 0) return false;
+    if (n >= buffer.size()) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    target = buffer.left(n);
+    return true;
+}
+
+uid_t CallerId() {
+    return ::geteuid();
 }
 
 bool SetMode(int fd, mode_t mode) {

@@ -28,6 +28,8 @@ bool Sync(int fd);
 bool Close(int fd);
 bool Rename(const QByteArray& from, const QByteArray& to);
 bool Remove(const QByteArray& path);
+// What a symbolic link holds, as written in it; false when `path` is no link.
+bool ReadLink(const QByteArray& path, QByteArray& target);
 // Makes a rename inside `folder` durable. File systems that cannot sync a folder count as done.
 bool SyncFolder(const QByteArray& folder);
 
@@ -41,6 +43,7 @@ struct Status {
     bool folder = false;
     bool symlink = false;
     bool ownedByUs = false;
+    uid_t owner = 0;
     mode_t mode = 0;
     qint64 size = 0;
     quint64 device = 0;
@@ -49,6 +52,8 @@ struct Status {
 // Status of a path (the link itself when `followLinks` is false) or of an open file.
 Status StatusOf(const QByteArray& path, bool followLinks);
 Status StatusOf(int fd);
+// The effective user of this process, the one every rule about owners is about.
+uid_t CallerId();
 bool SetMode(int fd, mode_t mode);
 
 }  // namespace PosixFile

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "core/app/PosixFile.h"
+#include "core/app/WriteTarget.h"
 
 namespace {
 
@@ -93,15 +94,26 @@ void SafeFile::RemoveStaleTemporaries(const QString& folder) {
         if (!IsTemporaryName(name)) continue;
         const QByteArray path = Native(dir.filePath(name));
         const PosixFile::Status named = PosixFile::StatusOf(path, false);
-        if (!(named.regular || named.folder) || !named.ownedByUs || IsBusy(path)) continue;
-        const int fd = LockIfFree(path, named, named.folder);
+        if (!named.folder) {
+            RemoveUnheld(path);
+            continue;
+        }
+        if (!named.ownedByUs || IsBusy(path)) continue;
+        const int fd = LockIfFree(path, named, true);
         if (fd < 0) continue;
-        if (named.folder)
-            RemoveScratchFolder(path);
-        else
-            PosixFile::Remove(path);
+        RemoveScratchFolder(path);
         PosixFile::Close(fd);
     }
+}
+
+bool SafeFile::RemoveUnheld(const QByteArray& path) {
+    const PosixFile::Status named = PosixFile::StatusOf(path, false);
+    if (!named.regular || !named.ownedByUs || IsBusy(path)) return false;
+    const int fd = LockIfFree(path, named, false);
+    if (fd < 0) return false;
+    const bool removed = PosixFile::Remove(path);
+    PosixFile::Close(fd);
+    return removed;
 }
 
 // The unbuffered device over a SafeFile: every write goes straight to SafeFile::Write.
@@ -146,10 +158,12 @@ bool SafeFile::Open() {
     error_.clear();
     if (path_.isEmpty()) return Fail(ENOENT);
 
-    // A symbolic link stays a link: its target is the file replaced.
-    QFileInfo info(path_);
-    QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
-    target_ = Native(target);
+    // A symbolic link stays a link: its target is the file replaced, where the link may be
+    // followed at all.
+    const WriteTarget resolved = ResolveWriteTarget(path_);
+    if (!resolved.ok) return Fail(resolved.error);
+    target_ = resolved.path;
+    const QString target = QFile::decodeName(target_);
     const PosixFile::Status existing = PosixFile::StatusOf(target_, true);
     if (existing.exists && !existing.regular)
         return Fail(QFileInfo(target).isDir() ? PosixFile::ErrorText(EISDIR)
@@ -159,7 +173,8 @@ bool SafeFile::Open() {
     const QString folder = targetInfo.absolutePath();
     RemoveStaleTemporaries(folder);
 
-    const mode_t mode = existing.exists ? existing.mode : (ownerOnly_ ? 0600 : 0666);
+    const mode_t ownerOnlyMask = ownerOnly_ ? mode_t(077) : mode_t(0);
+    const mode_t mode = (existing.exists ? existing.mode : mode_t(0666)) & ~ownerOnlyMask;
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         const QByteArray name = TemporaryPathFor(targetInfo.absoluteFilePath());
         MarkBusy(name, true);
@@ -180,7 +195,7 @@ bool SafeFile::Open() {
             continue;
         }
         // An existing file keeps its mode whatever the umask says.
-        if (existing.exists && !PosixFile::SetMode(fd, existing.mode)) {
+        if (existing.exists && !PosixFile::SetMode(fd, mode)) {
             const int error = errno;
             PosixFile::Close(fd);
             PosixFile::Remove(name);
@@ -269,8 +284,9 @@ QString SafeFile::ErrorString() const {
     return error_;
 }
 
-bool WriteFileSafely(const QString& path, QByteArrayView bytes, QString* error) {
+bool WriteFileSafely(const QString& path, QByteArrayView bytes, QString* error, bool ownerOnly) {
     SafeFile file(path);
+    if (ownerOnly) file.SetOwnerOnly();
     const bool ok = file.Open() && file.Write(bytes) && file.Commit();
     if (!ok && error) *error = file.ErrorString();
     return ok;

@@ -18,7 +18,8 @@ public:
     SafeFile(const SafeFile&) = delete;
     SafeFile& operator=(const SafeFile&) = delete;
 
-    // A new file is created readable by its owner only (an existing target keeps its mode).
+    // For a file that holds a secret: a new file is created readable by its owner only, and an
+    // existing target loses the rights of group and others (otherwise it keeps its mode).
     void SetOwnerOnly() { ownerOnly_ = true; }
     bool Open();                       // false: ErrorString() says why
     bool Write(QByteArrayView bytes);  // false from the first failed write on (disk full, ...)
@@ -33,6 +34,9 @@ public:
     static QByteArray TemporaryPathFor(const QString& target);
     // Removes the temporaries of ours in `folder` that no running save holds (see SafeFile.cpp).
     static void RemoveStaleTemporaries(const QString& folder);
+    // Removes the file `path` when it is a regular file of this user that no writer holds
+    // locked (as every writer of ours holds its unfinished file); true when it went.
+    static bool RemoveUnheld(const QByteArray& path);
     // Marks a temporary of this process as being written (or no longer), for the cleaner.
     static void MarkBusy(const QByteArray& path, bool busy);
 
@@ -54,7 +58,9 @@ private:
 };
 
 // Writes `bytes` as the whole new content of `path`; on failure *error (when given) says why.
-bool WriteFileSafely(const QString& path, QByteArrayView bytes, QString* error);
+// `ownerOnly`: the content is a secret (see SetOwnerOnly).
+bool WriteFileSafely(const QString& path, QByteArrayView bytes, QString* error,
+                     bool ownerOnly = false);
 
 // Appends `bytes` to a log file (created owner-only when missing) with one checked write; never
 // follows a symbolic link and refuses anything but a regular file.

@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <set>
 
 #include "core/app/PosixFile.h"
 #include "core/app/SafeFile.h"
+#include "core/app/WriteTarget.h"
 
 namespace {
 constexpr int NameAttempts = 100;
@@ -31,9 +34,15 @@ bool SafeFileSet::Fail(const QString& reason) {
     return false;
 }
 
+bool SafeFileSet::FailAt(const QByteArray& target, const QString& reason) {
+    if (error_.isEmpty()) failedPath_ = QFile::decodeName(target);
+    return Fail(reason);
+}
+
 bool SafeFileSet::Open() {
     Cancel();
     error_.clear();
+    failedPath_.clear();
     if (firstName_.isEmpty()) return Fail(ENOENT);
     if (!PosixFile::StatusOf(QFile::encodeName(folder_), true).folder) return Fail(ENOENT);
     SafeFile::RemoveStaleTemporaries(folder_);
@@ -67,15 +76,18 @@ bool SafeFileSet::Add(const QString& name, QByteArrayView bytes) {
     if (lock_ < 0) return Fail(EBADF);
     if (!error_.isEmpty()) return false;
     const QByteArray file = QFile::encodeName(name);
-    if (file.isEmpty() || file.contains('/') || file == "." || file == "..") return Fail(EINVAL);
-    const PosixFile::Status existing =
-        PosixFile::StatusOf(QFile::encodeName(folder_) + '/' + file, true);
+    const QByteArray named = QFile::encodeName(folder_) + '/' + file;
+    if (file.isEmpty() || file.contains('/') || file == "." || file == "..")
+        return FailAt(named, PosixFile::ErrorText(EINVAL));
+    const WriteTarget target = ResolveWriteTarget(QFile::decodeName(named));
+    if (!target.ok) return FailAt(named, target.error);
+    const PosixFile::Status existing = PosixFile::StatusOf(target.path, true);
     if (existing.exists && !existing.regular)
-        return Fail(existing.folder ? PosixFile::ErrorText(EISDIR)
-                                    : QStringLiteral("not a regular file"));
+        return FailAt(target.path, existing.folder ? PosixFile::ErrorText(EISDIR)
+                                                   : QStringLiteral("not a regular file"));
     const int fd = PosixFile::CreateExclusive(scratch_ + '/' + file, 0666);
-    if (fd < 0) return Fail(errno);
-    names_.push_back(file);
+    if (fd < 0) return FailAt(target.path, PosixFile::ErrorText(errno));
+    entries_.push_back({file, target.path});
     bool ok = PosixFile::WriteAll(fd, bytes.data(), bytes.size()) && PosixFile::Sync(fd);
     int error = errno;
     // Some file systems (NFS) report a failed write only when the file is closed.
@@ -83,27 +95,37 @@ bool SafeFileSet::Add(const QString& name, QByteArrayView bytes) {
         ok = false;
         error = errno;
     }
-    return ok || Fail(error);
+    return ok || FailAt(target.path, PosixFile::ErrorText(error));
 }
 
 bool SafeFileSet::Commit() {
     if (lock_ < 0) return Fail(EBADF);
     if (!error_.isEmpty()) return false;
-    const QByteArray folder = QFile::encodeName(folder_);
-    for (const QByteArray& name : names_) {
-        if (!PosixFile::Rename(scratch_ + '/' + name, folder + '/' + name)) return Fail(errno);
+    // The entry moves last: until then the old set is reachable as it was.
+    const QByteArray first = QFile::encodeName(firstName_);
+    std::stable_partition(entries_.begin(), entries_.end(),
+                          [&first](const Entry& e) { return e.name != first; });
+    std::set<QByteArray> folders;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const QByteArray target = entries_[i].target;
+        if (!PosixFile::Rename(scratch_ + '/' + entries_[i].name, target)) {
+            const int error = errno;
+            entries_.erase(entries_.begin(), entries_.begin() + qsizetype(i));
+            return FailAt(target, PosixFile::ErrorText(error));
+        }
+        folders.insert(target.left(qMax(qsizetype(1), target.lastIndexOf('/'))));
     }
-    names_.clear();
+    entries_.clear();
     // The new names are in place; a failure to make them durable cannot be undone, and the
     // files are complete, so it does not turn the save into a failure.
-    PosixFile::SyncFolder(folder);
+    for (const QByteArray& folder : folders) PosixFile::SyncFolder(folder);
     Cancel();
     return true;
 }
 
 void SafeFileSet::Cancel() {
-    for (const QByteArray& name : names_) PosixFile::Remove(scratch_ + '/' + name);
-    names_.clear();
+    for (const Entry& e : entries_) PosixFile::Remove(scratch_ + '/' + e.name);
+    entries_.clear();
     if (!scratch_.isEmpty()) {
         PosixFile::RemoveFolder(scratch_);
         SafeFile::MarkBusy(scratch_, false);

@@ -1,37 +1,89 @@
 #include "core/app/TXmlWrapper.h"
 
 #include <QStringList>
+#include <QXmlStreamReader>
 
 #include "core/app/ReadableFile.h"
 
 namespace {
 
-// First element named `name` below `parent`, a child before its own children, its children
-// before its next sibling.
-QDomElement FindBelow(const QDomElement& parent, const QString& name) {
-    for (QDomElement child = parent.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        if (child.tagName() == name) return child;
-        QDomElement inner = FindBelow(child, name);
-        if (!inner.isNull()) return inner;
+// The element after `node` in document order that is still below `top`, skipping what lies
+// below `node` when `descend` is false. Walks by sibling and parent links, so the depth of the
+// document never reaches the stack.
+QDomElement NextBelow(const QDomElement& top, QDomElement node, bool descend) {
+    if (descend) {
+        const QDomElement child = node.firstChildElement();
+        if (!child.isNull()) return child;
+    }
+    while (!node.isNull() && node != top) {
+        const QDomElement next = node.nextSiblingElement();
+        if (!next.isNull()) return next;
+        node = node.parentNode().toElement();
     }
     return {};
 }
 
-void AddEndTags(QDomNode node, QDomDocument& document) {
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!child.isElement()) continue;
-        if (child.hasChildNodes())
-            AddEndTags(child, document);
-        else
-            child.appendChild(document.createTextNode(QString()));
+// First element named `name` below `parent`, a child before its own children, its children
+// before its next sibling.
+QDomElement FindBelow(const QDomElement& parent, const QString& name) {
+    for (QDomElement node = parent.firstChildElement(); !node.isNull();
+         node = NextBelow(parent, node, true)) {
+        if (node.tagName() == name) return node;
     }
+    return {};
+}
+
+// Gives every empty element an empty text, so it is written as <a></a>.
+void AddEndTags(QDomDocument& document) {
+    const QDomElement root = document.documentElement();
+    for (QDomElement node = root; !node.isNull(); node = NextBelow(root, node, true)) {
+        if (!node.hasChildNodes()) node.appendChild(document.createTextNode(QString()));
+    }
+}
+
+// Reads the bytes once as a stream, without building anything, and says why they exceed the
+// limits or are no XML; empty when they may be loaded.
+QString CheckBounds(const QByteArray& bytes, qsizetype maxBytes, int maxDepth) {
+    if (bytes.size() > maxBytes)
+        return QStringLiteral("the document has %1 bytes, more than %2")
+            .arg(bytes.size())
+            .arg(maxBytes);
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (++depth > maxDepth)
+                    return QStringLiteral("elements nested deeper than %1 levels (%2:%3)")
+                        .arg(maxDepth)
+                        .arg(reader.lineNumber())
+                        .arg(reader.columnNumber());
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                break;
+            default:
+                break;
+        }
+    }
+    if (reader.hasError())
+        return QStringLiteral("%1 (%2:%3)")
+            .arg(reader.errorString())
+            .arg(reader.lineNumber())
+            .arg(reader.columnNumber());
+    return {};
 }
 
 }  // namespace
 
 bool TXmlWrapper::Load(const QByteArray& bytes, QString* error) {
     current_ = QDomElement();
+    document_ = QDomDocument();
+    const QString refused = CheckBounds(bytes, maxBytes_, maxDepth_);
+    if (!refused.isEmpty()) {
+        if (error) *error = refused;
+        return false;
+    }
     QString message;
     int line = 0;
     int column = 0;
@@ -42,12 +94,17 @@ bool TXmlWrapper::Load(const QByteArray& bytes, QString* error) {
 }
 
 bool TXmlWrapper::LoadFile(const QString& path, QString* error) {
-    QByteArray bytes;
-    if (!ReadWholeFile(path, bytes, error)) {
-        current_ = QDomElement();
-        document_ = QDomDocument();
+    current_ = QDomElement();
+    document_ = QDomDocument();
+    const ReadableFile file = CheckReadableFile(path);
+    if (file.ok && file.size > maxBytes_) {
+        if (error)
+            *error =
+                QStringLiteral("the file has %1 bytes, more than %2").arg(file.size).arg(maxBytes_);
         return false;
     }
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes, error)) return false;
     return Load(bytes, error);
 }
 
@@ -76,6 +133,6 @@ QByteArray TXmlWrapper::ToBytes() const {
     const int indent = format_ == TXmlFormat::Readable ? 2 : -1;
     if (!useFullNodes_) return document_.toByteArray(indent);
     QDomDocument copy = document_.cloneNode(true).toDocument();
-    AddEndTags(copy, copy);
+    AddEndTags(copy);
     return copy.toByteArray(indent);
 }

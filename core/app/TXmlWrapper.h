@@ -14,9 +14,19 @@ public:
     QDomDocument& Document() { return document_; }
     const QDomDocument& Document() const { return document_; }
 
+    // Outside input is bounded before a document is built from it: at most this many bytes and
+    // elements nested this deep (an address list is 2 deep, an update description 3).
+    static constexpr qsizetype DefaultMaxBytes = qsizetype(64) << 20;
+    static constexpr int DefaultMaxDepth = 256;
+    void SetLimits(qsizetype maxBytes, int maxDepth) {
+        maxBytes_ = maxBytes;
+        maxDepth_ = maxDepth;
+    }
+
     // Replaces the document (and clears the cursor). False with a message when the bytes are
-    // not well-formed XML; the document is then empty.
+    // not well-formed XML or exceed the limits; the document is then empty.
     bool Load(const QByteArray& bytes, QString* error = nullptr);
+    // As Load; a file over the size limit is refused before it is read.
     bool LoadFile(const QString& path, QString* error = nullptr);
 
     // The cursor; a null element when there is none.
@@ -42,4 +52,6 @@ private:
     QDomElement current_;
     TXmlFormat format_ = TXmlFormat::Compact;
     bool useFullNodes_ = false;
+    qsizetype maxBytes_ = DefaultMaxBytes;
+    int maxDepth_ = DefaultMaxDepth;
 };

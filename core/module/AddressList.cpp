@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "core/app/Formats.h"
-#include "core/app/ReadableFile.h"
 #include "core/app/SafeFile.h"
 #include "core/app/TXmlWrapper.h"
 
@@ -57,22 +56,29 @@ qint64 PortKey(const QString& port) {
 
 }  // namespace
 
-bool AddressList::Parse(const QByteArray& bytes, QList<TIPAdressen>& entries, QString* error) {
-    TXmlWrapper xml;
-    if (!xml.Load(bytes, error)) return false;
+namespace {
+void TakeEntries(TXmlWrapper& xml, QList<TIPAdressen>& entries) {
     for (QDomElement node = xml.SelectPath(QStringLiteral("./Adresse")); !node.isNull();
          node = xml.NextSibling()) {
         entries.append({node.attribute(QStringLiteral("IP")),
                         node.attribute(QStringLiteral("Port")),
                         node.attribute(QStringLiteral("Beschreibung"))});
     }
+}
+}  // namespace
+
+bool AddressList::Parse(const QByteArray& bytes, QList<TIPAdressen>& entries, QString* error) {
+    TXmlWrapper xml;
+    if (!xml.Load(bytes, error)) return false;
+    TakeEntries(xml, entries);
     return true;
 }
 
 bool AddressList::Read(const QString& path, QList<TIPAdressen>& entries, QString* error) {
-    QByteArray bytes;
-    if (!ReadWholeFile(path, bytes, error)) return false;
-    return Parse(bytes, entries, error);
+    TXmlWrapper xml;
+    if (!xml.LoadFile(path, error)) return false;
+    TakeEntries(xml, entries);
+    return true;
 }
 
 QByteArray AddressList::Bytes(const QList<TIPAdressen>& entries) {

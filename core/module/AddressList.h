@@ -26,7 +26,8 @@ public:
     static QString FileName() { return QStringLiteral("Adressliste.xml"); }
 
     // Reads the entries: the first "Adresse" element below the root and every element after it
-    // beside it. False with a message when the file cannot be read or is not well-formed.
+    // beside it. False with a message when the file cannot be read, is not well-formed or is
+    // larger or nested deeper than TXmlWrapper's limits.
     static bool Read(const QString& path, QList<TIPAdressen>& entries, QString* error = nullptr);
     static bool Parse(const QByteArray& bytes, QList<TIPAdressen>& entries,
                       QString* error = nullptr);

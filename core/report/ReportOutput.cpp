@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -9,6 +10,8 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 
+#include "core/app/PosixFile.h"
+#include "core/app/ReadableFile.h"
 #include "core/app/SafeFile.h"
 #include "core/app/SafeFileSet.h"
 #include "core/app/StopRequest.h"
@@ -19,6 +22,19 @@
 #include "core/report/TableReport.h"
 
 namespace {
+
+// A page of an HTML export of ours: a regular file of this user (a link is never taken for one)
+// that begins as HtmlPage writes every page.
+bool IsOurHtmlPage(const QString& file) {
+    const PosixFile::Status status = PosixFile::StatusOf(QFile::encodeName(file), false);
+    if (!status.regular || !status.ownedByUs) return false;
+    QFile page;
+    if (!OpenReadableFile(file, page).ok) return false;
+    const QByteArray head = page.read(2048);
+    return head.startsWith("<!DOCTYPE html>\n<html>\n<head>\n<meta charset='utf-8'>\n<title>") &&
+           head.contains("<meta name='generator' content='") &&
+           head.contains("nav .off{color:#999}");
+}
 
 bool Cancelled(const ReportJob& job) {
     return job.cancel && job.cancel->IsRequested();
@@ -286,13 +302,15 @@ QByteArray HtmlPage(const TableReport& report, qsizetype page, const ReportDocum
 }
 
 ReportOutcome WriteHtml(TableReport& report, const QString& path, const ReportDocumentInfo& info,
-                        const QStringList& navigationTitles, const ReportJob& job, QString* error) {
+                        const QStringList& navigationTitles, const ReportJob& job, QString* error,
+                        QString* failedFile) {
     if (!Paginate(report, job)) return ReportOutcome::Cancelled;
     // The pages replace the old files only when all are written: a stopped or failed export
     // leaves the earlier pages as they were.
     SafeFileSet pages(path);
     auto failed = [&](ReportOutcome outcome) {
         if (error) *error = pages.ErrorString();
+        if (failedFile) *failedFile = pages.FailedPath().isEmpty() ? path : pages.FailedPath();
         return outcome;
     };
     if (!pages.Open()) return failed(ReportOutcome::CannotCreate);
@@ -304,7 +322,19 @@ ReportOutcome WriteHtml(TableReport& report, const QString& path, const ReportDo
             return failed(page == 0 ? ReportOutcome::CannotCreate : ReportOutcome::WriteFailed);
         PagesDone(job, page + 1, count);
     }
-    return pages.Commit() ? ReportOutcome::Written : failed(ReportOutcome::WriteFailed);
+    if (!pages.Commit()) return failed(ReportOutcome::WriteFailed);
+    RemoveHtmlPagesFrom(path, count);
+    return ReportOutcome::Written;
+}
+
+qsizetype RemoveHtmlPagesFrom(const QString& path, qsizetype firstPage) {
+    qsizetype removed = 0;
+    for (qsizetype page = qMax(qsizetype(1), firstPage);; ++page) {
+        const QString file = HtmlPagePath(path, page);
+        if (!IsOurHtmlPage(file) || !QFile::remove(file)) break;
+        ++removed;
+    }
+    return removed;
 }
 
 }  // namespace ReportOutput

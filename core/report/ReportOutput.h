@@ -42,10 +42,15 @@ ReportOutcome WritePdf(TableReport& report, const QString& path, const ReportDoc
                        const ReportJob& job, QString* error = nullptr);
 // One file per page: page 1 is `path`, page n is "<name>_<n>.<ext>" beside it; each page links
 // to the first, previous, next and last page. `navigationTitles` are the link titles (first,
-// previous, next, last) in the program's language.
+// previous, next, last) in the program's language. The pages replace the old ones together,
+// page 1 last; pages of an earlier, longer export of ours beyond the new last page are removed
+// once the new ones are in place. *failedFile names the page a failure was about.
 ReportOutcome WriteHtml(TableReport& report, const QString& path, const ReportDocumentInfo& info,
                         const QStringList& navigationTitles, const ReportJob& job,
-                        QString* error = nullptr);
+                        QString* error = nullptr, QString* failedFile = nullptr);
+// Removes the pages of an earlier export to `path` from page `firstPage` (from 0) on, as long as
+// they follow on without a gap and are pages this program wrote; returns how many went.
+qsizetype RemoveHtmlPagesFrom(const QString& path, qsizetype firstPage);
 // The link titles of HTML pages (first, previous, next, last) in a language.
 QStringList HtmlNavigationTitles(const QString& language);
 // The file name of HTML page `page` (from 0) of an export to `path`.

@@ -7,6 +7,7 @@
 
 #include "core/module/ModuleFraming.h"
 #include "core/update/CurlHandle.h"
+#include "core/update/UpdateDownload.h"
 #include "core/update/UpdateInfo.h"
 
 namespace {
@@ -40,6 +41,7 @@ std::optional<UpdateServer> LookUp(const UpdateCheckRequest& request, QString& e
 
 UpdateCheckResult RunUpdateCheck(const UpdateCheckRequest& request) {
     UpdateCheckResult result;
+    if (!request.DownloadFolder.isEmpty()) RemoveUnverifiedDownloads(request.DownloadFolder);
     result.Server = request.Server;
     const UpdateSettings& s = request.Settings;
     auto ftp = std::make_unique<CurlHandle>(s.CaDatei, request.Cancel);

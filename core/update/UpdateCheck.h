@@ -14,6 +14,9 @@ struct UpdateCheckRequest {
     UpdateSettings Settings;
     QString CurrentVersion;
     const StopRequest* Cancel = nullptr;
+    // Where installers are downloaded to, when known: what a download killed before its
+    // signature check left there is removed first.
+    QString DownloadFolder;
 };
 
 struct UpdateCheckResult {

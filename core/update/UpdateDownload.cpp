@@ -1,8 +1,12 @@
 #include "core/update/UpdateDownload.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryFile>
+#include <cerrno>
 
+#include "core/app/PosixFile.h"
+#include "core/app/SafeFile.h"
 #include "core/update/CurlHandle.h"
 #include "core/update/MinisignVerifier.h"
 
@@ -48,14 +52,21 @@ UpdateDownloadResult DownloadInstaller(const UpdateServer& server, const UpdateS
         result.Error = QStringLiteral("bad installer path");
         return result;
     }
-    // A new name that nobody else can have placed a file or link at.
-    QTemporaryFile file(
-        QDir(folder).filePath(QStringLiteral("Orvane4_Update-XXXXXX") + InstallerSuffix()));
+    RemoveUnverifiedDownloads(folder);
+    // A new name that nobody else can have placed a file or link at. Until its signature holds
+    // it carries the suffix of an unverified download and stays locked, so that a download
+    // killed half-way is recognised and removed by the next one.
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("Orvane4_Update-XXXXXX") +
+                                              InstallerSuffix() + UnverifiedSuffix()));
     if (!file.open()) {
         result.Error = file.errorString();
         return result;
     }
     file.setAutoRemove(true);
+    if (!PosixFile::Lock(file.handle())) {
+        result.Error = PosixFile::ErrorText(errno);
+        return result;
+    }
 
     CurlHandle ftp(settings.CaDatei, cancel);
     ftp.UseFtps(settings.Benutzer, settings.Passwort);
@@ -89,22 +100,40 @@ UpdateDownloadResult DownloadInstaller(const UpdateServer& server, const UpdateS
             transfer == CurlHandle::Outcome::WriteFailed ? file.errorString() : ftp.LastError();
         return result;
     }
-    if (!file.flush()) {
+    if (!file.flush() || !PosixFile::Sync(file.handle())) {
         result.Error = file.errorString();
         return result;
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        result.Error = file.errorString();
-        return result;
-    }
+    // Checked while the file is still open and locked; renamed to its final name only then.
     if (verifier.VerifyFile(file.fileName(), signature) != MinisignVerifier::Result::Valid) {
         result.Result = Outcome::SignatureInvalid;
         result.Error = QStringLiteral("the installer's signature does not hold");
         return result;  // the file goes with `file`
     }
+    const QString unverified = file.fileName();
+    const QString verified = unverified.chopped(UnverifiedSuffix().size());
+    if (!PosixFile::Rename(QFile::encodeName(unverified), QFile::encodeName(verified))) {
+        result.Error = PosixFile::ErrorText(errno);
+        return result;
+    }
     file.setAutoRemove(false);
+    file.close();
     result.Result = Outcome::Downloaded;
-    result.Path = file.fileName();
+    result.Path = verified;
     return result;
+}
+
+QString UnverifiedSuffix() {
+    return QStringLiteral(".unverified");
+}
+
+int RemoveUnverifiedDownloads(const QString& folder) {
+    const QDir dir(folder);
+    int removed = 0;
+    const QStringList names =
+        dir.entryList({QStringLiteral("Orvane4_Update-*") + UnverifiedSuffix()},
+                      QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        if (SafeFile::RemoveUnheld(QFile::encodeName(dir.filePath(name)))) ++removed;
+    return removed;
 }

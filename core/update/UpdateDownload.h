@@ -19,3 +19,10 @@ struct UpdateDownloadResult {
 UpdateDownloadResult DownloadInstaller(const UpdateServer& server, const UpdateSettings& settings,
                                        const QString& serverPath, const QString& folder,
                                        const StopRequest* cancel);
+
+// The suffix of an installer whose signature was not yet checked.
+QString UnverifiedSuffix();
+// Removes what downloads that were killed before their signature check left in `folder` (never
+// the file of a download still running); returns how many went. Every download and every
+// update check that keeps its installers in `folder` calls it first.
+int RemoveUnverifiedDownloads(const QString& folder);

@@ -107,6 +107,7 @@ void TUpdateModule::StartCheck(bool silent) {
     request_.Settings = UpdateSettings::ReadFrom(ProgramDir());
     request_.CurrentVersion = QString::fromLatin1(ProgramOwnVersion);
     request_.Cancel = &cancel_;
+    request_.DownloadFolder = UpdateDownloadFolder();
     worker_ = std::make_unique<WorkerThread>([this] { IdThreadCheckUpdateRun(); }, nullptr);
     connect(worker_.get(), &QThread::finished, this, &TUpdateModule::CheckWorkerDone,
             Qt::QueuedConnection);

@@ -13,6 +13,7 @@
 
 #include "core/app/PosixFile.h"
 #include "core/app/SafeFileSet.h"
+#include "core/app/WriteTarget.h"
 #include "tests/app/SyncWatch.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestSupport.h"
@@ -269,6 +270,94 @@ TEST(SafeFile, AppendCreatesOwnerOnlyAndRefusesLinksAndFullDisks) {
     // Beyond the block the first line already took.
     EXPECT_FALSE(AppendFileSafely(full, Pattern(64 * 1024), &error));
     EXPECT_EQ(error.toStdString(), PosixFile::ErrorText(ENOSPC).toStdString());
+}
+
+}  // namespace
+
+namespace {
+
+struct LinkCase {
+    const char* name;
+    uid_t linkOwner;
+    mode_t folderMode;
+    uid_t folderOwner;
+    bool follow;
+};
+
+// The kernel's protected_symlinks rule, with 1000 as the writer and 0 as root.
+TEST(WriteTarget, LinksInSharedFoldersAreFollowedOnlyForTheirOwnerOrTheFolders) {
+    const LinkCase cases[] = {
+        {"private folder, anybody's link", 2000, 0755, 0, true},
+        {"world-writable without sticky bit", 2000, 0777, 0, true},
+        {"sticky but not world-writable", 2000, 01775, 0, true},
+        {"shared folder, our own link", 1000, 01777, 0, true},
+        {"shared folder, the folder owner's link", 0, 01777, 0, true},
+        {"shared folder, a third user's link", 2000, 01777, 0, false},
+        {"shared folder of a third user, root's link", 0, 01777, 2000, false},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MayFollowLink(c.linkOwner, c.folderMode, c.folderOwner, 1000), c.follow);
+    }
+}
+
+// A link that another user planted in a shared folder (as in /tmp) is never followed by any
+// writer: the file it points at stays as it was and the message names the link.
+TEST(WriteTarget, EveryWriterRefusesAForeignLinkInASharedFolder) {
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+    ASSERT_TRUE(WriteFile(victim, "precious"));
+    const QString foreign = shared + QStringLiteral("/report.pdf");
+    const QString own = shared + QStringLiteral("/own.csv");
+    ASSERT_TRUE(QFile::link(victim, foreign));
+    ASSERT_TRUE(QFile::link(victim, own));
+    if (::lchown(QFile::encodeName(foreign).constData(), ::geteuid() + 4242, -1) != 0)
+        GTEST_SKIP() << "giving a link to another user needs root rights";
+
+    QString error;
+    EXPECT_FALSE(WriteFileSafely(foreign, "planted", &error));
+    EXPECT_TRUE(error.contains(foreign)) << error.toStdString();
+    SafeFileSet pages(shared + QStringLiteral("/log.html"));
+    ASSERT_TRUE(pages.Open());
+    EXPECT_FALSE(pages.Add(QStringLiteral("report.pdf"), "planted"));
+    EXPECT_EQ(pages.FailedPath(), foreign);
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_TRUE(QFileInfo(foreign).isSymLink());
+
+    // Our own link there is followed, as anywhere else.
+    ASSERT_TRUE(WriteFileSafely(own, "ours", &error)) << error.toStdString();
+    EXPECT_EQ(ReadFile(victim), "ours");
+    EXPECT_TRUE(QFileInfo(own).isSymLink());
+}
+
+// The first file of a set is the entry to the others: it moves last, so a set that fails while
+// moving leaves the old entry, and the failure names the file it was about.
+TEST(SafeFileSet, TheEntryMovesLastAndAFailureNamesItsFile) {
+    QTemporaryDir dir;
+    QTemporaryDir other(QStringLiteral("/dev/shm/orvane4-test-XXXXXX"));
+    const PosixFile::Status here = PosixFile::StatusOf(QFile::encodeName(dir.path()), true);
+    const PosixFile::Status there = PosixFile::StatusOf(QFile::encodeName(other.path()), true);
+    if (!other.isValid() || here.device == there.device)
+        GTEST_SKIP() << "needs a second file system (/dev/shm)";
+    const QString entry = dir.filePath(QStringLiteral("log.html"));
+    ASSERT_TRUE(WriteFile(entry, "old page 1"));
+    // Page 2 links to another file system, where no rename can put it.
+    const QString away = other.filePath(QStringLiteral("log_2.html"));
+    ASSERT_TRUE(WriteFile(away, "old page 2"));
+    ASSERT_TRUE(QFile::link(away, dir.filePath(QStringLiteral("log_2.html"))));
+
+    SafeFileSet pages(entry);
+    ASSERT_TRUE(pages.Open());
+    ASSERT_TRUE(pages.Add(QStringLiteral("log.html"), "new page 1"));
+    ASSERT_TRUE(pages.Add(QStringLiteral("log_2.html"), "new page 2"));
+    EXPECT_FALSE(pages.Commit());
+    EXPECT_EQ(pages.ErrorString(), PosixFile::ErrorText(EXDEV));
+    EXPECT_EQ(pages.FailedPath(), away);
+    EXPECT_EQ(ReadFile(entry), "old page 1");
+    EXPECT_EQ(ReadFile(away), "old page 2");
 }
 
 }  // namespace

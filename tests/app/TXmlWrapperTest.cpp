@@ -101,4 +101,37 @@ TEST(XmlWrapper, OutputSettings) {
     EXPECT_FALSE(xml.Document().documentElement().firstChildElement("a").hasChildNodes());
 }
 
+QByteArray Nested(int depth, const QByteArray& inner = {}) {
+    return QByteArray("<a>").repeated(depth) + inner + QByteArray("</a>").repeated(depth);
+}
+
+// Outside input is bounded before a document is built: a document nested 70,000 deep used to
+// overflow the stack. Within the bound, the search reaches the deepest element without
+// recursion; a refused document leaves the wrapper empty.
+TEST(XmlWrapper, DepthAndSizeAreBoundedBeforeTheDocumentIsBuilt) {
+    TXmlWrapper xml;
+    const int deepest = TXmlWrapper::DefaultMaxDepth;
+    ASSERT_TRUE(xml.Load(Nested(deepest - 1, "<Adresse IP=\"deep\"/>")));
+    EXPECT_EQ(xml.SelectPath("./Adresse").attribute("IP"), "deep");
+    xml.SetUseFullNodes(true);
+    EXPECT_TRUE(xml.ToBytes().contains("<Adresse IP=\"deep\"></Adresse></a>"));
+
+    for (const int depth : {deepest + 1, 70000, 200000}) {
+        SCOPED_TRACE(depth);
+        QString error;
+        EXPECT_FALSE(xml.Load(Nested(depth), &error));
+        EXPECT_TRUE(error.contains(QString::number(deepest))) << error.toStdString();
+        EXPECT_TRUE(xml.SelectPath("./").isNull());
+    }
+    // Unclosed, as a hostile server might send it.
+    EXPECT_FALSE(xml.Load(QByteArray("<a>").repeated(100000)));
+
+    TXmlWrapper small;
+    small.SetLimits(1000, 8);
+    QString error;
+    EXPECT_FALSE(small.Load("<r>" + QByteArray(1000, ' ') + "</r>", &error));
+    EXPECT_TRUE(error.contains("1000")) << error.toStdString();
+    EXPECT_TRUE(small.Load("<r/>"));
+}
+
 }  // namespace

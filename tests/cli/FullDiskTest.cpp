@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <vector>
@@ -59,7 +60,13 @@ TEST_P(CliFullDisk, FailsWithTheReasonAndKeepsTheOldFile) {
     EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
     const QString err = QString::fromUtf8(r.err);
     EXPECT_TRUE(err.contains(PosixFile::ErrorText(ENOSPC))) << r.err.toStdString();
-    EXPECT_TRUE(err.contains(out)) << r.err.toStdString();
+    // The file at fault is named: for HTML pages the page that did not fit.
+    const QFileInfo outInfo(out);
+    const QString named = err.section(u'[', 1).section(u']', 0, 0);
+    EXPECT_TRUE(err.contains(out) ||
+                (outInfo.suffix() == QLatin1String("html") &&
+                 named.startsWith(outInfo.dir().filePath(outInfo.completeBaseName() + u'_'))))
+        << r.err.toStdString();
     EXPECT_EQ(TestSupport::ReadFile(out), old);
     // The old file and the filler: no temporary file or folder is left.
     QStringList expected = {QString::fromLatin1(writer.output), QStringLiteral("filler")};

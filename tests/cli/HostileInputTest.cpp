@@ -81,6 +81,19 @@ TEST(HostileInput, StdoutWriteErrorsExitTwo) {
     }
 }
 
+// Waits while `p` runs until one of our temporaries (files or folders, as `kind` says) stands in
+// `folder`: the writer is then at work.
+bool WaitUntilWriting(const QProcess& p, const QString& folder, QDir::Filters kind) {
+    QElapsedTimer timer;
+    timer.start();
+    while (p.state() == QProcess::Running && timer.elapsed() < 60000) {
+        for (const QString& name : QDir(folder).entryList(kind | QDir::Hidden))
+            if (SafeFile::IsTemporaryName(name)) return true;
+        QThread::usleep(200);
+    }
+    return false;
+}
+
 // A signal while the CSV is written: SIGTERM stops the export (exit 130); SIGKILL leaves the
 // export's temporary file behind, which the next save into that folder removes. Either way the
 // old file stays as it was.
@@ -97,15 +110,8 @@ TEST(HostileInput, StoppedOrKilledCsvExportKeepsTheOldFile) {
         p.start(CliPath(), {"export", in, "--csv", csv});
         ASSERT_TRUE(p.waitForStarted());
         // The export has begun once its temporary file is there.
-        bool writing = false;
-        QElapsedTimer timer;
-        timer.start();
-        while (!writing && p.state() == QProcess::Running && timer.elapsed() < 60000) {
-            for (const QString& name : QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden))
-                writing = writing || SafeFile::IsTemporaryName(name);
-            if (!writing) QThread::usleep(200);
-        }
-        ASSERT_TRUE(writing) << "the export finished before it could be stopped";
+        ASSERT_TRUE(WaitUntilWriting(p, outDir.path(), QDir::Files))
+            << "the export finished before it could be stopped";
         ::kill(pid_t(p.processId()), signal);
         ASSERT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(TestSupport::ReadFile(csv), "old csv");
@@ -123,6 +129,29 @@ TEST(HostileInput, StoppedOrKilledCsvExportKeepsTheOldFile) {
         EXPECT_EQ(QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList({QStringLiteral("next.ov4"), QStringLiteral("out.csv")}));
     }
+}
+
+// A stopped HTML export says so: exit 130 with a line on stderr naming what was not written,
+// and the old page stays.
+TEST(HostileInput, StoppedHtmlExportSaysSo) {
+    QTemporaryDir dir;
+    const QString in = WriteGeneratedLog(dir.filePath(QStringLiteral("in.ov4")), 30000);
+    QTemporaryDir outDir;
+    const QString html = outDir.filePath(QStringLiteral("out.html"));
+    ASSERT_TRUE(TestSupport::WriteFile(html, "old page"));
+    QProcess p;
+    p.start(CliPath(), {"export", in, "--html", html, "--lang", "uk"});
+    ASSERT_TRUE(p.waitForStarted());
+    // The pages are being written once the export's scratch folder is there.
+    ASSERT_TRUE(WaitUntilWriting(p, outDir.path(), QDir::Dirs))
+        << "the export finished before it could be stopped";
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 130);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("Cancelled")) && err.contains(html))
+        << err.toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(html), "old page");
 }
 
 }  // namespace

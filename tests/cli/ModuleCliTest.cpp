@@ -206,6 +206,34 @@ TEST(ModuleCliTest, OplogOutputs) {
     }
 }
 
+TEST(ModuleCliTest, AnOutFolderThatCannotBeMadeIsCalledAFolder) {
+    QTemporaryDir dir;
+    const QString list = dir.filePath("Adressliste.xml"), notAFolder = dir.filePath("file");
+    ASSERT_TRUE(TestSupport::WriteFile(list, "<Adressliste></Adressliste>"));
+    ASSERT_TRUE(TestSupport::WriteFile(notAFolder, "x"));
+    const auto r = TestSupport::Run(Cli(), QStringList{"readout", "--addresses", list, "--out-dir",
+                                                       notAFolder, "--lang", "uk"} +
+                                               Range());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("The folder " + notAFolder.toUtf8())) << r.err.constData();
+}
+
+// Every report asked for is tried: a PDF that cannot be written does not hide that the HTML
+// pages were, and the message names the file that failed.
+TEST(ModuleCliTest, OplogTriesEveryReport) {
+    SimProcess sim = SimProcess::Tcp({"--generate", "10", "--oplog-per-day", "4"});
+    ASSERT_TRUE(sim.Started());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("no/such/folder/op.pdf"), html = dir.filePath("op.html");
+    const auto r = TestSupport::Run(
+        Cli(),
+        QStringList{"oplog", "--tcp", sim.Address(), "--pdf", pdf, "--html", html} + Range());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(pdf.toUtf8())) << r.err.constData();
+    EXPECT_TRUE(TestSupport::ReadFile(html).startsWith("<!DOCTYPE html>"));
+    EXPECT_EQ(Json(r.out)["Result"].toString(), "finished");
+}
+
 // A module that answers every acknowledgement with another block: the readout stops at the row
 // limit of Config.ini with exit 10, and the rows read and the trace are written.
 TEST(ModuleCliTest, EndlessModuleStopsAtTheStoredRowLimit) {

@@ -1,6 +1,7 @@
 // The address list file, its sort modes and the IP check shared by both address dialogs.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "core/module/AddressList.h"
@@ -108,6 +109,28 @@ TEST(AddressList, SortModes) {
               "010.000.000.001 010.000.000.002 172.016.000.001 192.168.000.001");
     EXPECT_EQ(column(list, M::Beschreibung, &TIPAdressen::Beschreibung), "A B a b");
     EXPECT_EQ(column(list, M::None, &TIPAdressen::Beschreibung), "b B a A");
+}
+
+// A list far beyond any fleet, or nested without end, is refused with a reason before a
+// document is built from it (200 MB once took gigabytes and aborted; 70,000 levels crashed).
+TEST(AddressList, HostileFilesAreRefusedWithAReason) {
+    QTemporaryDir dir;
+    const QString huge = dir.filePath(QStringLiteral("huge.xml"));
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("<Adressliste>") > 0 &&
+                file.resize(200 * 1024 * 1024));  // sparse: nothing of it is read
+    file.close();
+    QList<TIPAdressen> entries;
+    QString error;
+    EXPECT_FALSE(AddressList::Read(huge, entries, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("209715200"))) << error.toStdString();
+
+    const QString deep = dir.filePath(QStringLiteral("deep.xml"));
+    ASSERT_TRUE(TestSupport::WriteFile(
+        deep, "<Adressliste>" + QByteArray("<Adresse IP=\"1\" Port=\"2\">").repeated(70000)));
+    EXPECT_FALSE(AddressList::Read(deep, entries, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("deeper"))) << error.toStdString();
+    EXPECT_TRUE(entries.isEmpty());
 }
 
 }  // namespace

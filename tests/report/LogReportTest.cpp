@@ -270,4 +270,39 @@ TEST_F(LogReportTest, StoppedOrFailedExportLeavesTheOldFile) {
         ReportOutcome::CannotCreate);
 }
 
+// A shorter export removes the pages of an earlier, longer one beyond its last page, but only
+// pages of ours that follow on; a failure names the page at fault.
+TEST_F(LogReportTest, HtmlPagesOfALongerExportGoAndFailuresNameTheirPage) {
+    LogTable big;
+    LogGenerator::FillRows(big, 200, LogGeneratorOptions());
+    std::vector<qsizetype> rows(200);
+    std::iota(rows.begin(), rows.end(), 0);
+    const auto longer = LogReport::Make(big, identity, Request(rows));
+    const auto shorter = LogReport::Make(table, identity, Request({1}));
+    const QString path = Path(QStringLiteral("log.html"));
+    ASSERT_EQ(ReportOutput::WriteHtml(*longer, path, {}, {}, {}), ReportOutcome::Written);
+    const qsizetype pages = longer->PageCount();
+    ASSERT_GE(pages, 4);
+    // Beyond the old set: a page-like file that is not ours stays.
+    const QString foreign = ReportOutput::HtmlPagePath(path, pages);
+    ASSERT_TRUE(TestSupport::WriteFile(foreign, "<!DOCTYPE html>\n<html>my own notes"));
+
+    ASSERT_EQ(ReportOutput::WriteHtml(*shorter, path, {}, {}, {}), ReportOutcome::Written);
+    ASSERT_EQ(shorter->PageCount(), 1);
+    for (qsizetype page = 1; page < pages; ++page)
+        EXPECT_FALSE(QFile::exists(ReportOutput::HtmlPagePath(path, page))) << page;
+    EXPECT_TRUE(QFile::exists(foreign));
+
+    // Page 3 cannot be written (a folder stands in its place): the message names page 3.
+    const QString third = ReportOutput::HtmlPagePath(path, 2);
+    ASSERT_TRUE(QDir().mkdir(third));
+    QString error;
+    QString failed;
+    EXPECT_EQ(ReportOutput::WriteHtml(*longer, path, {}, {}, {}, &error, &failed),
+              ReportOutcome::WriteFailed);
+    EXPECT_EQ(failed, third);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(ReportOutput::HtmlPagePath(path, 1)));
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 // The update check and download against real servers on loopback (vsftpd with explicit TLS,
 // Python's HTTP server for Serverinfo.dat, minisign signatures).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -196,6 +199,8 @@ TEST_F(UpdateDownloadTest, GoodSignatureKeepsTheInstaller) {
         EXPECT_EQ(QFileInfo(r.Path).path(), folder_.path());
         EXPECT_TRUE(QFileInfo(r.Path).fileName().startsWith(QStringLiteral("Orvane4_Update-")));
         EXPECT_EQ(TestSupport::ReadFile(r.Path), installer_);
+        EXPECT_EQ(FolderFiles(), QStringList{QFileInfo(r.Path).fileName()});
+        EXPECT_FALSE(r.Path.endsWith(UnverifiedSuffix()));
         EXPECT_EQ(QFile::permissions(r.Path) &
                       (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
                   QFile::Permissions());
@@ -239,6 +244,34 @@ TEST_F(UpdateDownloadTest, UnreachableServerIsNoConnectionAndLeavesNothing) {
                           server_->Settings(), path_, folder_.path(), nullptr);
     EXPECT_EQ(r.Result, UpdateDownloadResult::Outcome::NoConnection);
     EXPECT_EQ(FolderFiles(), QStringList());
+}
+
+// A download killed before its signature check leaves its file under the unverified suffix;
+// the next check that keeps installers in that folder removes it, but never a verified
+// installer nor the file of a download still running (it holds its lock).
+TEST(UpdateDownloadLeftovers, TheNextCheckRemovesUnverifiedInstallers) {
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QString killed = dir.filePath(QStringLiteral("Orvane4_Update-a1b2c3.deb.unverified"));
+    const QString running = dir.filePath(QStringLiteral("Orvane4_Update-d4e5f6.deb.unverified"));
+    const QString verified = dir.filePath(QStringLiteral("Orvane4_Update-g7h8i9.deb"));
+    for (const QString& path : {killed, running, verified})
+        ASSERT_TRUE(TestSupport::WriteFile(path, "installer"));
+    const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    UpdateCheckRequest request;
+    request.Server = {QStringLiteral("127.0.0.1"), quint16(TestUpdateServer::ClosedPort())};
+    request.Settings.LookupUrl =
+        QStringLiteral("http://127.0.0.1:%1/Serverinfo.dat").arg(TestUpdateServer::ClosedPort());
+    request.CurrentVersion = QStringLiteral("4.1.5.11");
+    request.DownloadFolder = folder.path();
+    EXPECT_NE(RunUpdateCheck(request).Result, Outcome::UpdateAvailable);
+    ::close(held);
+
+    EXPECT_FALSE(QFile::exists(killed));
+    EXPECT_TRUE(QFile::exists(running));
+    EXPECT_TRUE(QFile::exists(verified));
 }
 
 }  // namespace

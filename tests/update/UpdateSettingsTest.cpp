@@ -1,5 +1,6 @@
 // Settings, addresses and server texts of the update, without servers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,6 +13,11 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+mode_t ModeOf(const QString& path) {
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
 
 TEST(UpdateSettings, DefaultsFileAndEnvironment) {
     qunsetenv("ORVANE4_UPDATE_USER");
@@ -62,6 +68,32 @@ TEST(UpdateSettings, ConfigWithAccountBecomesOwnerOnly) {
                     QStringLiteral("2121"));
     ASSERT_TRUE(ini.Save());
     EXPECT_EQ(QFile::permissions(path) & others, QFile::Permissions());
+}
+
+// The account is written owner-only from the first byte on, whatever the umask: a new file is
+// created so, and an existing file that receives it loses the rights of group and others.
+TEST(UpdateSettings, ConfigReceivingThePasswordIsWrittenOwnerOnly) {
+    QTemporaryDir dir;
+    const mode_t oldMask = ::umask(022);
+    const QString fresh = ConfigFile::PathIn(dir.path());
+    IniFile ini;
+    ini.WriteString(QStringLiteral("UpdateServer"), QStringLiteral("Passwort"),
+                    QStringLiteral("abc123def45"));
+    const bool saved = ini.SaveAs(fresh);
+    const QString existing = dir.filePath(QStringLiteral("existing.ini"));
+    const bool written = TestSupport::WriteFile(existing, "[Sprache]\r\nSprache=de\r\n");
+    ::chmod(QFile::encodeName(existing).constData(), 0644);
+    IniFile plain(existing);
+    const bool plainSaved = plain.Save();
+    const mode_t plainMode = ModeOf(existing);
+    plain.WriteString(QStringLiteral("UpdateServer"), QStringLiteral("Passwort"),
+                      QStringLiteral("abc123def45"));
+    const bool secretSaved = plain.Save();
+    ::umask(oldMask);
+    ASSERT_TRUE(saved && written && plainSaved && secretSaved);
+    EXPECT_EQ(ModeOf(fresh), mode_t(0600));
+    EXPECT_EQ(plainMode, mode_t(0644)) << "a file without a secret keeps its mode";
+    EXPECT_EQ(ModeOf(existing), mode_t(0600));
 }
 
 TEST(UpdateServer, ServerInfoBody) {
