@@ -308,12 +308,14 @@ void TMainForm::CreateCentralArea() {
     labelZeilen_->setObjectName(QStringLiteral("LabelZeilen"));
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->setSizeGripEnabled(false);
-    // Permanent: the hints of the commands shown there while hovering must not hide it.
-    statusBar()->addPermanentWidget(labelZeilen_);
-    // Why the last command changed nothing; a hint shown while hovering covers it for a moment.
+    // Why the last command changed nothing ("Keine lesbare Protokolldatei: ..."), left of the
+    // counts. Both permanent: the hints of the commands shown there while hovering must not hide
+    // them.
     labelHinweis_ = new QLabel(this);
     labelHinweis_->setObjectName(QStringLiteral("LabelHinweis"));
-    statusBar()->addWidget(labelHinweis_, 1);
+    labelHinweis_->setContentsMargins(0, 0, 12, 0);
+    statusBar()->addPermanentWidget(labelHinweis_);
+    statusBar()->addPermanentWidget(labelZeilen_);
 
     auto* bottom = new QWidget(central);
     bottom->setProperty(BackgroundProperty, true);
