@@ -34,12 +34,18 @@ public:
     QString SaveFileName() const { return saveFileName_; }
     void SetSaveFileName(const QString& name) { saveFileName_ = name; }
 
+    // The table holds rows of a readout, a merge or an import that were not saved since: they
+    // must not be replaced or dropped without asking. Rows loaded from a file are not unsaved.
+    bool Unsaved() const { return unsaved_; }
+    void SetUnsaved(bool unsaved) { unsaved_ = unsaved; }
+
 private:
     LogTable memData_;
     ModuleIdentity identity_;
     AppSettings settings_;
     bool debugMode_ = false;
     bool rawMode_ = false;
+    bool unsaved_ = false;
     QStringList rawRecordLines_;
     QStringList rawTraceLines_;
     QString loadFileName_;

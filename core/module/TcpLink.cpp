@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/app/Formats.h"
+#include "core/module/TcpAddress.h"
 
 int TcpLink::Milliseconds(int seconds) {
     return int(std::clamp<qint64>(qint64(seconds) * 1000, 1000, std::numeric_limits<int>::max()));
@@ -23,28 +23,11 @@ bool TcpLink::Configure(const QString& host, const QString& port, int connectTim
     configured_ = false;
     connectTimeoutMs_ = connectTimeoutMs;
     readTimeoutMs_ = readTimeoutMs;
-    failure_ = LinkFailure::None;
-    if (host.trimmed().isEmpty()) {
-        failure_ = LinkFailure::NoAddress;
-        return false;
-    }
-    // Addresses are kept with every part padded to three digits ("192.168.001.010"): read
-    // each part as a decimal number, not as octal.
-    const QStringList parts = host.trimmed().split(u'.');
-    failure_ = LinkFailure::BadAddress;
-    if (parts.size() != 4) return false;
-    QStringList cleaned;
-    for (const QString& part : parts) {
-        const auto value = Formats::ParseInteger(QStringView(part));
-        if (!value || *value < 0 || *value > 255 || part.trimmed().startsWith(u'-')) return false;
-        cleaned.append(QString::number(*value));
-    }
-    failure_ = LinkFailure::BadPort;
-    const auto portValue = Formats::ParseInteger(QStringView(port));
-    if (!portValue || *portValue < 1 || *portValue > 65535) return false;
-    failure_ = LinkFailure::None;
-    host_ = cleaned.join(u'.');
-    port_ = quint16(*portValue);
+    const TcpAddress address = TcpAddress::Parse(host, port);
+    failure_ = address.failure;
+    if (failure_ != LinkFailure::None) return false;
+    host_ = address.host;
+    port_ = address.port;
     configured_ = true;
     return true;
 }

@@ -24,7 +24,7 @@ struct UpdateCheckResult {
         UpdateAvailable,
         NoUpdate,
         NoConnection,  // the server from the look-up did not answer either
-        LookupFailed,  // stored server failed and Serverinfo.dat gave no answer (no message)
+        LookupFailed,  // stored server failed and Serverinfo.dat gave no answer
         NoResult,      // UpdateInfos.xml missing or unreadable, or a version not comparable
         Cancelled,
     };

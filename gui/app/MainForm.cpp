@@ -29,7 +29,9 @@
 #include "core/app/Formats.h"
 #include "core/app/IniFile.h"
 #include "core/app/ProgramDir.h"
+#include "core/logfile/LogFileFormat.h"
 #include "core/module/AddressList.h"
+#include "core/module/TcpAddress.h"
 #include "gui/about/TInfoForm.h"
 #include "gui/app/RecentFilesMenu.h"
 #include "gui/app/TestdatenImporter.h"
@@ -37,6 +39,7 @@
 #include "gui/logfile/TOeffnenProgressForm.h"
 #include "gui/logfile/TOv4ZusammenfuegenForm.h"
 #include "gui/logfile/TSpeichernProgressForm.h"
+#include "gui/module/LinkFailureText.h"
 #include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "gui/module/TKommunikationForm.h"
@@ -305,7 +308,13 @@ void TMainForm::CreateCentralArea() {
     labelZeilen_->setObjectName(QStringLiteral("LabelZeilen"));
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->setSizeGripEnabled(false);
-    // Permanent: the hints of the commands shown there while hovering must not hide it.
+    // Why the last command changed nothing ("Keine lesbare Protokolldatei: ..."), left of the
+    // counts. Both permanent: the hints of the commands shown there while hovering must not hide
+    // them.
+    labelHinweis_ = new QLabel(this);
+    labelHinweis_->setObjectName(QStringLiteral("LabelHinweis"));
+    labelHinweis_->setContentsMargins(0, 0, 12, 0);
+    statusBar()->addPermanentWidget(labelHinweis_);
     statusBar()->addPermanentWidget(labelZeilen_);
 
     auto* bottom = new QWidget(central);
@@ -444,6 +453,7 @@ void TMainForm::ApplyTexts() {
         edit->SetLanguage(session_.Settings().Sprache);
     }
     if (labelZeilen_) UpdateCommandStates();
+    if (labelHinweis_) ShowNote();
     switch (headerForm_) {
         case HeaderForm::Caption:
             break;  // the translated caption of LabelID was set above
@@ -481,6 +491,10 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!MayReplaceRows()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }
@@ -552,6 +566,17 @@ QString TMainForm::RowCountText() const {
     return labelZeilen_->text();
 }
 
+QString TMainForm::NoteText() const {
+    return labelHinweis_->text();
+}
+
+void TMainForm::ShowNote() {
+    labelHinweis_->setText(
+        unreadableName_.isEmpty()
+            ? QString()
+            : texts_.Lookup(QStringLiteral("strKeineProtokolldatei")).arg(unreadableName_));
+}
+
 QDate TMainForm::DatumVon() const {
     return dateEditVon_->Date();
 }
@@ -600,18 +625,23 @@ void TMainForm::mousePressEvent(QMouseEvent* event) {
     SetRawMode(!session_.RawMode());
 }
 
-// A log file dragged from a file manager: the first local file is loaded as "Öffnen" does.
+// A log file dragged from a file manager: the first local file is loaded as "Öffnen" does, when it
+// is named as a log file (.ov4, .ov3, .ov2); anything else is not taken.
+static QString DroppedLogFile(const QMimeData* data) {
+    if (!data->hasUrls() || data->urls().isEmpty() || !data->urls().first().isLocalFile())
+        return {};
+    const QString path = data->urls().first().toLocalFile();
+    return LogFileKindOf(path) == LogFileKind::Unknown ? QString() : path;
+}
+
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-    const QMimeData* data = event->mimeData();
-    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile())
-        event->acceptProposedAction();
+    if (!DroppedLogFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    const QString path = DroppedLogFile(event->mimeData());
+    if (path.isEmpty()) return;
     event->acceptProposedAction();
-    const QString path = urls.first().toLocalFile();
     // The drop must end before the modal loading window opens.
     QTimer::singleShot(0, this, [this, path] { LoadFile(path, true); });
 }
@@ -659,6 +689,8 @@ void TMainForm::SwitchLanguage(const QString& language) {
 }
 
 void TMainForm::BeginJob() {
+    unreadableName_.clear();
+    ShowNote();
     grid_->DetachTable();
 }
 
@@ -671,12 +703,14 @@ void TMainForm::EndJob() {
 void TMainForm::BitBtnProAuslesenClick() {
     if (!DateRange::Check(this, texts_, QStringLiteral("strCaption_1"), dateEditVon_, dateEditBis_))
         return;
+    if (!CheckLinkSettings()) return;
     if (session_.Settings().KomAktiv != QLatin1String("tcp")) {
         if (MessageDialog::ShowKeys(this, texts_, QMessageBox::Question,
                                     QStringLiteral("strCaption_2"), QStringLiteral("strMsg_2"),
                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
     }
+    if (!MayReplaceRows()) return;
     ShowShortHeaderLine();
     BeginJob();
     session_.MemData().Clear();
@@ -686,6 +720,7 @@ void TMainForm::BitBtnProAuslesenClick() {
                 &TMainForm::ShowHeaderLine);
         progress.exec();
     }
+    session_.SetUnsaved(!session_.MemData().IsEmpty());
     EndJob();
     if (session_.RawMode()) {
         TRAWmodeForm raw(session_.RawTraceLines(), session_.RawRecordLines(), this);
@@ -708,6 +743,44 @@ QString TMainForm::AskFileName(const QString& dialogName, bool save, bool severa
     return FileDialog::AskOne(this, texts_, request);
 }
 
+bool TMainForm::CheckLinkSettings() {
+    const AppSettings& s = session_.Settings();
+    QString reason;
+    if (s.KomAktiv == QLatin1String("tcp")) {
+        const LinkFailure failure = TcpAddress::Parse(s.IP, s.Port).failure;
+        if (failure != LinkFailure::None) {
+            TranslationTable readoutTexts(QStringLiteral("TDatenAuslesenProgressForm"));
+            readoutTexts.SetLanguage(session_.Language());
+            reason = LinkFailureText(readoutTexts, failure, s);
+        }
+    } else if (s.KomAktiv == QLatin1String("com")) {
+        if (s.ComPort.trimmed().isEmpty())
+            reason = texts_.Lookup(QStringLiteral("strGrund_KeinComPort"));
+    } else {
+        reason = texts_.Lookup(QStringLiteral("strGrund_KomAktiv")).arg(s.KomAktiv);
+    }
+    if (reason.isEmpty()) return true;
+    MessageDialog::Show(
+        this, texts_, QMessageBox::Warning, texts_.Lookup(QStringLiteral("strCaption_1")),
+        texts_.Lookup(QStringLiteral("strMsgEinstellungen")), QMessageBox::Ok, reason);
+    return false;
+}
+
+bool TMainForm::MayReplaceRows() {
+    if (!session_.Unsaved() || session_.MemData().IsEmpty()) return true;
+    switch (
+        MessageDialog::ShowKeys(this, texts_, QMessageBox::Question, QStringLiteral("strCaption_1"),
+                                QStringLiteral("strMsgUngesichert"),
+                                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+        case QMessageBox::Save:
+            return AskAndSave();
+        case QMessageBox::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void TMainForm::OeffnenClick() {
     const QString path =
         AskFileName(QStringLiteral("OpenDialog"), false, true, QStringLiteral("ov4"));
@@ -715,42 +788,65 @@ void TMainForm::OeffnenClick() {
 }
 
 void TMainForm::LoadFile(const QString& path, bool clearFilter) {
+    if (!MayReplaceRows()) return;
     session_.SetLoadFileName(path);
+    // Shown again when the file turns out unreadable: the identity read from it showed meanwhile.
+    const QString header = labelID_->text();
+    const HeaderForm headerForm = headerForm_;
     BeginJob();
-    session_.MemData().Clear();
-    if (clearFilter) grid_->ClearFilter();
+    bool unreadable = false;
     {
         TOeffnenProgressForm progress(session_, path, this);
         connect(&progress, &TOeffnenProgressForm::IdentityChanged, this,
                 &TMainForm::RebuildHeaderLine);
         progress.exec();
-        const LoadOutcome outcome = progress.Result().outcome;
-        if (outcome == LoadOutcome::Complete || outcome == LoadOutcome::ChecksumDiffers) {
+        unreadable = progress.Unreadable();
+        if (!unreadable) {
+            if (clearFilter) grid_->ClearFilter();
+            session_.SetUnsaved(false);
+        }
+        if (progress.Replaced()) {
             recent_.Add(path);
             FileDialog::Remember(path);
         }
+    }
+    if (unreadable) {
+        headerForm_ = headerForm;
+        labelID_->setText(header);
+        unreadableName_ = QFileInfo(path).fileName();
+        ShowNote();
     }
     EndJob();
 }
 
 void TMainForm::SpeichernClick() {
-    if (session_.MemData().IsEmpty()) return;
-    const QString path =
-        AskFileName(QStringLiteral("SaveDialog"), true, false, QStringLiteral("ov4"));
-    if (!path.isEmpty()) SaveFile(path);
+    AskAndSave();
 }
 
-void TMainForm::SaveFile(const QString& path) {
-    if (session_.MemData().IsEmpty()) return;
+bool TMainForm::AskAndSave() {
+    if (session_.MemData().IsEmpty()) return false;
+    const QString path =
+        AskFileName(QStringLiteral("SaveDialog"), true, false, QStringLiteral("ov4"));
+    return !path.isEmpty() && SaveFile(path);
+}
+
+bool TMainForm::SaveFile(const QString& path) {
+    if (session_.MemData().IsEmpty()) return false;
     session_.SetSaveFileName(path);
+    bool saved = false;
     grid_->DetachTable();
     {
         TSpeichernProgressForm progress(session_, path, this);
         progress.exec();
-        if (progress.Result().outcome == SaveOutcome::Complete) FileDialog::Remember(path);
+        saved = progress.Result().outcome == SaveOutcome::Complete;
+    }
+    if (saved) {
+        FileDialog::Remember(path);
+        session_.SetUnsaved(false);
     }
     grid_->AttachTable();
     UpdateCommandStates();
+    return saved;
 }
 
 void TMainForm::TestdatenLadenClick() {
@@ -760,10 +856,12 @@ void TMainForm::TestdatenLadenClick() {
 }
 
 void TMainForm::LoadTestData(const QString& path) {
+    if (!MayReplaceRows()) return;
     grid_->DetachTable();
     const TestDataImportResult result = TestdatenImporter::Import(session_, path);
     if (result.outcome == TestDataOutcome::Complete) FileDialog::Remember(path);
     if (result.outcome != TestDataOutcome::CannotOpen) RebuildHeaderLine();
+    session_.SetUnsaved(!session_.MemData().IsEmpty());
     grid_->AttachTable();
     grid_->MakeFirstRowCurrent();
     TestdatenImporter::ShowOutcome(result, session_.Language(), this);
@@ -771,8 +869,14 @@ void TMainForm::LoadTestData(const QString& path) {
 
 void TMainForm::ZusammenfuegenClick() {
     TOv4ZusammenfuegenForm form(session_, this);
-    connect(&form, &TOv4ZusammenfuegenForm::TableEmptying, this, &TMainForm::BeginJob);
+    form.SetMayEmpty([this] { return MayReplaceRows(); });
+    bool emptied = false;
+    connect(&form, &TOv4ZusammenfuegenForm::TableEmptying, this, [this, &emptied] {
+        emptied = true;
+        BeginJob();
+    });
     form.exec();
+    if (emptied) session_.SetUnsaved(!session_.MemData().IsEmpty());
     EndJob();
     if (form.Merged()) RebuildHeaderLine();
 }

@@ -48,6 +48,8 @@ public:
     QString HeaderLine() const;
     // The status bar's count of rows in the table and rows shown.
     QString RowCountText() const;
+    // The status bar's note of the last command ("Keine lesbare Protokolldatei: ...").
+    QString NoteText() const;
     QDate DatumVon() const;
     QDate DatumBis() const;
     void SetDatumVon(const QDate& date);
@@ -72,8 +74,10 @@ public:
     void ZusammenfuegenClick();
     void InfoClick();
     // Loads a file as "Öffnen" does after its dialog; the start-up path keeps the grid filter.
+    // A file that cannot be read leaves the rows and the header line as they were.
     void LoadFile(const QString& path, bool clearFilter);
-    void SaveFile(const QString& path);
+    // True when the file was saved.
+    bool SaveFile(const QString& path);
     // Imports a test-data file as "Testdaten laden" does after its dialog.
     void LoadTestData(const QString& path);
     const RecentFiles& Recent() const { return recent_; }
@@ -107,6 +111,13 @@ private:
     QAction* NewAction(const char* name, bool available = true);
     bool CommandAvailable(const QAction* action) const;
     QString AskFileName(const QString& dialogName, bool save, bool several, const QString& suffix);
+    // "Speichern" with its dialog; true when the rows were saved.
+    bool AskAndSave();
+    // Before unsaved rows are replaced or dropped: save, discard or cancel. True to go on.
+    bool MayReplaceRows();
+    // A readout needs usable link settings; false, after saying which one is bad, when not.
+    bool CheckLinkSettings();
+    void ShowNote();
     void BeginJob();
     void EndJob();
 
@@ -122,6 +133,8 @@ private:
     QLabel* labelID_ = nullptr;
     QLabel* labelRAWmode_ = nullptr;
     QLabel* labelZeilen_ = nullptr;
+    QLabel* labelHinweis_ = nullptr;
+    QString unreadableName_;  // the file the note names; empty: no note
     DateEdit* dateEditVon_ = nullptr;
     DateEdit* dateEditBis_ = nullptr;
     QPushButton* bitBtnProAuslesen_ = nullptr;

@@ -308,6 +308,11 @@ void TOv4ZusammenfuegenForm::BitBtnZusammenfuegenClick() {
         return;
     }
     if (closing_) return;
+    if (mayEmpty_ && !mayEmpty_()) {
+        SetButtons(true, true, true);
+        return;
+    }
+    if (closing_) return;
     StartMerge();
 }
 
@@ -340,7 +345,7 @@ void TOv4ZusammenfuegenForm::StartMerge() {
         nullptr);
     connect(thread_.get(), &QThread::finished, this, &TOv4ZusammenfuegenForm::MergeFinished,
             Qt::QueuedConnection);
-    thread_->StartIdle();
+    thread_->StartLowest();
 }
 
 void TOv4ZusammenfuegenForm::MergeFinished() {

@@ -6,6 +6,7 @@
 // unreadable, and the window closes however the merge ended. Files may also be dropped from a
 // file manager onto the window.
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 #include "core/app/StopRequest.h"
@@ -55,6 +56,9 @@ public:
     QString InfoText(Column column) const;  // the "Info:" label of that identity column
     // Milliseconds of the pause after each checked file and before the merge starts.
     void SetStepPause(int ms) { stepPause_ = ms; }
+    // Asked before the merge empties the session's table (the owner asks about unsaved rows);
+    // false leaves everything as it was and the window open.
+    void SetMayEmpty(std::function<bool()> mayEmpty) { mayEmpty_ = std::move(mayEmpty); }
 
 Q_SIGNALS:
     // The merge is about to empty the session's table: views on it must let go now.
@@ -94,6 +98,7 @@ private:
     bool closing_ = false;
     bool merged_ = false;
     int stepPause_ = 100;
+    std::function<bool()> mayEmpty_;
 
     QTreeWidget* listViewDateien_ = nullptr;
     QPushButton* bitBtnHinzufuegen_ = nullptr;

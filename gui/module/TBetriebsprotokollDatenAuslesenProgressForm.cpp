@@ -33,7 +33,7 @@ TBetriebsprotokollDatenAuslesenProgressForm::TBetriebsprotokollDatenAuslesenProg
         std::make_unique<WorkerThread>([this, readout] { result_ = readout->Run(); }, nullptr);
     connect(thread_.get(), &QThread::finished, this,
             &TBetriebsprotokollDatenAuslesenProgressForm::JobFinished, Qt::QueuedConnection);
-    thread_->StartIdle();
+    thread_->StartLowest();
 }
 
 TBetriebsprotokollDatenAuslesenProgressForm::~TBetriebsprotokollDatenAuslesenProgressForm() {

@@ -27,7 +27,7 @@ ReportOutcome TBerichtProgressForm::Run(int quietMs) {
     thread_ = std::make_unique<WorkerThread>([this, job] { outcome_ = work_(job); }, nullptr);
     connect(
         thread_.get(), &QThread::finished, this, [this] { CloseOnce(); }, Qt::QueuedConnection);
-    thread_->StartIdle();
+    thread_->StartLowest();
     if (!thread_->wait(quietMs)) exec();
     thread_->wait();
     return outcome_;

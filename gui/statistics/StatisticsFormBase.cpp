@@ -143,7 +143,7 @@ void StatisticsFormBase::Start(std::function<void(const StatisticsProgress::Call
             Q_EMIT Calculated();
         },
         Qt::QueuedConnection);
-    thread_->StartIdle();
+    thread_->StartLowest();
 }
 
 void StatisticsFormBase::AddResultRow(int number, const QStringList& cells) {

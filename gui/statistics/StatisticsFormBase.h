@@ -2,7 +2,8 @@
 // The frame both statistics windows share: the bold heading with the period, the tabs with
 // the result list and the charts, the thin progress bar, the chooser with "Anzeigen" and
 // "Schließen", and one plain line with the count of rows left out. The calculation runs once
-// on a worker at idle priority; closing the window in any way first stops it and waits.
+// on a worker at the lowest normal priority; closing the window in any way first stops it and
+// waits.
 #include <QDialog>
 #include <functional>
 #include <memory>

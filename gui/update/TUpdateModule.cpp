@@ -111,7 +111,7 @@ void TUpdateModule::StartCheck(bool silent) {
     worker_ = std::make_unique<WorkerThread>([this] { IdThreadCheckUpdateRun(); }, nullptr);
     connect(worker_.get(), &QThread::finished, this, &TUpdateModule::CheckWorkerDone,
             Qt::QueuedConnection);
-    worker_->StartIdle();
+    worker_->StartLowest();
 }
 
 void TUpdateModule::IdThreadCheckUpdateRun() {
@@ -140,10 +140,13 @@ void TUpdateModule::CheckWorkerDone() {
             doUpdate_->start();
             return;
         case Outcome::NoConnection:
+        case Outcome::LookupFailed:
+            // Neither the stored server nor the look-up answered. Silence after the user's own
+            // check would read as "no update"; the silent check at start stays silent.
             if (!silentCheck_) ShowMessage(QStringLiteral("MsgBox_Text_001"));
             break;
         default:
-            break;  // no answer from the look-up, no result, stopped: no message
+            break;  // no result, stopped: no message
     }
     EndCheck();
 }
@@ -187,7 +190,7 @@ void TUpdateModule::InstallUpdate() {
         WorkerThread worker(
             [&] { download = DownloadInstaller(server, settings, path, folder, &cancel_); },
             nullptr);
-        worker.StartIdle();
+        worker.StartLowest();
         worker.WaitResponsive();
     }
     using Outcome = UpdateDownloadResult::Outcome;

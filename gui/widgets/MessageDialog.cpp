@@ -14,10 +14,9 @@ QMessageBox::StandardButton Show(QWidget* parent, const TranslationTable& texts,
     box.setObjectName(QStringLiteral("MessageDialog"));
     if (!detail.isEmpty()) box.setInformativeText(detail);
     static const std::pair<QMessageBox::StandardButton, const char*> names[] = {
-        {QMessageBox::Ok, "OK"},
-        {QMessageBox::Yes, "Yes"},
-        {QMessageBox::No, "No"},
-        {QMessageBox::Cancel, "Cancel"},
+        {QMessageBox::Ok, "OK"},     {QMessageBox::Yes, "Yes"},
+        {QMessageBox::No, "No"},     {QMessageBox::Cancel, "Cancel"},
+        {QMessageBox::Save, "Save"}, {QMessageBox::Discard, "Discard"},
     };
     for (const auto& [button, name] : names) {
         const QString key = QString::fromLatin1(name);

@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes whose caption, text and buttons come from a window's TranslationTable.
-// Button texts are taken from the table's DialogCaption entries ("OK", "Yes", "No", "Cancel")
-// when it has them; otherwise Qt's own (translated) button texts show.
+// Button texts are taken from the table's DialogCaption entries ("OK", "Yes", "No", "Cancel",
+// "Save", "Discard") when it has them; otherwise Qt's own (translated) button texts show.
 #include <QMessageBox>
 #include <QString>
 

@@ -104,7 +104,7 @@ void ProgressFormBase::StartJob(std::function<void()> job) {
             if (!closing_) JobFinished();
         },
         Qt::QueuedConnection);
-    thread_->StartIdle();
+    thread_->StartLowest();
 }
 
 bool ProgressFormBase::JobRunning() const {

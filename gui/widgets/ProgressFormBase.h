@@ -59,7 +59,8 @@ Q_SIGNALS:
 protected:
     // The stop request handed to the job; "Abbrechen" and the close box set it.
     StopRequest& Stop() { return stop_; }
-    // Runs the job on a worker thread at idle priority; JobFinished() follows when it has ended.
+    // Runs the job on a worker thread at the lowest normal priority; JobFinished() follows when it
+    // has ended.
     void StartJob(std::function<void()> job);
     bool JobRunning() const;
     // Asks the job to stop and waits for its end while the window keeps handling events.

@@ -9,8 +9,10 @@ WorkerThread::~WorkerThread() {
     wait();
 }
 
-void WorkerThread::StartIdle() {
-    start(QThread::IdlePriority);
+void WorkerThread::StartLowest() {
+    // The lowest normal priority: Qt's idle priority is Linux's SCHED_IDLE, which starves the job
+    // (and every thread it starts) beside any busy process.
+    start(QThread::LowestPriority);
 }
 
 void WorkerThread::WaitResponsive() {

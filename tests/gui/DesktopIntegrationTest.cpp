@@ -8,12 +8,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include "gui/app/MainForm.h"
 #include "gui/app/RecentFilesMenu.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/logfile/LogFileTestFiles.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -73,5 +75,40 @@ TEST(DesktopIntegration, DroppedFileLoadsAndRecentFilesSurviveARestart) {
     actions[1]->trigger();
     EXPECT_EQ(form.LoadFileName(), first);
     EXPECT_EQ(form.Identity().ModuleName, QStringLiteral("SWM A"));
+    form.close();
+}
+
+// A drop takes log files only (.ov4, .ov3, .ov2); one that turns out unreadable leaves the rows
+// and the identity as they were, silently, and the status bar names it.
+TEST(DesktopIntegration, DropTakesLogFilesOnlyAndAnUnreadableOneChangesNothing) {
+    GuiTest::WriteConfig({});
+    QTemporaryDir dir;
+    const QString good = WriteLog(dir.filePath(QStringLiteral("good.ov4")), "SWM A");
+    const QString pdf = dir.filePath(QStringLiteral("manual.pdf"));
+    ASSERT_TRUE(TestSupport::WriteFile(pdf, "%PDF-1.7\r\n"));
+    const QString corrupt = dir.filePath(QStringLiteral("corrupt.OV3"));
+    ASSERT_TRUE(TestSupport::WriteFile(corrupt, "\x01\x02garbage\r\n"));
+    GuiTest::MessageWatcher watcher;
+    TMainForm form({QStringLiteral("/debug")});
+    form.LoadFile(good, true);
+    ASSERT_EQ(form.MemData().RowCount(), 1);
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(pdf)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    QTest::qWait(50);
+    EXPECT_EQ(form.LoadFileName(), good);
+
+    Drop(&form, {QUrl::fromLocalFile(corrupt)});
+    ASSERT_TRUE(GuiTest::WaitUntil([&] { return !form.NoteText().isEmpty(); }));
+    EXPECT_EQ(form.NoteText(), QStringLiteral("Keine lesbare Protokolldatei: corrupt.OV3"));
+    EXPECT_EQ(form.MemData().RowCount(), 1);
+    EXPECT_EQ(form.Identity().ModuleName, QStringLiteral("SWM A"));
+    EXPECT_TRUE(watcher.Messages().empty());
     form.close();
 }

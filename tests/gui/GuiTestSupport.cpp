@@ -14,6 +14,11 @@
 
 namespace GuiTest {
 
+const QByteArray TestData =
+    "ZM 7;Nordfeld;3.0.0.17;4.1.5.11;1.5\r\n"
+    "200604#143005#1#2#3600#7200#5#123#150#245#1500#RUN#5\r\n"
+    "200604#150000#1#2#3600#7200#5#123#150#245#1500#RUN#2#-250#4550\r\n";
+
 MessageWatcher::MessageWatcher(QMessageBox::StandardButton answer) : answer_(answer) {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
@@ -32,6 +37,8 @@ void MessageWatcher::Poll() {
         box->setProperty("seen", true);
         messages_.push_back({box->icon(), box->windowTitle(), box->text(), box->informativeText()});
         QAbstractButton* button = box->button(answer_);
+        // A question about unsaved rows that the test does not answer lets them go.
+        if (!button) button = box->button(QMessageBox::Discard);
         if (!button) button = box->buttons().value(0);
         QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
         return;

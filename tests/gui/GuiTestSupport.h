@@ -19,8 +19,9 @@ struct SeenMessage {
     QString detail;  // the line below the text (why it happened)
 };
 
-// While alive, answers every message box that opens (with `answer`) and records it. `onModal`
-// is called for any other modal window (a progress window), e.g. to press its cancel button.
+// While alive, answers every message box that opens (with `answer`; a box without that button
+// gets "Discard" where it has one, else its first button) and records it. `onModal` is called for
+// any other modal window (a progress window), e.g. to press its cancel button.
 class MessageWatcher {
 public:
     explicit MessageWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok);
@@ -57,6 +58,9 @@ private:
     int port_ = 0;
     QByteArray log_;
 };
+
+// A test-data file of two rows of module "ZM 7" (the hidden "Testdaten laden").
+extern const QByteArray TestData;
 
 }  // namespace GuiTest
 

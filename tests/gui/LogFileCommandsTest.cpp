@@ -11,16 +11,8 @@
 #include "tests/support/TestSupport.h"
 
 using GuiTest::MessageWatcher;
+using GuiTest::TestData;
 using GuiTest::WriteConfig;
-
-namespace {
-
-const QByteArray TestData =
-    "ZM 7;Nordfeld;3.0.0.17;4.1.5.11;1.5\r\n"
-    "200604#143005#1#2#3600#7200#5#123#150#245#1500#RUN#5\r\n"
-    "200604#150000#1#2#3600#7200#5#123#150#245#1500#RUN#2#-250#4550\r\n";
-
-}  // namespace
 
 TEST(MainFormLogFiles, SavedLogLoadsBackIntoTheSameRowsAndHeader) {
     WriteConfig({});
@@ -65,7 +57,9 @@ TEST(MainFormLogFiles, SavedLogLoadsBackIntoTheSameRowsAndHeader) {
     form.close();
 }
 
-TEST(MainFormLogFiles, FailuresLeaveAnEmptyTableOrTheGoodRowsWithOneMessage) {
+// A log file that cannot be read keeps the rows before it; test data keep the rows before a bad
+// line. At most one message either way.
+TEST(MainFormLogFiles, FailuresKeepTheRowsBeforeOrTheGoodRowsWithOneMessage) {
     WriteConfig({});
     QTemporaryDir dir;
     struct Case {
@@ -79,9 +73,9 @@ TEST(MainFormLogFiles, FailuresLeaveAnEmptyTableOrTheGoodRowsWithOneMessage) {
         {"missing log file",
          {},
          false,
-         0,
+         1,
          {QString::fromUtf8("Die Datei konnte nicht geöffnet werden.")}},
-        {"log file without count line", "x\r\nnot a count\r\n", false, 0, {}},
+        {"log file without count line", "x\r\nnot a count\r\n", false, 1, {}},
         {"missing test data file gives no message", {}, true, 0, {}},
         {"bad test data line keeps the rows before it",
          TestData + "2006x4#143005#1#2#3600#7200#5#123#150#245#1500#RUN#5\r\n",

@@ -1,10 +1,11 @@
-// Details of the main window a technician meets every day: the header line after a failed load,
-// the row counts in the status bar, "Speichern" on an empty table, the grid's current row, one
-// font for every window, and where the open dialog starts.
+// Details of the main window a technician meets every day: rows and header line after a failed
+// load, the row counts in the status bar, "Speichern" on an empty table, the grid's current row,
+// one font for every window, and where the open dialog starts.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -51,40 +52,80 @@ QAction* Action(TMainForm& form, const char* name) {
 
 }  // namespace
 
-TEST(MainWindowDetails, FailedLoadLeavesModuleIdentityAndHeaderLine) {
+// A file that turns out unreadable leaves the rows, the identity and the header line as they were;
+// the status bar says which file could not be read. Only the boxes of the loading window come.
+TEST(MainWindowDetails, UnreadableFileKeepsRowsIdentityAndHeaderLine) {
     WriteConfig({});
     QTemporaryDir dir;
     const QString good = WriteLogFile(dir);
-    const QString notALog = dir.filePath(QStringLiteral("text.ov4"));
-    ASSERT_TRUE(TestSupport::WriteFile(notALog, "this is no log file\r\n"));
-    const QString badVersion = dir.filePath(QStringLiteral("version.ov4"));
-    // Filler, count, then an identity whose protocol version cannot be read.
-    ASSERT_TRUE(TestSupport::WriteFile(badVersion, "x\r\n0\r\nZM 9;Ort;1.0;4.1;1.x\r\n0\r\n"));
-    const QString missing = dir.filePath(QStringLiteral("missing.ov4"));
-
-    for (const QString& failing : {notALog, badVersion, missing}) {
-        SCOPED_TRACE(failing.toStdString());
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(TestSupport::WriteFile(path, bytes));
+        return path;
+    };
+    QByteArray cut = TestSupport::ReadFile(good);
+    cut.chop(2);
+    cut = cut.left(cut.lastIndexOf("\r\n") + 2);  // without its checksum line
+    struct Case {
+        QString path;
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {write("text.ov4", "this is no log file\r\n"), {}},
+        // Filler, count, then an identity whose protocol version cannot be read.
+        {write("version.ov4", "x\r\n0\r\nZM 9;Ort;1.0;4.1;1.x\r\n0\r\n"), {}},
+        {write("cut.ov4", cut), {QStringLiteral("Fehler in der Checksumme.")}},
+        {write("manual.pdf", "%PDF-1.7\r\n1 0 obj\r\n"), {}},
+        {write("good.txt", TestSupport::ReadFile(good)), {}},  // a log, but not named as one
+        {dir.filePath(QStringLiteral("missing.ov4")),
+         {QString::fromUtf8("Die Datei konnte nicht geöffnet werden.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
         WriteConfig({});  // German again: the last round closed in English
         TMainForm form({QStringLiteral("/debug")});
         MessageWatcher watcher;
         form.LoadFile(good, true);
         ASSERT_EQ(form.MemData().RowCount(), 3);
+        form.Grid()->Model()->SetColumnFilter(4, {3});  // WEA 3 only
         const ModuleIdentity identity = form.Identity();
         const QString header = form.HeaderLine();
         ASSERT_TRUE(header.startsWith(QStringLiteral("Schattenwurfmodul: ZM 7    ")))
             << header.toStdString();
 
-        form.LoadFile(failing, true);
-        EXPECT_EQ(form.MemData().RowCount(), 0);
+        form.LoadFile(c.path, true);
+        QStringList texts;
+        for (const auto& m : watcher.Messages()) texts << m.text;
+        EXPECT_EQ(texts, c.messages);
+        EXPECT_EQ(form.MemData().RowCount(), 3);
+        EXPECT_EQ(form.Grid()->ShownRowCount(), 2) << "the filter stays too";
         EXPECT_EQ(form.Identity(), identity);
         EXPECT_EQ(form.HeaderLine(), header);
-        // A language switch rebuilds the line from the identity kept.
+        EXPECT_EQ(form.NoteText(),
+                  QStringLiteral("Keine lesbare Protokolldatei: ") + QFileInfo(c.path).fileName());
+        // A language switch rebuilds the line from the identity kept, and the note with it.
         form.SwitchLanguage(QStringLiteral("uk"));
         EXPECT_TRUE(form.HeaderLine().startsWith(
             QStringLiteral("Shadow impact module: ZM 7    Location: Nordfeld")))
             << form.HeaderLine().toStdString();
+        EXPECT_EQ(form.NoteText(),
+                  QStringLiteral("No readable log file: ") + QFileInfo(c.path).fileName());
+        // The next file that loads takes the note away.
+        form.LoadFile(good, true);
+        EXPECT_EQ(form.NoteText(), QString());
         form.close();
     }
+
+    // Started with a file that is no log: nothing loaded, silently, and the note says so.
+    WriteConfig({});
+    MessageWatcher watcher;
+    TMainForm form({dir.filePath(QStringLiteral("manual.pdf"))});
+    form.show();
+    ASSERT_TRUE(GuiTest::WaitUntil([&] { return !form.NoteText().isEmpty(); }, 5000));
+    EXPECT_EQ(form.NoteText(), QStringLiteral("Keine lesbare Protokolldatei: manual.pdf"));
+    EXPECT_TRUE(form.MemData().IsEmpty());
+    EXPECT_TRUE(watcher.Messages().empty());
+    form.close();
 }
 
 TEST(MainWindowDetails, HeaderLineShowsUnknownForEmptyValues) {
@@ -118,12 +159,12 @@ TEST(MainWindowDetails, StatusBarCountsRowsAndSaveNeedsRows) {
     form.SwitchLanguage(QStringLiteral("uk"));
     EXPECT_EQ(form.RowCountText(), QStringLiteral("Rows: 3    shown: 2"));
 
-    // A file that is no log empties the table: nothing to save any more.
+    // A file that is no log changes nothing: the rows can still be saved.
     const QString notALog = dir.filePath(QStringLiteral("text.ov4"));
     ASSERT_TRUE(TestSupport::WriteFile(notALog, "no log\r\n"));
     form.LoadFile(notALog, true);
-    EXPECT_FALSE(speichern->isEnabled());
-    EXPECT_EQ(form.RowCountText(), QStringLiteral("Rows: 0    shown: 0"));
+    EXPECT_TRUE(speichern->isEnabled());
+    EXPECT_EQ(form.RowCountText(), QStringLiteral("Rows: 3    shown: 2"));
     form.close();
 }
 
@@ -212,7 +253,7 @@ TEST(MainWindowDetails, OpenDialogStartsWhereALogWasLastOpenedWithSuccess) {
     choose = bad;
     form.OeffnenClick();
     EXPECT_EQ(startedIn, QFileInfo(goodDir.path()).absoluteFilePath());
-    EXPECT_EQ(form.MemData().RowCount(), 0);
+    EXPECT_EQ(form.MemData().RowCount(), 3);
     choose = good;
     form.OeffnenClick();
     EXPECT_EQ(startedIn, QFileInfo(goodDir.path()).absoluteFilePath());

@@ -5,10 +5,16 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTcpServer>
+#include <atomic>
+
+#include <sched.h>
+
+#include "core/app/ParallelRun.h"
 
 #include "gui/app/MainForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "gui/widgets/GearAnimation.h"
+#include "gui/widgets/WorkerThread.h"
 #include "tests/gui/GuiTestSupport.h"
 
 using GuiTest::MessageWatcher;
@@ -83,6 +89,9 @@ TEST(ProgressWindows, ReadoutMessagesSayWhyTheLinkFailed) {
     server.close();
 
     const QString lost = QStringLiteral("Die Verbindung zum Modul wurde unterbrochen.");
+    const QString refused = QStringLiteral(
+        "Mit diesen Kommunikationseinstellungen kann nicht ausgelesen werden (Einstellungen › "
+        "Kommunikation). Die Daten im Fenster bleiben erhalten.");
     const QString noAddress = QStringLiteral(
         "Grund: Es ist keine IP-Adresse eingestellt (Einstellungen › Kommunikation).");
     struct Case {
@@ -93,12 +102,10 @@ TEST(ProgressWindows, ReadoutMessagesSayWhyTheLinkFailed) {
     const std::vector<Case> cases = {
         {"no address",
          "[Kommunikation]\r\nKomAktiv=tcp\r\nIP=\r\nPort=2001\r\n",
-         {{QStringLiteral("error init tcp/ip"), noAddress}, {lost, noAddress}}},
+         {{refused, noAddress}}},
         {"bad port",
          "[Kommunikation]\r\nKomAktiv=tcp\r\nIP=127.0.0.1\r\nPort=70000\r\n",
-         {{QStringLiteral("error init tcp/ip"),
-           QStringLiteral("Grund: Der Port „70000“ ist ungültig (1 bis 65535).")},
-          {lost, QStringLiteral("Grund: Der Port „70000“ ist ungültig (1 bis 65535).")}}},
+         {{refused, QStringLiteral("Grund: Der Port „70000“ ist ungültig (1 bis 65535).")}}},
         {"connection refused",
          "[Kommunikation]\r\nKomAktiv=tcp\r\nIP=127.0.0.1\r\nPort=" + closedPort + "\r\n",
          {{lost, QStringLiteral("Grund: Verbindung abgelehnt – unter 127.0.0.1, Port ") +
@@ -123,4 +130,26 @@ TEST(ProgressWindows, ReadoutMessagesSayWhyTheLinkFailed) {
         EXPECT_EQ(seen, c.messages);
         form.close();
     }
+}
+
+// Workers run at the lowest normal priority, never in Linux's idle class, which starves them
+// beside any busy process; the threads a job starts for its pieces take the same class.
+TEST(ProgressWindows, WorkersRunAtTheLowestNormalPriority) {
+    std::atomic<int> workerPolicy{-1};
+    std::atomic<int> piecePolicy{-1};
+    QThread::Priority priority = QThread::InheritPriority;
+    WorkerThread worker(
+        [&] {
+            workerPolicy = sched_getscheduler(0);
+            priority = QThread::currentThread()->priority();
+            RunParallel(2, [&](int piece) {
+                if (piece == 1) piecePolicy = sched_getscheduler(0);
+            });
+        },
+        nullptr);
+    worker.StartLowest();
+    worker.wait();
+    EXPECT_EQ(priority, QThread::LowestPriority);
+    EXPECT_EQ(workerPolicy.load(), SCHED_OTHER);
+    EXPECT_EQ(piecePolicy.load(), SCHED_OTHER);
 }

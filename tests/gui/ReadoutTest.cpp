@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <memory>
 
 #include "core/module/EventLogReadout.h"
 #include "gui/app/MainForm.h"
@@ -67,7 +68,8 @@ TEST(MainFormReadout, ChecksBeforeTheReadoutLeaveTheLogAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteConfig(QByteArray("[Kommunikation]\r\nKomAktiv=") + c.transport + "\r\n");
+        WriteConfig(QByteArray("[Kommunikation]\r\nComPort=ttyS9\r\nKomAktiv=") + c.transport +
+                    "\r\n");
         TMainForm form({QStringLiteral("/debug")});
         FillSomeRows(form, 3);
         const QString header = form.HeaderLine();
@@ -82,28 +84,48 @@ TEST(MainFormReadout, ChecksBeforeTheReadoutLeaveTheLogAlone) {
     }
 }
 
-TEST(MainFormReadout, LinkThatCannotBeSetUpGivesItsPlainMessageThenTheLostConnection) {
-    const QString lost = QStringLiteral("Die Verbindung zum Modul wurde unterbrochen.");
+// Settings with which no readout can start (a port of 70000 kept in Config.ini) are found before
+// anything is emptied: the message names the bad one, and the rows and header line stay.
+TEST(MainFormReadout, BadLinkSettingsAreNamedBeforeAnythingIsEmptied) {
     struct Case {
+        const char* name;
         QByteArray config;
-        QStringList messages;
+        const char* language;
+        QString reason;
     };
     const std::vector<Case> cases = {
-        {"[Kommunikation]\r\nKomAktiv=tcp\r\nIP=\r\nPort=\r\n",
-         {QStringLiteral("error init tcp/ip"), lost}},
-        {"[Kommunikation]\r\nKomAktiv=com\r\nComPort=\r\n",
-         {QStringLiteral("Ist das Modul bereit zum Senden?"), QStringLiteral("error init com port"),
-          lost}},
+        {"port out of range", "KomAktiv=tcp\r\nIP=127.0.0.1\r\nPort=70000\r\n", "de",
+         QStringLiteral("Grund: Der Port „70000“ ist ungültig (1 bis 65535).")},
+        {"port out of range, English", "KomAktiv=tcp\r\nIP=127.0.0.1\r\nPort=70000\r\n", "uk",
+         QStringLiteral("Reason: the port \"70000\" is not valid (1 to 65535).")},
+        {"bad address, Danish", "KomAktiv=tcp\r\nIP=10.0.0.300\r\nPort=2001\r\n", "dk",
+         QStringLiteral("Årsag: IP-adressen \"10.0.0.300\" er ugyldig.")},
+        {"no address", "KomAktiv=tcp\r\nIP=\r\nPort=2001\r\n", "de",
+         QStringLiteral(
+             "Grund: Es ist keine IP-Adresse eingestellt (Einstellungen › Kommunikation).")},
+        {"no serial device", "KomAktiv=com\r\nComPort=\r\n", "de",
+         QStringLiteral("Grund: Es ist kein COM-Port eingestellt.")},
+        {"unknown link", "KomAktiv=modem\r\n", "uk",
+         QStringLiteral("Reason: the active link \"modem\" is neither tcp nor com.")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.config.toStdString());
-        WriteConfig(c.config);
+        SCOPED_TRACE(c.name);
+        WriteConfig(QByteArray("[Sprache]\r\nSprache=") + c.language + "\r\n[Kommunikation]\r\n" +
+                    c.config);
         TMainForm form({QStringLiteral("/debug")});
-        FillSomeRows(form, 2);
+        FillSomeRows(form, 3);
+        form.Identity().ModuleName = QStringLiteral("ZM 7");
+        form.RebuildHeaderLine();
+        const QString header = form.HeaderLine();
         MessageWatcher watcher(QMessageBox::Yes);
         form.BitBtnProAuslesenClick();
-        EXPECT_EQ(Texts(watcher.Messages()), c.messages);
-        EXPECT_EQ(form.MemData().RowCount(), 0);
+        ASSERT_EQ(watcher.Messages().size(), 1u);
+        const GuiTest::SeenMessage& message = watcher.Messages()[0];
+        EXPECT_EQ(message.icon, QMessageBox::Warning);
+        EXPECT_EQ(message.text, form.Texts().Lookup(QStringLiteral("strMsgEinstellungen")));
+        EXPECT_EQ(message.detail, c.reason);
+        EXPECT_EQ(form.MemData().RowCount(), 3);
+        EXPECT_EQ(form.HeaderLine(), header);
         form.close();
     }
 }
@@ -132,10 +154,10 @@ TEST(MainFormReadout, ReadsTheSimulatorIntoTheTableAndShowsTheRawWindow) {
     form.SetRawMode(true);
     form.SetDatumVon(First);
     form.SetDatumBis(Last);
-    MessageWatcher watcher;
+    auto watcher = std::make_unique<MessageWatcher>();
     QString rawTrace, rawRecords;
     int rawWindows = 0;
-    watcher.OnOtherModal([&](QWidget* modal) {
+    watcher->OnOtherModal([&](QWidget* modal) {
         if (auto* raw = qobject_cast<TRAWmodeForm*>(modal)) {
             ++rawWindows;
             rawTrace = raw->TraceText();
@@ -144,7 +166,8 @@ TEST(MainFormReadout, ReadsTheSimulatorIntoTheTableAndShowsTheRawWindow) {
         }
     });
     form.BitBtnProAuslesenClick();
-    EXPECT_TRUE(watcher.Messages().empty());
+    EXPECT_TRUE(watcher->Messages().empty());
+    watcher.reset();
     ASSERT_EQ(form.MemData().RowCount(), expected);
     for (qsizetype i = 0; i < expected; ++i)
         ASSERT_EQ(form.MemData().Record(i), reference.Record(i)) << i;
@@ -158,7 +181,12 @@ TEST(MainFormReadout, ReadsTheSimulatorIntoTheTableAndShowsTheRawWindow) {
     EXPECT_TRUE(rawTrace.contains(QStringLiteral("1#$84")));
     EXPECT_EQ(rawRecords.split(u'\n', Qt::SkipEmptyParts).size(), form.RawRecordLines().size());
     EXPECT_FALSE(form.RawRecordLines().isEmpty());
-    form.close();
+    // The rows read are not saved yet: closing asks first.
+    MessageWatcher ask(QMessageBox::Cancel);
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(Texts(ask.Messages()),
+              QStringList{form.Texts().Lookup(QStringLiteral("strMsgUngesichert"))});
+    EXPECT_EQ(form.MemData().RowCount(), expected);
 }
 
 TEST(MainFormReadout, FailuresAreReportedOnceAndCancelSendsTheAbortCommand) {

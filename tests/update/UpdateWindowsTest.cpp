@@ -81,6 +81,17 @@ TEST(TUpdatesVorhandenForm, BothKindsInThreeLanguages) {
                                 "M\u00f6chten Sie die neue Version installieren?"));
 }
 
+// Runs one check of `module` to its end; false when it did not end in time.
+bool RunCheck(TUpdateModule& module, bool silent) {
+    bool ended = false;
+    QObject::connect(&module, &TUpdateModule::CheckEnded, [&ended] { ended = true; });
+    silent ? module.CheckUpdateSilent() : module.CheckUpdateInteractive();
+    QElapsedTimer timer;
+    timer.start();
+    while (!ended && timer.elapsed() < 30000) QTest::qWait(10);
+    return ended;
+}
+
 // Answers the dialogs that a check opens and remembers what they showed.
 class DialogAnswerer {
 public:
@@ -153,12 +164,7 @@ protected:
             launchedBytes_ = TestSupport::ReadFile(installer);
             return true;
         });
-        bool ended = false;
-        QObject::connect(&module, &TUpdateModule::CheckEnded, [&ended] { ended = true; });
-        silent ? module.CheckUpdateSilent() : module.CheckUpdateInteractive();
-        QElapsedTimer timer;
-        timer.start();
-        while (!ended && timer.elapsed() < 30000) QTest::qWait(10);
+        const bool ended = RunCheck(module, silent);
         QTest::qWait(20);  // the queued close of the window
         userAnswer_ = module.UserAnswer();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "cursor not given back";
@@ -263,6 +269,35 @@ TEST_F(UpdateModuleTest, LookupKeepsTheServerAndNoConnectionIsToldOnlyWhenAsked)
     EXPECT_EQ(answers_->Messages,
               QStringList{Text("TUpdateModule", "MsgBox_Text_001", QStringLiteral("dk"))});
     EXPECT_TRUE(answers_->Dialogs.isEmpty());
+}
+
+// Neither the stored server nor the look-up answers: the user's own check says so in the user's
+// language (silence would read as "no update"); the silent check at start stays silent.
+TEST(UpdateModule, UnreachableServerIsToldOnlyToTheUsersOwnCheck) {
+    const int closed = TestUpdateServer::ClosedPort();
+    IniFile ini;
+    ini.WriteString(QStringLiteral("UpdateServer"), QStringLiteral("LookupUrl"),
+                    QStringLiteral("http://127.0.0.1:%1/").arg(closed));
+    ASSERT_TRUE(ini.SaveAs(QDir(ProgramDir()).filePath(QStringLiteral("Config.ini"))));
+    QWidget window;
+    window.setAttribute(Qt::WA_QuitOnClose, false);
+    window.show();
+    for (const QString& language : TranslationTable::LanguageCodes()) {
+        for (const bool silent : {true, false}) {
+            SCOPED_TRACE(language.toStdString() + (silent ? " silent" : " asked"));
+            Session session;
+            session.Settings().Sprache = language;
+            session.Settings().ServerAdresse = QStringLiteral("127.0.0.1");
+            session.Settings().ServerPort = quint16(closed);
+            DialogAnswerer answers("BitBtnOk");
+            TUpdateModule module(session, &window);
+            ASSERT_TRUE(RunCheck(module, silent));
+            EXPECT_EQ(answers.Messages,
+                      silent ? QStringList()
+                             : QStringList{Text("TUpdateModule", "MsgBox_Text_001", language)});
+            EXPECT_TRUE(answers.Dialogs.isEmpty());
+        }
+    }
 }
 
 }  // namespace
