@@ -109,6 +109,13 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     // interactive check from Info, after asking whether the computer is online.
     auto* updates = new TUpdateModule(session_, this);
     connect(this, &TMainForm::StartupTimerFired, updates, &TUpdateModule::CheckUpdateSilent);
+    // Unsaved rows are settled before the installer starts: the close after the hand-over
+    // must not ask again, nor be refused while the installer already runs.
+    updates->SetLeaveCheck([this] {
+        if (!MayReplaceRows()) return false;
+        session_.SetUnsaved(false);
+        return true;
+    });
     connect(actUpdates_, &QAction::triggered, this, [this, updates] {
         if (!TUpdateModule::InternetConnected()) {
             MessageDialog::ShowKeys(this, texts_, QMessageBox::Critical,

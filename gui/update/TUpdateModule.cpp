@@ -174,7 +174,8 @@ void TUpdateModule::DoUpdateTimer() {
         form.exec();
         userAnswer_ = form.UserAnswer();
     }
-    if (userAnswer_ == QLatin1String("Ja")) InstallUpdate();
+    // The program ends after the hand-over: what it holds unsaved is settled first.
+    if (userAnswer_ == QLatin1String("Ja") && (!leaveCheck_ || leaveCheck_())) InstallUpdate();
     EndCheck();
 }
 

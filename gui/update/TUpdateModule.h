@@ -42,6 +42,10 @@ public:
     using Launcher = std::function<bool(const QString& installer)>;
     void SetLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
     static bool StartInstaller(const QString& installer);
+    // Asked after the user accepted an update and before anything is downloaded: may the
+    // program end now? (The main window asks about rows that were not saved.) None: it may.
+    using LeaveCheck = std::function<bool()>;
+    void SetLeaveCheck(LeaveCheck check) { leaveCheck_ = std::move(check); }
 
 Q_SIGNALS:
     // A check has ended, whatever its result (after the dialog, if one was shown).
@@ -72,4 +76,5 @@ private:
     QString userAnswer_;
     QString dialogKind_;
     Launcher launcher_ = &TUpdateModule::StartInstaller;
+    LeaveCheck leaveCheck_;
 };

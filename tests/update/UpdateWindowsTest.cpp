@@ -164,6 +164,10 @@ protected:
             launchedBytes_ = TestSupport::ReadFile(installer);
             return true;
         });
+        module.SetLeaveCheck([this] {
+            ++leaveChecks_;
+            return mayLeave_;
+        });
         const bool ended = RunCheck(module, silent);
         QTest::qWait(20);  // the queued close of the window
         userAnswer_ = module.UserAnswer();
@@ -177,6 +181,8 @@ protected:
     std::unique_ptr<DialogAnswerer> answers_;
     QStringList launched_;
     QByteArray launchedBytes_;
+    bool mayLeave_ = true;
+    int leaveChecks_ = 0;
     QString userAnswer_;
     const QString path_ = QStringLiteral("Orvane 4/orvane4_4.1.6.0_amd64.deb");
     const QByteArray installer_ = QByteArray(20000, 'd');
@@ -202,6 +208,15 @@ TEST_F(UpdateModuleTest, NeinDownloadsNothingJaHandsOverTheVerifiedInstaller) {
     EXPECT_TRUE(launched_.isEmpty());
     EXPECT_TRUE(window_.isVisible());
 
+    EXPECT_EQ(leaveChecks_, 0) << "Nein needs no leave";
+    // The program may not end (unsaved rows, and the user cancelled): nothing is downloaded.
+    mayLeave_ = false;
+    ASSERT_TRUE(Check(false, "BitBtnJa"));
+    EXPECT_EQ(leaveChecks_, 1);
+    EXPECT_TRUE(launched_.isEmpty());
+    EXPECT_TRUE(window_.isVisible());
+
+    mayLeave_ = true;
     ASSERT_TRUE(Check(false, "BitBtnJa"));
     ASSERT_EQ(launched_.size(), 1);
     EXPECT_EQ(launchedBytes_, installer_);
