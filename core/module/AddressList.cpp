@@ -1,13 +1,13 @@
 #include "core/module/AddressList.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <limits>
 
 #include "core/app/Formats.h"
 #include "core/app/ReadableFile.h"
 #include "core/app/SafeFile.h"
-#include "core/app/TXmlWrapper.h"
 
 namespace {
 
@@ -57,15 +57,33 @@ qint64 PortKey(const QString& port) {
 
 }  // namespace
 
+// Read as a stream: a list of any length needs memory for its entries only, never for a
+// document tree of it, and the depth of the nesting costs nothing.
 bool AddressList::Parse(const QByteArray& bytes, QList<TIPAdressen>& entries, QString* error) {
-    TXmlWrapper xml;
-    if (!xml.Load(bytes, error)) return false;
-    for (QDomElement node = xml.SelectPath(QStringLiteral("./Adresse")); !node.isNull();
-         node = xml.NextSibling()) {
-        entries.append({node.attribute(QStringLiteral("IP")),
-                        node.attribute(QStringLiteral("Port")),
-                        node.attribute(QStringLiteral("Beschreibung"))});
+    QXmlStreamReader xml(bytes);
+    QList<TIPAdressen> read;
+    int depth = 0;
+    bool listing = false;  // the first "Adresse" below the root has come
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) --depth;
+        if (token != QXmlStreamReader::StartElement || ++depth != 2) continue;
+        listing = listing || xml.name() == QLatin1String("Adresse");
+        if (!listing) continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        read.append({attributes.value(QLatin1String("IP")).toString(),
+                     attributes.value(QLatin1String("Port")).toString(),
+                     attributes.value(QLatin1String("Beschreibung")).toString()});
     }
+    if (xml.hasError()) {
+        if (error)
+            *error = QStringLiteral("%1 (%2:%3)")
+                         .arg(xml.errorString())
+                         .arg(xml.lineNumber())
+                         .arg(xml.columnNumber());
+        return false;
+    }
+    entries.append(std::move(read));
     return true;
 }
 

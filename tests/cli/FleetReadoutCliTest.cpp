@@ -30,6 +30,16 @@ QList<QJsonObject> JsonLines(const QByteArray& out) {
     return lines;
 }
 
+// The most memory the process has held so far (VmHWM), in kB; 0 when unknown.
+qint64 PeakMemoryKb(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
 class FleetCliTest : public ::testing::Test {
 protected:
     // Starts one simulator per argument list and writes their address list.
@@ -168,6 +178,11 @@ TEST_F(FleetCliTest, ALargeListAtSixtyFourWorkersDoesNotCrash) {
     }
     ASSERT_EQ(cli.state(), QProcess::Running)
         << "ended early: " << int(cli.exitStatus()) << " " << cli.exitCode();
+    // The whole list is read by now; it and the modules at work are all that is held (a
+    // document tree of the list took over a gigabyte).
+    const qint64 peakKb = PeakMemoryKb(cli.processId());
+    EXPECT_GT(peakKb, 0);
+    EXPECT_LT(peakKb, 600 * 1024);
     cli.terminate();
     ASSERT_TRUE(cli.waitForFinished(60000));
     EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
