@@ -73,7 +73,7 @@ void FleetReadout::Work() {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                Deliver();
+                // Every delivery was posted before this.
                 running_ = false;
                 Q_EMIT Finished();
             },
@@ -82,29 +82,31 @@ void FleetReadout::Work() {
 }
 
 // Worker side: queues the report for this object's thread, waiting while the queue is full.
+// Each report posts its own delivery, after the module's other signals: so a module's start
+// and progress always arrive before its end.
 void FleetReadout::Hand(int index, FleetModuleReport report) {
     QMutexLocker lock(&mutex_);
     while (!closing_ && pending_.size() >= size_t(MaxPending)) room_.wait(&mutex_);
     if (closing_) return;
-    const bool first = pending_.empty();
     pending_.emplace_back(index, std::move(report));
-    lock.unlock();
-    if (first) QMetaObject::invokeMethod(this, &FleetReadout::Deliver, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &FleetReadout::Deliver, Qt::QueuedConnection);
 }
 
-// This object's thread: hands on every queued report in the order they came.
+// This object's thread: hands on the oldest queued report. The k-th delivery is posted after
+// the k-th report was queued, so it finds one.
 void FleetReadout::Deliver() {
-    std::deque<std::pair<int, FleetModuleReport>> taken;
+    std::pair<int, FleetModuleReport> taken;
     {
         QMutexLocker lock(&mutex_);
-        taken.swap(pending_);
-        room_.wakeAll();
+        if (pending_.empty()) return;
+        taken = std::move(pending_.front());
+        pending_.pop_front();
+        room_.wakeOne();
     }
-    for (const auto& [index, report] : taken) {
-        if (report.Succeeded()) ++succeeded_;
-        if (report.WriteFailed) ++writeFailed_;
-        Q_EMIT ModuleFinished(index, report);
-    }
+    const FleetModuleReport& report = taken.second;
+    if (report.Succeeded()) ++succeeded_;
+    if (report.WriteFailed) ++writeFailed_;
+    Q_EMIT ModuleFinished(taken.first, report);
 }
 
 // Two modules reporting the same name and location get "_2", "_3", ... in this run.
