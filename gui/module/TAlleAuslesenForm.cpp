@@ -55,7 +55,7 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
           std::make_unique<TranslationTable>(QStringLiteral("TDatenAuslesenProgressForm"))) {
     setObjectName(QStringLiteral("TAlleAuslesenForm"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(980, 420);
+    resize(1120, 420);
     texts_->SetLanguage(session_.Language());
     reasonTexts_->SetLanguage(session_.Language());
 
@@ -95,6 +95,9 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
     listViewModule_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listViewModule_->setSelectionBehavior(QAbstractItemView::SelectRows);
     listViewModule_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A long file name keeps its end in sight: "_unvollstaendig" marks a partial log.
+    listViewModule_->setWordWrap(false);
+    listViewModule_->setTextElideMode(Qt::ElideMiddle);
     listViewModule_->verticalHeader()->hide();
     listViewModule_->verticalHeader()->setDefaultSectionSize(
         listViewModule_->fontMetrics().height() + 6);
@@ -103,7 +106,7 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
     for (int c = 0; c < ColumnCount; ++c)
         headers << texts_->Lookup(QStringLiteral("strSpalte_%1").arg(c));
     listViewModule_->setHorizontalHeaderLabels(headers);
-    const int widths[] = {40, 160, 165, 140, 75, 65};
+    const int widths[] = {40, 160, 165, 230, 75, 65};
     for (int c = 0; c < ColumnCount - 1; ++c) listViewModule_->setColumnWidth(c, widths[c]);
     for (int row = 0; row < modules_.size(); ++row) {
         const TIPAdressen& m = modules_[row];
