@@ -21,9 +21,9 @@ FleetReadout::~FleetReadout() {
     Abort();
     {
         // Nobody takes reports any more: workers waiting for room go on and end.
-        QMutexLocker lock(&mutex_);
+        const std::lock_guard lock(mutex_);
         closing_ = true;
-        room_.wakeAll();
+        room_.notify_all();
     }
     for (auto& thread : threads_) thread->wait();
 }
@@ -85,8 +85,8 @@ void FleetReadout::Work() {
 // Each report posts its own delivery, after the module's other signals: so a module's start
 // and progress always arrive before its end.
 void FleetReadout::Hand(int index, FleetModuleReport report) {
-    QMutexLocker lock(&mutex_);
-    while (!closing_ && pending_.size() >= size_t(MaxPending)) room_.wait(&mutex_);
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [this] { return closing_ || pending_.size() < size_t(MaxPending); });
     if (closing_) return;
     pending_.emplace_back(index, std::move(report));
     QMetaObject::invokeMethod(this, &FleetReadout::Deliver, Qt::QueuedConnection);
@@ -97,11 +97,11 @@ void FleetReadout::Hand(int index, FleetModuleReport report) {
 void FleetReadout::Deliver() {
     std::pair<int, FleetModuleReport> taken;
     {
-        QMutexLocker lock(&mutex_);
+        const std::lock_guard lock(mutex_);
         if (pending_.empty()) return;
         taken = std::move(pending_.front());
         pending_.pop_front();
-        room_.wakeOne();
+        room_.notify_one();
     }
     const FleetModuleReport& report = taken.second;
     if (report.Succeeded()) ++succeeded_;
@@ -112,7 +112,7 @@ void FleetReadout::Deliver() {
 // Two modules reporting the same name and location get "_2", "_3", ... in this run.
 QString FleetReadout::ClaimPath(const QString& name) {
     const QDir dir(options_.OutDir);
-    QMutexLocker lock(&mutex_);
+    const std::lock_guard lock(mutex_);
     QString candidate = name;
     for (int n = 2; claimed_.contains(candidate); ++n)
         candidate =

@@ -15,14 +15,14 @@
 // while the receiver has not yet taken MaxPending reports.
 #include <QDate>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QThread>
-#include <QWaitCondition>
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "core/app/AppSettings.h"
@@ -115,8 +115,9 @@ private:
     int succeeded_ = 0;    // on this object's thread
     int writeFailed_ = 0;  // on this object's thread
 
-    QMutex mutex_;  // guards pending_, closing_ and claimed_
-    QWaitCondition room_;
+    // Standard primitives, which ThreadSanitizer sees through.
+    std::mutex mutex_;  // guards pending_, closing_ and claimed_
+    std::condition_variable room_;
     std::deque<std::pair<int, FleetModuleReport>> pending_;
     bool closing_ = false;
     QSet<QString> claimed_;
