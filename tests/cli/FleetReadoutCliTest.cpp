@@ -182,7 +182,9 @@ TEST_F(FleetCliTest, ALargeListAtSixtyFourWorkersDoesNotCrash) {
     // document tree of the list took over a gigabyte).
     const qint64 peakKb = PeakMemoryKb(cli.processId());
     EXPECT_GT(peakKb, 0);
+#ifndef __SANITIZE_THREAD__  // ThreadSanitizer's shadow memory multiplies every figure
     EXPECT_LT(peakKb, 600 * 1024);
+#endif
     cli.terminate();
     ASSERT_TRUE(cli.waitForFinished(60000));
     EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
