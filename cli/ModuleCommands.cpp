@@ -21,6 +21,7 @@
 #include "core/logfile/LogFileWriter.h"
 #include "core/module/EventLogReadout.h"
 #include "core/module/FleetReadout.h"
+#include "core/module/LinkFailureReason.h"
 #include "core/module/OperatingEventCatalogue.h"
 #include "core/module/OperatingLogReadout.h"
 #include "core/report/OperatingLogCsv.h"
@@ -181,6 +182,29 @@ public:
             ctx_.Error(progressTexts_.Lookup(QStringLiteral("strMsg_1")));
         if (result == ReadoutResult::Cancelled) ctx_.Error(Text("strCancelled"));
         if (result == ReadoutResult::RowLimit) ctx_.Error(Text("strRowLimit"));
+    }
+
+    // Why a module of the fleet did not end as a complete, written log; empty when it did.
+    QString FleetReason(const TIPAdressen& module, int timeout, const FleetModuleReport& r) const {
+        if (r.WriteFailed) {
+            QString text = Text("strCannotCreate", {r.Unwritten});
+            if (!r.WriteError.isEmpty()) text += QStringLiteral(" (") + r.WriteError + u')';
+            return text;
+        }
+        switch (r.Result) {
+            case ReadoutResult::Finished:
+                return {};
+            case ReadoutResult::ConnectionLost:
+                return LinkFailureReason(progressTexts_, r.Failure, module.IP, module.Port,
+                                         timeout);
+            case ReadoutResult::UnknownProtocol:
+                return progressTexts_.Lookup(QStringLiteral("strMsg_2")).section(u'\n', 0, 0);
+            case ReadoutResult::RowLimit:
+                return Text("strRowLimit");
+            case ReadoutResult::Cancelled:
+                break;
+        }
+        return Text("strCancelled");
     }
 
     CliContext& ctx_;
@@ -381,23 +405,30 @@ int RunFleetReadout(CliContext& ctx) {
     }
 
     FleetReadout fleet(modules, options);
-    QObject::connect(&fleet, &FleetReadout::ModuleFinished, [&](int index) {
-        const FleetModuleReport r = fleet.Report(index);
-        const TIPAdressen& m = fleet.Modules()[index];
-        QByteArray json = "{\"Address\":";
-        JsonOutput::AppendString(json, m.IP + u':' + m.Port);
-        json += ",\"Description\":";
-        JsonOutput::AppendString(json, m.Beschreibung);
-        json += ",\"Result\":\"";
-        json += r.WriteFailed ? "write-failed" : ResultName(r.Result);
-        json += "\",\"Records\":" + QByteArray::number(r.Records) + ",\"File\":";
-        if (r.File.isEmpty())
-            json += "null";
-        else
-            JsonOutput::AppendString(json, r.File);
-        json += "}\n";
-        ctx.Out(json);
-    });
+    QObject::connect(&fleet, &FleetReadout::ModuleFinished,
+                     [&](int index, const FleetModuleReport& r) {
+                         const TIPAdressen& m = fleet.Modules().at(index);
+                         QString reason = cmd.FleetReason(m, options.TimeOutTCP, r);
+                         if (r.WriteFailed) ctx.Error(reason);
+                         QByteArray json = "{\"Address\":";
+                         JsonOutput::AppendString(json, m.IP + u':' + m.Port);
+                         json += ",\"Description\":";
+                         JsonOutput::AppendString(json, m.Beschreibung);
+                         json += ",\"Result\":\"";
+                         json += r.WriteFailed ? "write-failed" : ResultName(r.Result);
+                         json += "\",\"Records\":" + QByteArray::number(r.Records) + ",\"File\":";
+                         if (r.File.isEmpty())
+                             json += "null";
+                         else
+                             JsonOutput::AppendString(json, r.File);
+                         json += ",\"Reason\":";
+                         if (reason.isEmpty())
+                             json += "null";
+                         else
+                             JsonOutput::AppendString(json, reason);
+                         json += "}\n";
+                         ctx.Out(json);
+                     });
     // Ctrl+C: every running readout sends the abort command and ends.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&fleet] {
@@ -415,5 +446,8 @@ int RunFleetReadout(CliContext& ctx) {
         ctx.Error(cmd.Text("strCancelled"));
         return ExitCancelled;
     }
+    // A log that was read but could not be written is the worse loss: an output could not
+    // be created.
+    if (fleet.WriteFailedCount() > 0) return ExitCannotOpen;
     return failed == 0 ? ExitSuccess : ExitConnectionLost;
 }

@@ -41,9 +41,9 @@ void AddEndTags(QDomDocument& document) {
     }
 }
 
-// Reads the bytes once as a stream, without building anything, and says why they exceed the
-// limits or are no XML; empty when they may be loaded.
-QString CheckBounds(const QByteArray& bytes, qsizetype maxBytes, int maxDepth) {
+}  // namespace
+
+QString TXmlWrapper::CheckBounds(const QByteArray& bytes, qsizetype maxBytes, int maxDepth) {
     if (bytes.size() > maxBytes)
         return QStringLiteral("the document has %1 bytes, more than %2")
             .arg(bytes.size())
@@ -74,8 +74,6 @@ QString CheckBounds(const QByteArray& bytes, qsizetype maxBytes, int maxDepth) {
     return {};
 }
 
-}  // namespace
-
 bool TXmlWrapper::Load(const QByteArray& bytes, QString* error) {
     current_ = QDomElement();
     document_ = QDomDocument();
@@ -93,18 +91,23 @@ bool TXmlWrapper::Load(const QByteArray& bytes, QString* error) {
     return false;
 }
 
+bool TXmlWrapper::ReadFileWithin(const QString& path, qsizetype maxBytes, QByteArray& bytes,
+                                 QString* error) {
+    const ReadableFile file = CheckReadableFile(path);
+    if (file.ok && file.size > maxBytes) {
+        if (error)
+            *error =
+                QStringLiteral("the file has %1 bytes, more than %2").arg(file.size).arg(maxBytes);
+        return false;
+    }
+    return ReadWholeFile(path, bytes, error);
+}
+
 bool TXmlWrapper::LoadFile(const QString& path, QString* error) {
     current_ = QDomElement();
     document_ = QDomDocument();
-    const ReadableFile file = CheckReadableFile(path);
-    if (file.ok && file.size > maxBytes_) {
-        if (error)
-            *error =
-                QStringLiteral("the file has %1 bytes, more than %2").arg(file.size).arg(maxBytes_);
-        return false;
-    }
     QByteArray bytes;
-    if (!ReadWholeFile(path, bytes, error)) return false;
+    if (!ReadFileWithin(path, maxBytes_, bytes, error)) return false;
     return Load(bytes, error);
 }
 

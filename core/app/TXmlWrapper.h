@@ -23,6 +23,13 @@ public:
         maxDepth_ = maxDepth;
     }
 
+    // Why `bytes` exceed the limits or are no XML, found by one streaming pass that builds
+    // nothing; empty when they may be loaded.
+    static QString CheckBounds(const QByteArray& bytes, qsizetype maxBytes, int maxDepth);
+    // Reads a whole file of at most `maxBytes`; a larger one is refused before it is read.
+    static bool ReadFileWithin(const QString& path, qsizetype maxBytes, QByteArray& bytes,
+                               QString* error);
+
     // Replaces the document (and clears the cursor). False with a message when the bytes are
     // not well-formed XML or exceed the limits; the document is then empty.
     bool Load(const QByteArray& bytes, QString* error = nullptr);

@@ -1,6 +1,7 @@
 #include "core/module/AddressList.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <limits>
 
@@ -56,29 +57,56 @@ qint64 PortKey(const QString& port) {
 
 }  // namespace
 
-namespace {
-void TakeEntries(TXmlWrapper& xml, QList<TIPAdressen>& entries) {
-    for (QDomElement node = xml.SelectPath(QStringLiteral("./Adresse")); !node.isNull();
-         node = xml.NextSibling()) {
-        entries.append({node.attribute(QStringLiteral("IP")),
-                        node.attribute(QStringLiteral("Port")),
-                        node.attribute(QStringLiteral("Beschreibung"))});
-    }
-}
-}  // namespace
-
+// Read as a stream: a list of any length needs memory for its entries only, never for a
+// document tree of it. The same bounds as for every outside XML are checked first. The entries
+// are the first "Adresse" element below the root (in document order) and every element beside
+// it after it, as the path search of TXmlWrapper finds them.
 bool AddressList::Parse(const QByteArray& bytes, QList<TIPAdressen>& entries, QString* error) {
-    TXmlWrapper xml;
-    if (!xml.Load(bytes, error)) return false;
-    TakeEntries(xml, entries);
+    if (const QString refused = TXmlWrapper::CheckBounds(bytes, TXmlWrapper::DefaultMaxBytes,
+                                                         TXmlWrapper::DefaultMaxDepth);
+        !refused.isEmpty()) {
+        if (error) *error = refused;
+        return false;
+    }
+    QXmlStreamReader xml(bytes);
+    QList<TIPAdressen> read;
+    int depth = 0;
+    int level = 0;      // depth of the first "Adresse" once it has come
+    bool done = false;  // its parent has ended
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+            done = done || (level > 0 && depth < level - 1);
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement) continue;
+        ++depth;
+        if (done) continue;
+        if (level == 0 && depth >= 2 && xml.name() == QLatin1String("Adresse")) level = depth;
+        if (level == 0 || depth != level) continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        read.append({attributes.value(QLatin1String("IP")).toString(),
+                     attributes.value(QLatin1String("Port")).toString(),
+                     attributes.value(QLatin1String("Beschreibung")).toString()});
+    }
+    if (xml.hasError()) {
+        if (error)
+            *error = QStringLiteral("%1 (%2:%3)")
+                         .arg(xml.errorString())
+                         .arg(xml.lineNumber())
+                         .arg(xml.columnNumber());
+        return false;
+    }
+    entries.append(std::move(read));
     return true;
 }
 
 bool AddressList::Read(const QString& path, QList<TIPAdressen>& entries, QString* error) {
-    TXmlWrapper xml;
-    if (!xml.LoadFile(path, error)) return false;
-    TakeEntries(xml, entries);
-    return true;
+    QByteArray bytes;
+    if (!TXmlWrapper::ReadFileWithin(path, TXmlWrapper::DefaultMaxBytes, bytes, error))
+        return false;
+    return Parse(bytes, entries, error);
 }
 
 QByteArray AddressList::Bytes(const QList<TIPAdressen>& entries) {

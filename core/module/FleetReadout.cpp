@@ -13,37 +13,45 @@
 #include "core/module/SafeFileName.h"
 
 FleetReadout::FleetReadout(QList<TIPAdressen> modules, FleetOptions options, QObject* parent)
-    : QObject(parent),
-      modules_(std::move(modules)),
-      options_(std::move(options)),
-      reports_(size_t(modules_.size())) {}
+    : QObject(parent), modules_(std::move(modules)), options_(std::move(options)) {
+    qRegisterMetaType<FleetModuleReport>();
+}
 
 FleetReadout::~FleetReadout() {
     Abort();
+    {
+        // Nobody takes reports any more: workers waiting for room go on and end.
+        const std::lock_guard lock(mutex_);
+        closing_ = true;
+        room_.notify_all();
+    }
     for (auto& thread : threads_) thread->wait();
 }
 
 QString FleetReadout::FileName(const QString& location, const QString& module, const QDate& from,
-                               const QDate& to) {
+                               const QDate& to, Kind kind) {
     const QString format = QStringLiteral("yyyy-MM-dd");
     return SafeFileName::Part(location) + u'_' + SafeFileName::Part(module) + u'_' +
-           from.toString(format) + u'_' + to.toString(format) + QStringLiteral(".ov4");
+           from.toString(format) + u'_' + to.toString(format) +
+           (kind == Kind::Partial ? QStringLiteral("_unvollstaendig") : QString()) +
+           QStringLiteral(".ov4");
 }
 
 void FleetReadout::Start() {
     if (running_) return;
     running_ = true;
-    const int workers =
-        std::clamp(options_.Parallel, 1, int(std::max<qsizetype>(1, modules_.size())));
     if (modules_.isEmpty()) {
         running_ = false;
         QMetaObject::invokeMethod(this, &FleetReadout::Finished, Qt::QueuedConnection);
         return;
     }
+    const int workers = int(std::clamp<qsizetype>(options_.Parallel, 1, modules_.size()));
     activeWorkers_ = workers;
     for (int i = 0; i < workers; ++i) {
         threads_.emplace_back(QThread::create([this] { Work(); }));
-        threads_.back()->start(QThread::IdlePriority);
+        // The lowest normal priority: the idle class would starve the readouts beside any
+        // busy process.
+        threads_.back()->start(QThread::LowestPriority);
     }
 }
 
@@ -58,23 +66,14 @@ void FleetReadout::Abort() {
     cancel_.Request(StopRequest::Kind::Abort);
 }
 
-FleetModuleReport FleetReadout::Report(int index) const {
-    QMutexLocker lock(&mutex_);
-    return reports_.at(size_t(index));
-}
-
-int FleetReadout::SucceededCount() const {
-    QMutexLocker lock(&mutex_);
-    return int(std::count_if(reports_.begin(), reports_.end(),
-                             [](const auto& r) { return r.Succeeded(); }));
-}
-
 void FleetReadout::Work() {
-    for (int index = next_++; index < modules_.size(); index = next_++) ReadModule(index);
+    for (int index = next_++; index < modules_.size(); index = next_++)
+        Hand(index, ReadModule(index));
     if (--activeWorkers_ == 0) {
         QMetaObject::invokeMethod(
             this,
             [this] {
+                // Every delivery was posted before this.
                 running_ = false;
                 Q_EMIT Finished();
             },
@@ -82,10 +81,38 @@ void FleetReadout::Work() {
     }
 }
 
+// Worker side: queues the report for this object's thread, waiting while the queue is full.
+// Each report posts its own delivery, after the module's other signals: so a module's start
+// and progress always arrive before its end.
+void FleetReadout::Hand(int index, FleetModuleReport report) {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [this] { return closing_ || pending_.size() < size_t(MaxPending); });
+    if (closing_) return;
+    pending_.emplace_back(index, std::move(report));
+    QMetaObject::invokeMethod(this, &FleetReadout::Deliver, Qt::QueuedConnection);
+}
+
+// This object's thread: hands on the oldest queued report. The k-th delivery is posted after
+// the k-th report was queued, so it finds one.
+void FleetReadout::Deliver() {
+    std::pair<int, FleetModuleReport> taken;
+    {
+        const std::lock_guard lock(mutex_);
+        if (pending_.empty()) return;
+        taken = std::move(pending_.front());
+        pending_.pop_front();
+        room_.notify_one();
+    }
+    const FleetModuleReport& report = taken.second;
+    if (report.Succeeded()) ++succeeded_;
+    if (report.WriteFailed) ++writeFailed_;
+    Q_EMIT ModuleFinished(taken.first, report);
+}
+
 // Two modules reporting the same name and location get "_2", "_3", ... in this run.
 QString FleetReadout::ClaimPath(const QString& name) {
     const QDir dir(options_.OutDir);
-    QMutexLocker lock(&mutex_);
+    const std::lock_guard lock(mutex_);
     QString candidate = name;
     for (int n = 2; claimed_.contains(candidate); ++n)
         candidate =
@@ -94,32 +121,20 @@ QString FleetReadout::ClaimPath(const QString& name) {
     return dir.filePath(candidate);
 }
 
-void FleetReadout::ReadModule(int index) {
+FleetModuleReport FleetReadout::ReadModule(int index) {
     QElapsedTimer clock;
     clock.start();
     FleetModuleReport report;
-    report.state = FleetModuleReport::State::Running;
-    if (cancel_.IsRequested()) {
-        report.state = FleetModuleReport::State::Done;
-        {
-            QMutexLocker lock(&mutex_);
-            reports_[size_t(index)] = report;
-        }
-        Q_EMIT ModuleFinished(index);
-        return;
-    }
-    {
-        QMutexLocker lock(&mutex_);
-        reports_[size_t(index)] = report;
-    }
+    if (cancel_.IsRequested()) return report;
     Q_EMIT ModuleStarted(index);
 
+    const TIPAdressen& module = modules_.at(index);
     TranslationTable mainTexts(QStringLiteral("TMainForm"));
     mainTexts.SetLanguage(options_.Language);
     ReadoutOptions readoutOptions;
     readoutOptions.Settings.KomAktiv = QStringLiteral("tcp");
-    readoutOptions.Settings.IP = modules_[index].IP;
-    readoutOptions.Settings.Port = modules_[index].Port;
+    readoutOptions.Settings.IP = module.IP;
+    readoutOptions.Settings.Port = module.Port;
     readoutOptions.Settings.TimeOutTCP = options_.TimeOutTCP;
     readoutOptions.Settings.ReadoutRowLimit = options_.RowLimit;
     readoutOptions.From = options_.From;
@@ -135,22 +150,32 @@ void FleetReadout::ReadModule(int index) {
             &readout, &EventLogReadout::ProgressReported, this,
             [this, index](const Progress& p) { Q_EMIT ModuleProgress(index, int(p.rowsDone)); },
             Qt::DirectConnection);
+        connect(
+            &readout, &EventLogReadout::SilenceReported, this,
+            [this, index](int attempt, int attempts) {
+                Q_EMIT ModuleSilence(index, attempt, attempts);
+            },
+            Qt::DirectConnection);
         report.Result = readout.Run();
+        report.Failure = readout.Failure();
     }
     report.Records = table.RowCount();
-    if (report.Result == ReadoutResult::Finished) {
+    // Rows of a readout that ended early are kept too, under a name that says so.
+    const bool complete = report.Result == ReadoutResult::Finished;
+    if (complete || report.Records > 0) {
         const QString path =
-            ClaimPath(FileName(identity.Location, identity.ModuleName, options_.From, options_.To));
-        if (SaveLogFile(path, table, identity, mainTexts).outcome == SaveOutcome::Complete)
+            ClaimPath(FileName(identity.Location, identity.ModuleName, options_.From, options_.To,
+                               complete ? Kind::Complete : Kind::Partial));
+        const SaveResult saved = SaveLogFile(path, table, identity, mainTexts);
+        if (saved.outcome == SaveOutcome::Complete) {
             report.File = path;
-        else
+            report.Partial = !complete;
+        } else {
             report.WriteFailed = true;
+            report.WriteError = saved.reason;
+            report.Unwritten = path;
+        }
     }
-    report.state = FleetModuleReport::State::Done;
     report.ElapsedMs = clock.elapsed();
-    {
-        QMutexLocker lock(&mutex_);
-        reports_[size_t(index)] = report;
-    }
-    Q_EMIT ModuleFinished(index);
+    return report;
 }

@@ -15,6 +15,7 @@
 #include "core/app/Session.h"
 #include "core/app/TranslationTable.h"
 #include "core/module/FleetReadout.h"
+#include "core/module/LinkFailureReason.h"
 #include "gui/widgets/DateEdit.h"
 #include "gui/widgets/DateRange.h"
 #include "gui/widgets/FileDialog.h"
@@ -49,11 +50,14 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
     : QDialog(parent),
       session_(session),
       modules_(modules),
-      texts_(std::make_unique<TranslationTable>(QStringLiteral("TAlleAuslesenForm"))) {
+      texts_(std::make_unique<TranslationTable>(QStringLiteral("TAlleAuslesenForm"))),
+      reasonTexts_(
+          std::make_unique<TranslationTable>(QStringLiteral("TDatenAuslesenProgressForm"))) {
     setObjectName(QStringLiteral("TAlleAuslesenForm"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(980, 420);
+    resize(1120, 420);
     texts_->SetLanguage(session_.Language());
+    reasonTexts_->SetLanguage(session_.Language());
 
     dateEditVon_ = NewDateEdit("DateEditVon", von, session_.Language(), this);
     dateEditBis_ = NewDateEdit("DateEditBis", bis, session_.Language(), this);
@@ -91,6 +95,9 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
     listViewModule_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listViewModule_->setSelectionBehavior(QAbstractItemView::SelectRows);
     listViewModule_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A long file name keeps its end in sight: "_unvollstaendig" marks a partial log.
+    listViewModule_->setWordWrap(false);
+    listViewModule_->setTextElideMode(Qt::ElideMiddle);
     listViewModule_->verticalHeader()->hide();
     listViewModule_->verticalHeader()->setDefaultSectionSize(
         listViewModule_->fontMetrics().height() + 6);
@@ -99,7 +106,7 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
     for (int c = 0; c < ColumnCount; ++c)
         headers << texts_->Lookup(QStringLiteral("strSpalte_%1").arg(c));
     listViewModule_->setHorizontalHeaderLabels(headers);
-    const int widths[] = {40, 160, 165, 140, 75, 65};
+    const int widths[] = {40, 160, 165, 230, 75, 65};
     for (int c = 0; c < ColumnCount - 1; ++c) listViewModule_->setColumnWidth(c, widths[c]);
     for (int row = 0; row < modules_.size(); ++row) {
         const TIPAdressen& m = modules_[row];
@@ -206,11 +213,14 @@ bool TAlleAuslesenForm::BitBtnAuslesenClick() {
     fleet_ = std::make_unique<FleetReadout>(modules_, options);
     connect(fleet_.get(), &FleetReadout::ModuleStarted, this, &TAlleAuslesenForm::ModuleStarted);
     connect(fleet_.get(), &FleetReadout::ModuleProgress, this, &TAlleAuslesenForm::ModuleProgress);
+    connect(fleet_.get(), &FleetReadout::ModuleSilence, this, &TAlleAuslesenForm::ModuleSilence);
     connect(fleet_.get(), &FleetReadout::ModuleFinished, this, &TAlleAuslesenForm::ModuleFinished);
     connect(fleet_.get(), &FleetReadout::Finished, this, &TAlleAuslesenForm::AllFinished);
     clocks_.assign(size_t(modules_.size()), QElapsedTimer());
     for (int row = 0; row < modules_.size(); ++row) {
         SetCell(row, ColZustand, Text("strWartet"));
+        listViewModule_->item(row, ColZustand)->setToolTip(QString());
+        listViewModule_->item(row, ColZustand)->setBackground(QBrush());
         for (int c : {ColDatensaetze, ColZeit, ColDatei}) SetCell(row, c, QString());
     }
     labelErgebnis_->clear();
@@ -255,23 +265,42 @@ void TAlleAuslesenForm::Tick() {
             SetCell(row, ColZeit, Elapsed(clocks_[size_t(row)].elapsed()));
 }
 
-void TAlleAuslesenForm::ModuleFinished(int index) {
-    const FleetModuleReport r = fleet_->Report(index);
+void TAlleAuslesenForm::ModuleSilence(int index, int attempt, int attempts) {
+    if (!clocks_[size_t(index)].isValid()) return;  // a late report of a module that has ended
+    SetCell(index, ColZustand,
+            attempt == 0 ? Text("strLaeuft") : Text("strKeineAntwort").arg(attempt).arg(attempts));
+}
+
+QString TAlleAuslesenForm::StateText(const FleetModuleReport& r) const {
+    if (r.WriteFailed) return Text("strNichtGeschrieben");
+    switch (r.Result) {
+        case ReadoutResult::Finished:
+            return Text("strFertig");
+        case ReadoutResult::ConnectionLost:
+            return Text(NeverConnected(r.Failure) ? "strKeineVerbindung" : "strVerbindung");
+        case ReadoutResult::UnknownProtocol:
+            return Text("strProtokoll");
+        case ReadoutResult::RowLimit:
+        case ReadoutResult::Cancelled:
+            break;
+    }
+    return Text("strAbgebrochen");
+}
+
+void TAlleAuslesenForm::ModuleFinished(int index, const FleetModuleReport& r) {
     clocks_[size_t(index)].invalidate();
-    const char* state = "strAbgebrochen";
-    if (r.WriteFailed)
-        state = "strNichtGeschrieben";
-    else if (r.Result == ReadoutResult::Finished)
-        state = "strFertig";
-    else if (r.Result == ReadoutResult::ConnectionLost)
-        state = "strVerbindung";
-    else if (r.Result == ReadoutResult::UnknownProtocol)
-        state = "strProtokoll";
-    SetCell(index, ColZustand, Text(state));
+    SetCell(index, ColZustand, StateText(r));
     SetCell(index, ColDatensaetze, QString::number(r.Records));
     SetCell(index, ColZeit, Elapsed(r.ElapsedMs));
     SetCell(index, ColDatei, QFileInfo(r.File).fileName());
     listViewModule_->item(index, ColDatei)->setToolTip(QDir::toNativeSeparators(r.File));
+    const TIPAdressen& m = modules_.at(index);
+    QString reason = r.Result == ReadoutResult::ConnectionLost
+                         ? LinkFailureReason(*reasonTexts_, r.Failure, m.IP, m.Port,
+                                             session_.Settings().TimeOutTCP)
+                         : QString();
+    if (r.WriteFailed) reason = QDir::toNativeSeparators(r.Unwritten) + u'\n' + r.WriteError;
+    listViewModule_->item(index, ColZustand)->setToolTip(reason);
     const QColor color = r.Succeeded() ? QColor(214, 255, 214) : QColor(255, 216, 213);
     listViewModule_->item(index, ColZustand)->setBackground(color);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // "Alle Module auslesen": reads the event log of every module of the address list, several at
 // a time, each into its own .ov4 file in a chosen folder, and shows one row per module (state,
-// records, time, file). "Abbrechen" aborts every readout (each module gets the abort command);
-// closing the window does the same.
+// records, time, file): the attempt while a module is silent, why one failed, and the partial
+// file of one that ended early. "Abbrechen" aborts every readout (each module gets the abort
+// command); closing the window does the same.
 #include <QDate>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 
 #include "core/module/AddressList.h"
 
+struct FleetModuleReport;
 class DateEdit;
 class FleetReadout;
 class QLabel;
@@ -48,7 +50,9 @@ protected:
 private:
     void ModuleStarted(int index);
     void ModuleProgress(int index, int records);
-    void ModuleFinished(int index);
+    void ModuleSilence(int index, int attempt, int attempts);
+    void ModuleFinished(int index, const FleetModuleReport& report);
+    QString StateText(const FleetModuleReport& report) const;
     void AllFinished();
     void Tick();
     void SetCell(int row, int column, const QString& text);
@@ -57,6 +61,8 @@ private:
     Session& session_;
     QList<TIPAdressen> modules_;
     std::unique_ptr<TranslationTable> texts_;
+    // The readout window's reasons of a failed link, shown as the state's tool tip.
+    std::unique_ptr<TranslationTable> reasonTexts_;
     std::unique_ptr<FleetReadout> fleet_;
     std::vector<QElapsedTimer> clocks_;
     QTimer ticker_;

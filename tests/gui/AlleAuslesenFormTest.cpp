@@ -1,5 +1,5 @@
-// "Alle auslesen": several simulated modules, one absent and one that hangs up, read from the
-// address list window's progress list.
+// "Alle auslesen": several simulated modules, one absent, one that hangs up and one silent, read
+// from the address list window's progress list.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -19,17 +19,18 @@ using GuiTest::Simulator;
 
 namespace {
 
-TEST(AlleAuslesenForm, EveryModuleGetsItsRowAndOnlyGoodOnesAFile) {
+TEST(AlleAuslesenForm, EveryModuleGetsItsRowWithWhatWasReadAndWhyItFailed) {
     Simulator good({"--generate", "5", "--location", "Nord", "--name", "A"});
-    Simulator hangsUp({"--generate", "5", "--disconnect-after", "1"});
-    ASSERT_TRUE(good.Started() && hangsUp.Started());
-    // Nothing listens on the first address (the silent module is the command line's test).
+    Simulator hangsUp({"--generate", "5", "--disconnect-after", "3"});
+    Simulator silent({"--generate", "5", "--identify-silent"});
+    ASSERT_TRUE(good.Started() && hangsUp.Started() && silent.Started());
+    // Nothing listens on the first address.
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
     const int deadPort = probe.serverPort();
     probe.close();
     QList<TIPAdressen> modules = {{"127.000.000.001", QString::number(deadPort), "Modul 1"}};
-    for (const Simulator* sim : {&good, &hangsUp})
+    for (const Simulator* sim : {&good, &hangsUp, &silent})
         modules.append({"127.000.000.001", QString::number(sim->Port()),
                         QStringLiteral("Modul %1").arg(modules.size() + 1)});
     Session session;
@@ -43,22 +44,38 @@ TEST(AlleAuslesenForm, EveryModuleGetsItsRowAndOnlyGoodOnesAFile) {
     GuiTest::SelectAllAndPaste(*form.findChild<DateEdit*>("DateEditBis"), "2021-01-03");
     ASSERT_TRUE(form.BitBtnAuslesenClick());
     EXPECT_TRUE(form.IsRunning());
-    ASSERT_TRUE(GuiTest::WaitUntil([&] { return !form.IsRunning(); }, 60000));
+    // The silent module's row counts its attempts as the readout window does.
+    QStringList silentStates;
+    ASSERT_TRUE(GuiTest::WaitUntil(
+        [&] {
+            const QString state = form.CellText(3, 3);
+            if (silentStates.isEmpty() || silentStates.last() != state) silentStates << state;
+            return !form.IsRunning();
+        },
+        60000));
+    EXPECT_TRUE(silentStates.contains(QStringLiteral("keine Antwort — Versuch 2 von 5")))
+        << silentStates.join(u'|').toStdString();
+    EXPECT_TRUE(silentStates.contains(QStringLiteral("keine Antwort — Versuch 5 von 5")))
+        << silentStates.join(u'|').toStdString();
 
     // Columns: Nr., description, address, state, records, time, file.
-    EXPECT_EQ(form.CellText(0, 3), "Verbindung verloren");
+    EXPECT_EQ(form.CellText(0, 3), "keine Verbindung");
     EXPECT_EQ(form.CellText(0, 4), "0");
+    EXPECT_EQ(form.CellText(0, 6), "");
     EXPECT_EQ(form.CellText(1, 3), "fertig");
     EXPECT_GT(form.CellText(1, 4).toInt(), 100);
     EXPECT_EQ(form.CellText(1, 6), "Nord_A_2021-01-02_2021-01-03.ov4");
+    // What was read before the link was lost is kept, under a name that says so.
+    const QString partial = "Windpark Nord_ZM 0815_2021-01-02_2021-01-03_unvollstaendig.ov4";
     EXPECT_EQ(form.CellText(2, 3), "Verbindung verloren");
-    EXPECT_EQ(form.CellText(2, 4), "50");
-    EXPECT_EQ(form.CellText(2, 6), "");
+    EXPECT_EQ(form.CellText(2, 4), "150");
+    EXPECT_EQ(form.CellText(2, 6), partial);
     EXPECT_EQ(form.CellText(2, 2), QStringLiteral("127.000.000.001:%1").arg(hangsUp.Port()));
+    EXPECT_EQ(form.CellText(3, 3), "Verbindung verloren");
     EXPECT_TRUE(form.CellText(0, 5).startsWith("00:00:"));
-    EXPECT_EQ(form.ResultText(), "1 von 3 Modulen ausgelesen, 2 fehlgeschlagen.");
-    EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files),
-              QStringList{"Nord_A_2021-01-02_2021-01-03.ov4"});
+    EXPECT_EQ(form.ResultText(), "1 von 4 Modulen ausgelesen, 3 fehlgeschlagen.");
+    QStringList files = QDir(dir.filePath("out")).entryList(QDir::Files);
+    EXPECT_EQ(files, (QStringList{"Nord_A_2021-01-02_2021-01-03.ov4", partial}));
 }
 
 TEST(AlleAuslesenForm, RefusesAReversedRangeAndAbortsOnClose) {
@@ -85,7 +102,9 @@ TEST(AlleAuslesenForm, RefusesAReversedRangeAndAbortsOnClose) {
     ASSERT_TRUE(GuiTest::WaitUntil([&] { return !form.isVisible(); }, 10000));
     EXPECT_EQ(form.CellText(0, 3), "abgebrochen");
     EXPECT_TRUE(GuiTest::WaitUntil([&] { return stalls.Log().contains("abort received"); }, 5000));
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    // The 30 records read before the abort are kept.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{"Windpark Nord_ZM 0815_2021-01-02_2021-01-03_unvollstaendig.ov4"});
 }
 
 }  // namespace

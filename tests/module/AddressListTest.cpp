@@ -71,6 +71,14 @@ TEST(AddressList, ReadsEveryElementBesideTheFirstAddress) {
                            read));
     const QList<TIPAdressen> expected = {{"1", "", ""}, {"", "2", ""}, {"", "", "3"}};
     EXPECT_EQ(read, expected);
+    // The first address is searched in document order, also inside a group; its neighbours
+    // are the entries, and the group's end ends them.
+    ASSERT_TRUE(AddressList::Parse(
+        "<Adressliste><Gruppe><Name/><Adresse IP=\"1\"><Adresse IP=\"1a\"/></Adresse>"
+        "<Adresse IP=\"1b\"/></Gruppe><Adresse IP=\"2\"/></Adressliste>",
+        read = {}));
+    const QList<TIPAdressen> grouped = {{"1", "", ""}, {"1b", "", ""}};
+    EXPECT_EQ(read, grouped);
     ASSERT_TRUE(AddressList::Parse("<Adressliste>\r\n</Adressliste>\r\n", read = {}));
     EXPECT_TRUE(read.isEmpty());
     QString error;
