@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "core/app/PosixFile.h"
+#include "core/files/PosixFile.h"
 
 QString CliContext::Message(const QString& key, const QStringList& values) const {
     QString text = cliTexts.Lookup(key);

@@ -1,7 +1,7 @@
 #include "cli/LogLoader.h"
 
 #include "cli/ExitCode.h"
-#include "core/app/ReadableFile.h"
+#include "core/files/ReadableFile.h"
 #include "core/logfile/LogFileFormat.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "core/app/LogTable.h"
 #include "core/app/ModuleIdentity.h"
 #include "core/app/ProgramDir.h"
-#include "core/app/SafeFile.h"
+#include "core/files/SafeFile.h"
 #include "core/logfile/LogFileWriter.h"
 #include "core/module/EventLogReadout.h"
 #include "core/module/FleetReadout.h"

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/app/TestDataImport.h"
 #include "core/app/TranslationTable.h"
+#include "core/logfile/TestDataImport.h"
 
 // tmpfs where there is one: saving syncs to disk, which would slow every run to a crawl.
 static QString ScratchDir() {

@@ -6,7 +6,8 @@
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/Formats.h"
-#include "core/app/ReadableFile.h"
+#include "core/app/SixDigitFields.h"
+#include "core/files/ReadableFile.h"
 #include "core/module/ModuleFraming.h"
 #include "core/module/OperatingEventCatalogue.h"
 #include "sim/SimOptions.h"
@@ -57,16 +58,6 @@ void AppendValue(QByteArray& out, double v) {
         Formats::AppendNumber(out, v);
 }
 
-std::optional<QDate> DateFromYymmdd(QByteArrayView f) {
-    if (f.size() != 6) return std::nullopt;
-    for (char c : f)
-        if (c < '0' || c > '9') return std::nullopt;
-    auto two = [&](int i) { return (f[i] - '0') * 10 + (f[i + 1] - '0'); };
-    const QDate d(2000 + two(0), two(2), two(4));
-    if (!d.isValid()) return std::nullopt;
-    return d;
-}
-
 }  // namespace
 
 void SimLog::Generate(const SimOptions& options, int level) {
@@ -113,7 +104,7 @@ bool SimLog::LoadTestData(const QString& path, SimOptions& options, QString& err
         const QByteArray& line = lines[i];
         const qsizetype hash = line.indexOf('#');
         if (const auto d =
-                DateFromYymmdd(QByteArrayView(line).first(hash < 0 ? line.size() : hash)))
+                SixDigitFields::DateOf(QByteArrayView(line).first(hash < 0 ? line.size() : hash)))
             last = *d;
         raw_.push_back({last, line});
     }
@@ -263,7 +254,7 @@ QByteArray SimLog::SerialLine(qsizetype i, bool checkZero) const {
             if (!v) return std::nullopt;
             return *v / 10.0;
         };
-        date = DateFromYymmdd(f[0]);
+        date = SixDigitFields::DateOf(f[0]);
         if (f[1].size() == 6) {
             const auto t = integer(1);
             if (t) time = *t / 10000 * 3600 + *t / 100 % 100 * 60 + *t % 100;

@@ -3,21 +3,8 @@
 #include <cstdio>
 
 #include "core/app/Formats.h"
+#include "core/app/SixDigitFields.h"
 #include "core/module/ModuleFraming.h"
-
-namespace {
-
-std::optional<QDate> ParseYymmdd(QByteArrayView f) {
-    if (f.size() != 6) return std::nullopt;
-    for (char c : f)
-        if (c < '0' || c > '9') return std::nullopt;
-    auto two = [&](int i) { return (f[i] - '0') * 10 + (f[i + 1] - '0'); };
-    const QDate d(2000 + two(0), two(2), two(4));
-    if (!d.isValid()) return std::nullopt;
-    return d;
-}
-
-}  // namespace
 
 SimModule::SimModule(const SimOptions& options, const SimLog& log, int level, int recordLength)
     : o_(options), log_(log), level_(level), L_(recordLength) {
@@ -63,8 +50,8 @@ SimModule::TcpAnswer SimModule::OnTcpLine(const QByteArray& line) {
         return {reply, false};
     }
     if (code == QByteArrayView("2") || code == QByteArrayView("4") || code == QByteArrayView("3")) {
-        const auto from = f.size() > 1 ? ParseYymmdd(f[1]) : std::nullopt;
-        const auto to = f.size() > 2 ? ParseYymmdd(f[2]) : std::nullopt;
+        const auto from = f.size() > 1 ? SixDigitFields::DateOf(f[1]) : std::nullopt;
+        const auto to = f.size() > 2 ? SixDigitFields::DateOf(f[2]) : std::nullopt;
         if (!from || !to) return {Line("0#"), false};
         if (code == QByteArrayView("3")) {
             transfer_ = Transfer::Oplog;
@@ -227,7 +214,7 @@ QByteArray SimModule::OnSerialCommand(const QByteArray& command) {
         return text + "CS" + QByteArray::number(sum) + "\r\n;";
     }
     if (payload.startsWith("DATEN")) {
-        const auto day = ParseYymmdd(QByteArrayView(payload).sliced(5));
+        const auto day = SixDigitFields::DateOf(QByteArrayView(payload).sliced(5));
         if (!day) return {};
         return SerialDay(*day);
     }

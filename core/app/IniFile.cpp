@@ -2,8 +2,8 @@
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/Formats.h"
-#include "core/app/ReadableFile.h"
-#include "core/app/SafeFile.h"
+#include "core/files/ReadableFile.h"
+#include "core/files/SafeFile.h"
 
 IniFile::IniFile(const QString& path) {
     Load(path);

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "core/app/EventCatalogue.h"
-#include "core/app/MemoryPages.h"
+#include "core/files/MemoryPages.h"
 
 void LogTable::FreeChunk::operator()(LogRow* rows) const {
     MemoryPages::Free(rows);

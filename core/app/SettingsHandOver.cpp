@@ -6,7 +6,7 @@
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/IniFile.h"
-#include "core/app/ReadableFile.h"
+#include "core/files/ReadableFile.h"
 
 QString UpdateDownloadFolder() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);

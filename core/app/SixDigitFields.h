@@ -2,6 +2,7 @@
 // Dates "yymmdd" (years 2000 to 2099) and times "hhmmss" of exactly six digits, as the module's
 // records and the test-data files write them. Anything else, and a day or time that does not
 // exist, gives nothing.
+#include <QByteArrayView>
 #include <QDate>
 #include <optional>
 #include <string_view>
@@ -25,6 +26,10 @@ inline std::optional<QDate> Date(std::string_view text) {
     const QDate date(2000 + Part(text, 0), Part(text, 1), Part(text, 2));
     if (!date.isValid()) return std::nullopt;
     return date;
+}
+
+inline std::optional<QDate> DateOf(QByteArrayView text) {
+    return Date(std::string_view(text.data(), size_t(text.size())));
 }
 
 // Seconds of the day.

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
-#include "core/app/ReadableFile.h"
+#include "core/files/ReadableFile.h"
 
 namespace {
 

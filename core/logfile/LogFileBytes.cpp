@@ -1,7 +1,7 @@
 #include "core/logfile/LogFileBytes.h"
 
-#include "core/app/MemoryPages.h"
-#include "core/app/ReadableFile.h"
+#include "core/files/MemoryPages.h"
+#include "core/files/ReadableFile.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/app/MappingGuard.h"
+#include "core/files/MappingGuard.h"
 
 class LogFileBytes {
 public:

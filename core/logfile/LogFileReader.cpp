@@ -11,8 +11,8 @@
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/Formats.h"
-#include "core/app/ParallelRun.h"
 #include "core/app/TranslationTable.h"
+#include "core/files/ParallelRun.h"
 #include "core/logfile/LogFileBytes.h"
 #include "core/logfile/LogFileFormat.h"
 #include "core/logfile/LogFileLines.h"

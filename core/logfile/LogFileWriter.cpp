@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "core/app/AnsiCodec.h"
-#include "core/app/BlockChain.h"
 #include "core/app/Formats.h"
-#include "core/app/ParallelRun.h"
-#include "core/app/PosixFile.h"
-#include "core/app/SafeFile.h"
 #include "core/app/TranslationTable.h"
+#include "core/files/ParallelRun.h"
+#include "core/files/PosixFile.h"
+#include "core/files/SafeFile.h"
+#include "core/logfile/BlockChain.h"
 #include "core/logfile/LogFileFormat.h"
 #include "core/logfile/LogScrambler.h"
 #include "core/logfile/NumberTextCache.h"

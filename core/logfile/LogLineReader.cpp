@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/app/ReadableFile.h"
+#include "core/files/ReadableFile.h"
 
 namespace {
 // Grows as long lines need it; starts small so that opening many small files stays cheap.

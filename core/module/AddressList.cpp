@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "core/app/Formats.h"
-#include "core/app/SafeFile.h"
 #include "core/app/TXmlWrapper.h"
+#include "core/files/SafeFile.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/app/PosixFile.h"
-#include "core/app/SafeFile.h"
+#include "core/files/PosixFile.h"
+#include "core/files/SafeFile.h"
 
 DebugFile::DebugFile(QString path, qint64 limit) : path_(std::move(path)), limit_(limit) {}
 

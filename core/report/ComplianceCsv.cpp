@@ -2,7 +2,7 @@
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/Formats.h"
-#include "core/app/SafeFile.h"
+#include "core/files/SafeFile.h"
 #include "core/statistics/DowntimeTimeline.h"
 #include "core/statistics/ShadowCompliance.h"
 #include "core/statistics/StatisticsDuration.h"

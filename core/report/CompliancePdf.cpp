@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "core/app/Formats.h"
-#include "core/app/SafeFile.h"
+#include "core/files/SafeFile.h"
 #include "core/report/ComplianceChartPainter.h"
 #include "core/report/ReportFonts.h"
 #include "core/statistics/DowntimeTimeline.h"

@@ -12,10 +12,10 @@
 #include "core/app/AnsiCodec.h"
 #include "core/app/EventCatalogue.h"
 #include "core/app/Formats.h"
-#include "core/app/ParallelRun.h"
-#include "core/app/PosixFile.h"
-#include "core/app/SafeFile.h"
 #include "core/app/TranslationTable.h"
+#include "core/files/ParallelRun.h"
+#include "core/files/PosixFile.h"
+#include "core/files/SafeFile.h"
 #include "core/logfile/NumberTextCache.h"
 
 namespace {

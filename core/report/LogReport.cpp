@@ -7,8 +7,8 @@
 
 #include "core/app/Formats.h"
 #include "core/app/LogTable.h"
-#include "core/app/ParallelRun.h"
 #include "core/app/TranslationTable.h"
+#include "core/files/ParallelRun.h"
 #include "core/report/TableReport.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "core/report/OperatingLogCsv.h"
 
 #include "core/app/AnsiCodec.h"
-#include "core/app/SafeFile.h"
 #include "core/app/TranslationTable.h"
+#include "core/files/SafeFile.h"
 #include "core/module/OperatingEventCatalogue.h"
 #include "core/report/ReportVariables.h"
 

@@ -10,12 +10,12 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 
-#include "core/app/PosixFile.h"
-#include "core/app/ReadableFile.h"
-#include "core/app/SafeFile.h"
-#include "core/app/SafeFileSet.h"
 #include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
+#include "core/files/PosixFile.h"
+#include "core/files/ReadableFile.h"
+#include "core/files/SafeFile.h"
+#include "core/files/SafeFileSet.h"
 #include "core/report/ReportFonts.h"
 #include "core/report/ReportPainter.h"
 #include "core/report/ReportVariables.h"

@@ -5,8 +5,8 @@
 #include <QTemporaryFile>
 #include <cerrno>
 
-#include "core/app/PosixFile.h"
-#include "core/app/SafeFile.h"
+#include "core/files/PosixFile.h"
+#include "core/files/SafeFile.h"
 #include "core/update/CurlHandle.h"
 #include "core/update/MinisignVerifier.h"
 

@@ -11,9 +11,9 @@
 #include "core/app/AppSettings.h"
 #include "core/app/LogTable.h"
 #include "core/app/ModuleIdentity.h"
-#include "core/app/RecentFiles.h"
 #include "core/app/Session.h"
 #include "core/app/TranslationTable.h"
+#include "gui/app/RecentFiles.h"
 
 class DialogLocalizer;
 class LogGrid;

@@ -4,7 +4,7 @@
 // time it opens, so it shows the files as they are now.
 #include <QMenu>
 
-#include "core/app/RecentFiles.h"
+#include "gui/app/RecentFiles.h"
 
 class TranslationTable;
 

@@ -4,7 +4,7 @@
 // it stay). The main window detaches its grid before and shows the header line after.
 #include <QString>
 
-#include "core/app/TestDataImport.h"
+#include "core/logfile/TestDataImport.h"
 
 class QWidget;
 class Session;

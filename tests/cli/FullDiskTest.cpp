@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "core/app/PosixFile.h"
+#include "core/files/PosixFile.h"
 #include "tests/cli/GeneratedLog.h"
 #include "tests/module/SimProcess.h"
 #include "tests/support/FullDisk.h"

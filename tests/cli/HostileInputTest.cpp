@@ -10,7 +10,7 @@
 #include <QThread>
 #include <csignal>
 
-#include "core/app/SafeFile.h"
+#include "core/files/SafeFile.h"
 #include "tests/cli/GeneratedLog.h"
 #include "tests/support/TestSupport.h"
 

@@ -9,7 +9,7 @@
 
 #include <sched.h>
 
-#include "core/app/ParallelRun.h"
+#include "core/files/ParallelRun.h"
 
 #include "gui/app/MainForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"

@@ -2,8 +2,8 @@
 
 #include <QTemporaryDir>
 
-#include "core/app/TestDataImport.h"
 #include "core/app/TranslationTable.h"
+#include "core/logfile/TestDataImport.h"
 #include "tests/logfile/LogFileTestFiles.h"
 
 namespace {

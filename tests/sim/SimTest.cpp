@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 
 #include "core/app/AnsiCodec.h"
-#include "core/app/TestDataImport.h"
 #include "core/app/TranslationTable.h"
+#include "core/logfile/TestDataImport.h"
 #include "core/module/EventLogReadout.h"
 #include "tests/module/SimProcess.h"
 #include "tests/support/TestSupport.h"

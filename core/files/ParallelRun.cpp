@@ -1,4 +1,4 @@
-#include "core/app/ParallelRun.h"
+#include "core/files/ParallelRun.h"
 
 #include <condition_variable>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "core/app/PosixFile.h"
+#include "core/files/PosixFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

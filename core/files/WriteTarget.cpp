@@ -1,4 +1,4 @@
-#include "core/app/WriteTarget.h"
+#include "core/files/WriteTarget.h"
 
 #include <sys/stat.h>
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <cerrno>
 
-#include "core/app/PosixFile.h"
+#include "core/files/PosixFile.h"
 
 namespace {
 // As many links as the kernel follows in one path before it gives up with ELOOP.

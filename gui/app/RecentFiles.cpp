@@ -1,4 +1,4 @@
-#include "core/app/RecentFiles.h"
+#include "gui/app/RecentFiles.h"
 
 #include <QFileInfo>
 

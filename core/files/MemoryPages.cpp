@@ -1,4 +1,4 @@
-#include "core/app/MemoryPages.h"
+#include "core/files/MemoryPages.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "core/app/SafeFileSet.h"
+#include "core/files/SafeFileSet.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <set>
 
-#include "core/app/PosixFile.h"
-#include "core/app/SafeFile.h"
-#include "core/app/WriteTarget.h"
+#include "core/files/PosixFile.h"
+#include "core/files/SafeFile.h"
+#include "core/files/WriteTarget.h"
 
 namespace {
 constexpr int NameAttempts = 100;

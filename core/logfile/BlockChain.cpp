@@ -1,4 +1,4 @@
-#include "core/app/BlockChain.h"
+#include "core/logfile/BlockChain.h"
 
 BlockChain::BlockChain(qint64 count, int first)
     : values_(std::make_unique<std::atomic<int>[]>(size_t(count + 1))) {

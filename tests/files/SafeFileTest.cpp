@@ -1,4 +1,4 @@
-#include "core/app/SafeFile.h"
+#include "core/files/SafeFile.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,10 +11,10 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "core/app/PosixFile.h"
-#include "core/app/SafeFileSet.h"
-#include "core/app/WriteTarget.h"
-#include "tests/app/SyncWatch.h"
+#include "core/files/PosixFile.h"
+#include "core/files/SafeFileSet.h"
+#include "core/files/WriteTarget.h"
+#include "tests/files/SyncWatch.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "tests/app/SyncWatch.h"
+#include "tests/files/SyncWatch.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>

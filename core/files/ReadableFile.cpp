@@ -1,9 +1,9 @@
-#include "core/app/ReadableFile.h"
+#include "core/files/ReadableFile.h"
 
 #include <QFile>
 #include <cerrno>
 
-#include "core/app/PosixFile.h"
+#include "core/files/PosixFile.h"
 
 namespace {
 ReadableFile Refused(const PosixFile::Status& status, int error) {

@@ -1,4 +1,4 @@
-#include "core/app/SafeFile.h"
+#include "core/files/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +10,8 @@
 #include <mutex>
 #include <set>
 
-#include "core/app/PosixFile.h"
-#include "core/app/WriteTarget.h"
+#include "core/files/PosixFile.h"
+#include "core/files/WriteTarget.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "core/app/IniFile.h"
-#include "core/app/RecentFiles.h"
+#include "gui/app/RecentFiles.h"
 
 TEST(RecentFiles, NewestFirstEachOnceAtMostTenAndKeptInConfig) {
     RecentFiles recent;

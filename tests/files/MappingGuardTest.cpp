@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/app/MappingGuard.h"
+#include "core/files/MappingGuard.h"
 
 #ifdef __linux__
 

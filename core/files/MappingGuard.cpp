@@ -1,4 +1,4 @@
-#include "core/app/MappingGuard.h"
+#include "core/files/MappingGuard.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "core/app/ReadableFile.h"
+#include "core/files/ReadableFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
-#include "core/app/TestDataImport.h"
-#include "core/app/ReadableFile.h"
+#include "core/logfile/TestDataImport.h"
+#include "core/files/ReadableFile.h"
 
 #include "core/app/SixDigitFields.h"
 
