@@ -29,7 +29,7 @@ TStatistikStandzeitenForm::TStatistikStandzeitenForm(Session& session, std::vect
     connect(Chooser(), &QComboBox::currentIndexChanged, page_, &DowntimeChartsPage::SetTurbine);
     const LogTable* table = &session.MemData();
     Start([this, table](const StatisticsProgress::Callback& progress) {
-        result_ = DowntimeStatistics::Berechnen(*table, Rows(), Cancel(), progress);
+        result_ = DowntimeStatistics::Berechnen(*table, Rows(), Stop(), progress);
     });
 }
 
