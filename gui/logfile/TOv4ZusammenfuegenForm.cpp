@@ -28,7 +28,6 @@
 #include "gui/widgets/FileDialog.h"
 #include "gui/widgets/MessageDialog.h"
 #include "gui/widgets/TranslationApplier.h"
-#include "gui/widgets/WorkerThread.h"
 
 namespace {
 
@@ -61,20 +60,18 @@ TOv4ZusammenfuegenForm::TOv4ZusammenfuegenForm(Session& session, QWidget* parent
     ShowIdentity({});
     resize(820, 460);
 
-    connect(
-        this, &TOv4ZusammenfuegenForm::ProgressReported, this,
-        [this](qint64 rowsDone, qint64 announced, const QString& fileName) {
-            if (closing_) return;
-            progressBar_->setMaximum(int(qBound(qint64(1), announced, qint64(INT_MAX))));
-            progressBar_->setValue(int(qMin<qint64>(rowsDone, progressBar_->maximum())));
-            statusFile_->setText(fileName);
-        },
-        Qt::QueuedConnection);
+    connect(&job_, &Job::ProgressReported, this, [this](const Progress& p) {
+        if (closing_) return;
+        progressBar_->setMaximum(int(qBound(qint64(1), p.announced, qint64(INT_MAX))));
+        progressBar_->setValue(int(qMin<qint64>(p.rowsDone, progressBar_->maximum())));
+        statusFile_->setText(p.fileName);
+    });
+    connect(&job_, &Job::Finished, this, &TOv4ZusammenfuegenForm::MergeFinished);
 }
 
 TOv4ZusammenfuegenForm::~TOv4ZusammenfuegenForm() {
-    cancel_.Request();
-    if (thread_) thread_->wait();
+    // The merge writes result_: it must have ended before the members go.
+    job_.StopBlocking();
 }
 
 QString TOv4ZusammenfuegenForm::Text(const char* key) const {
@@ -327,30 +324,21 @@ void TOv4ZusammenfuegenForm::StartMerge() {
     LogTable* table = &session_.MemData();
     const TranslationTable texts = mainTexts_;
     const QString protocolVersion = check_.identity.ProtocolVersion;
-    const int pause = stepPause_;
-    thread_ = std::make_unique<WorkerThread>(
-        [this, paths, table, texts, protocolVersion, pause] {
-            for (int waited = 0; waited < pause && !cancel_.IsRequested(); waited += 10)
-                QThread::msleep(10);
-            MergeOptions options;
-            options.cancel = &cancel_;
-            // The level for Temperatur and Luftfeuchte follows the merged protocol version, as
-            // loading a file derives it.
-            options.protocolVersion = protocolVersion;
-            options.progress = [this](const Progress& p) {
-                Q_EMIT ProgressReported(p.rowsDone, p.announced, p.fileName);
-            };
-            result_ = MergeLogFiles(paths, *table, texts, options);
-        },
-        nullptr);
-    connect(thread_.get(), &QThread::finished, this, &TOv4ZusammenfuegenForm::MergeFinished,
-            Qt::QueuedConnection);
-    thread_->StartLowest();
+    job_.SetDelay(stepPause_);
+    job_.Start([this, paths, table, texts, protocolVersion] {
+        MergeOptions options;
+        options.cancel = &job_.Stop();
+        // The level for Temperatur and Luftfeuchte follows the merged protocol version, as
+        // loading a file derives it.
+        options.protocolVersion = protocolVersion;
+        options.progress = [this](const Progress& p) { job_.Report(p); };
+        result_ = MergeLogFiles(paths, *table, texts, options);
+    });
 }
 
 void TOv4ZusammenfuegenForm::MergeFinished() {
     if (closing_) return;
-    thread_->wait();
+    job_.Wait();
     merging_ = false;
     progressBar_->setValue(0);
     statusFile_->clear();
@@ -391,8 +379,7 @@ void TOv4ZusammenfuegenForm::Finish() {
     closing_ = true;
     if (merging_) {
         // Closing stops a running merge and waits for it; the table then stays empty.
-        cancel_.Request();
-        thread_->WaitResponsive();
+        job_.StopAndWait();
         merging_ = false;
     }
     QDialog::done(merged_ ? QDialog::Accepted : QDialog::Rejected);
