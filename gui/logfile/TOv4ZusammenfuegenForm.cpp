@@ -69,10 +69,7 @@ TOv4ZusammenfuegenForm::TOv4ZusammenfuegenForm(Session& session, QWidget* parent
     connect(&job_, &Job::Finished, this, &TOv4ZusammenfuegenForm::MergeFinished);
 }
 
-TOv4ZusammenfuegenForm::~TOv4ZusammenfuegenForm() {
-    // The merge writes result_: it must have ended before the members go.
-    job_.StopBlocking();
-}
+TOv4ZusammenfuegenForm::~TOv4ZusammenfuegenForm() = default;
 
 QString TOv4ZusammenfuegenForm::Text(const char* key) const {
     return texts_.Lookup(QString::fromLatin1(key));
@@ -315,7 +312,6 @@ void TOv4ZusammenfuegenForm::BitBtnZusammenfuegenClick() {
 
 void TOv4ZusammenfuegenForm::StartMerge() {
     busy_ = true;
-    merging_ = true;
     Q_EMIT TableEmptying();
     session_.MemData().Clear();
     SetStatus("strStatusBar_3");
@@ -339,7 +335,6 @@ void TOv4ZusammenfuegenForm::StartMerge() {
 void TOv4ZusammenfuegenForm::MergeFinished() {
     if (closing_) return;
     job_.Wait();
-    merging_ = false;
     progressBar_->setValue(0);
     statusFile_->clear();
     switch (result_.outcome) {
@@ -377,11 +372,8 @@ void TOv4ZusammenfuegenForm::MergeFinished() {
 void TOv4ZusammenfuegenForm::Finish() {
     if (closing_) return;
     closing_ = true;
-    if (merging_) {
-        // Closing stops a running merge and waits for it; the table then stays empty.
-        job_.StopAndWait();
-        merging_ = false;
-    }
+    // Closing stops a running merge and waits for it; the table then stays empty.
+    job_.StopAndWait();
     QDialog::done(merged_ ? QDialog::Accepted : QDialog::Rejected);
 }
 

@@ -89,9 +89,7 @@ private:
     TranslationTable mainTexts_{QStringLiteral("TMainForm")};
     MergeCheck check_;
     MergeResult result_;
-    Job job_;
     bool busy_ = false;
-    bool merging_ = false;
     bool closing_ = false;
     bool merged_ = false;
     int stepPause_ = 100;
@@ -107,4 +105,6 @@ private:
     QLabel* statusText_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* statusFile_ = nullptr;
+    // Last, so that it is destroyed first: the merge ends before the members it writes go.
+    Job job_;
 };
