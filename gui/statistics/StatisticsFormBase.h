@@ -70,6 +70,8 @@ protected:
     void AddResultRow(int number, const QStringList& cells);
     void ShowSkipped(qint64 count);
     void Done();
+    // Stops the calculation and waits for it without handling events, for destructors.
+    void StopBlocking() { job_.StopBlocking(); }
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override;

@@ -31,6 +31,11 @@ TStatistikSchattenwurfForm::TStatistikSchattenwurfForm(Session& session,
     });
 }
 
+TStatistikSchattenwurfForm::~TStatistikSchattenwurfForm() {
+    // The calculation writes result_: it must have ended before the members go.
+    StopBlocking();
+}
+
 void TStatistikSchattenwurfForm::ShowResult() {
     for (const ShadowList& liste : result_.Listen) {
         const bool figures = result_.Stage == StatisticsStage::Done;

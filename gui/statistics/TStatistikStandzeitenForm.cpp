@@ -33,6 +33,11 @@ TStatistikStandzeitenForm::TStatistikStandzeitenForm(Session& session, std::vect
     });
 }
 
+TStatistikStandzeitenForm::~TStatistikStandzeitenForm() {
+    // The calculation writes result_: it must have ended before the members go.
+    StopBlocking();
+}
+
 void TStatistikStandzeitenForm::ShowResult() {
     const bool figures = result_.Stage == StatisticsStage::Done;
     for (const DowntimeList& liste : result_.Listen) {
