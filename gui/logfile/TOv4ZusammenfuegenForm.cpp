@@ -28,7 +28,6 @@
 #include "gui/widgets/FileDialog.h"
 #include "gui/widgets/MessageDialog.h"
 #include "gui/widgets/TranslationApplier.h"
-#include "gui/widgets/WorkerThread.h"
 
 namespace {
 
@@ -61,21 +60,16 @@ TOv4ZusammenfuegenForm::TOv4ZusammenfuegenForm(Session& session, QWidget* parent
     ShowIdentity({});
     resize(820, 460);
 
-    connect(
-        this, &TOv4ZusammenfuegenForm::ProgressReported, this,
-        [this](qint64 rowsDone, qint64 announced, const QString& fileName) {
-            if (closing_) return;
-            progressBar_->setMaximum(int(qBound(qint64(1), announced, qint64(INT_MAX))));
-            progressBar_->setValue(int(qMin<qint64>(rowsDone, progressBar_->maximum())));
-            statusFile_->setText(fileName);
-        },
-        Qt::QueuedConnection);
+    connect(&job_, &Job::ProgressReported, this, [this](const Progress& p) {
+        if (closing_) return;
+        progressBar_->setMaximum(int(qBound(qint64(1), p.announced, qint64(INT_MAX))));
+        progressBar_->setValue(int(qMin<qint64>(p.rowsDone, progressBar_->maximum())));
+        statusFile_->setText(p.fileName);
+    });
+    connect(&job_, &Job::Finished, this, &TOv4ZusammenfuegenForm::MergeFinished);
 }
 
-TOv4ZusammenfuegenForm::~TOv4ZusammenfuegenForm() {
-    cancel_.Request();
-    if (thread_) thread_->wait();
-}
+TOv4ZusammenfuegenForm::~TOv4ZusammenfuegenForm() = default;
 
 QString TOv4ZusammenfuegenForm::Text(const char* key) const {
     return texts_.Lookup(QString::fromLatin1(key));
@@ -318,7 +312,6 @@ void TOv4ZusammenfuegenForm::BitBtnZusammenfuegenClick() {
 
 void TOv4ZusammenfuegenForm::StartMerge() {
     busy_ = true;
-    merging_ = true;
     Q_EMIT TableEmptying();
     session_.MemData().Clear();
     SetStatus("strStatusBar_3");
@@ -327,31 +320,21 @@ void TOv4ZusammenfuegenForm::StartMerge() {
     LogTable* table = &session_.MemData();
     const TranslationTable texts = mainTexts_;
     const QString protocolVersion = check_.identity.ProtocolVersion;
-    const int pause = stepPause_;
-    thread_ = std::make_unique<WorkerThread>(
-        [this, paths, table, texts, protocolVersion, pause] {
-            for (int waited = 0; waited < pause && !cancel_.IsRequested(); waited += 10)
-                QThread::msleep(10);
-            MergeOptions options;
-            options.cancel = &cancel_;
-            // The level for Temperatur and Luftfeuchte follows the merged protocol version, as
-            // loading a file derives it.
-            options.protocolVersion = protocolVersion;
-            options.progress = [this](const Progress& p) {
-                Q_EMIT ProgressReported(p.rowsDone, p.announced, p.fileName);
-            };
-            result_ = MergeLogFiles(paths, *table, texts, options);
-        },
-        nullptr);
-    connect(thread_.get(), &QThread::finished, this, &TOv4ZusammenfuegenForm::MergeFinished,
-            Qt::QueuedConnection);
-    thread_->StartLowest();
+    job_.SetDelay(stepPause_);
+    job_.Start([this, paths, table, texts, protocolVersion] {
+        MergeOptions options;
+        options.cancel = &job_.Stop();
+        // The level for Temperatur and Luftfeuchte follows the merged protocol version, as
+        // loading a file derives it.
+        options.protocolVersion = protocolVersion;
+        options.progress = [this](const Progress& p) { job_.Report(p); };
+        result_ = MergeLogFiles(paths, *table, texts, options);
+    });
 }
 
 void TOv4ZusammenfuegenForm::MergeFinished() {
     if (closing_) return;
-    thread_->wait();
-    merging_ = false;
+    job_.Wait();
     progressBar_->setValue(0);
     statusFile_->clear();
     switch (result_.outcome) {
@@ -389,12 +372,8 @@ void TOv4ZusammenfuegenForm::MergeFinished() {
 void TOv4ZusammenfuegenForm::Finish() {
     if (closing_) return;
     closing_ = true;
-    if (merging_) {
-        // Closing stops a running merge and waits for it; the table then stays empty.
-        cancel_.Request();
-        thread_->WaitResponsive();
-        merging_ = false;
-    }
+    // Closing stops a running merge and waits for it; the table then stays empty.
+    job_.StopAndWait();
     QDialog::done(merged_ ? QDialog::Accepted : QDialog::Rejected);
 }
 

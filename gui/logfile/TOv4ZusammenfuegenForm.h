@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
 #include "core/logfile/LogFileMerge.h"
+#include "gui/widgets/Job.h"
 
 class QGroupBox;
 class QLabel;
@@ -20,7 +20,6 @@ class QPushButton;
 class QStatusBar;
 class QTreeWidget;
 class Session;
-class WorkerThread;
 
 class TOv4ZusammenfuegenForm : public QDialog {
     Q_OBJECT
@@ -63,7 +62,6 @@ public:
 Q_SIGNALS:
     // The merge is about to empty the session's table: views on it must let go now.
     void TableEmptying();
-    void ProgressReported(qint64 rowsDone, qint64 announced, const QString& fileName);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -91,10 +89,7 @@ private:
     TranslationTable mainTexts_{QStringLiteral("TMainForm")};
     MergeCheck check_;
     MergeResult result_;
-    StopRequest cancel_;
-    std::unique_ptr<WorkerThread> thread_;
     bool busy_ = false;
-    bool merging_ = false;
     bool closing_ = false;
     bool merged_ = false;
     int stepPause_ = 100;
@@ -110,4 +105,6 @@ private:
     QLabel* statusText_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* statusFile_ = nullptr;
+    // Last, so that it is destroyed first: the merge ends before the members it writes go.
+    Job job_;
 };

@@ -3,14 +3,15 @@
 #include <QMessageBox>
 
 #include "gui/widgets/MessageDialog.h"
-#include "gui/widgets/WorkerThread.h"
 
 TBetriebsprotokollDatenAuslesenProgressForm::TBetriebsprotokollDatenAuslesenProgressForm(
     const ReadoutOptions& options, QList<TBetriebsprotokoll>& entries,
     OperatingLogModuleDetails& details, QWidget* parent)
     : ProgressFormBase(QStringLiteral("TBetriebsprotokollDatenAuslesenProgressForm"),
                        options.Language, Layout{true, false, "BitBtnAbbrechen"}, parent) {
-    readout_ = std::make_unique<OperatingLogReadout>(options, entries, details);
+    ReadoutOptions stoppable = options;
+    stoppable.ExternalStop = &Stop();
+    readout_ = std::make_unique<OperatingLogReadout>(stoppable, entries, details);
     connect(
         readout_.get(), &OperatingLogReadout::ProgressReported, this,
         [this](const Progress& progress) {
@@ -28,17 +29,13 @@ TBetriebsprotokollDatenAuslesenProgressForm::TBetriebsprotokollDatenAuslesenProg
         [this](const QString& message) { QMessageBox::warning(this, QString(), message); },
         Qt::QueuedConnection);
     OperatingLogReadout* readout = readout_.get();
-    // result_ is read only after the thread has ended.
-    thread_ =
-        std::make_unique<WorkerThread>([this, readout] { result_ = readout->Run(); }, nullptr);
-    connect(thread_.get(), &QThread::finished, this,
-            &TBetriebsprotokollDatenAuslesenProgressForm::JobFinished, Qt::QueuedConnection);
-    thread_->StartLowest();
+    // result_ is read only after the job has ended.
+    StartJob([this, readout] { result_ = readout->Run(); });
 }
 
 TBetriebsprotokollDatenAuslesenProgressForm::~TBetriebsprotokollDatenAuslesenProgressForm() {
-    readout_->Stop();
-    thread_->wait();
+    // The job uses the readout; it must have ended before the readout goes.
+    StopJobBlocking();
 }
 
 void TBetriebsprotokollDatenAuslesenProgressForm::ReportConnectionLost() {
@@ -51,20 +48,19 @@ void TBetriebsprotokollDatenAuslesenProgressForm::ReportConnectionLost() {
 }
 
 void TBetriebsprotokollDatenAuslesenProgressForm::CancelClick() {
-    readout_->Abort();  // "102#$182" at once, even while the worker waits for a reply
+    Stop().Request(StopRequest::Kind::Abort);  // "102#$182" at once, even while the worker waits
     CloseOnce();
 }
 
 void TBetriebsprotokollDatenAuslesenProgressForm::OnClosing() {
-    readout_->Stop();
     // The window's list is the worker's: it must have let go of it before the window goes on.
-    thread_->WaitResponsive();
+    StopJob();
     JobFinished();
 }
 
 void TBetriebsprotokollDatenAuslesenProgressForm::JobFinished() {
     if (finished_) return;
-    thread_->wait();
+    StopJob();  // Run() has returned; only the thread's own ending is left
     finished_ = true;
     if (IsClosing()) return;
     if (result_ == ReadoutResult::ConnectionLost) {

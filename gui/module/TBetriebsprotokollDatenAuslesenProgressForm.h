@@ -10,8 +10,6 @@
 #include "core/module/OperatingLogReadout.h"
 #include "gui/widgets/ProgressFormBase.h"
 
-class WorkerThread;
-
 class TBetriebsprotokollDatenAuslesenProgressForm : public ProgressFormBase {
     Q_OBJECT
 public:
@@ -32,11 +30,10 @@ protected:
     void CancelClick() override;
     void OnClosing() override;
 
-private:
-    void JobFinished();
+    void JobFinished() override;
 
+private:
     std::unique_ptr<OperatingLogReadout> readout_;
-    std::unique_ptr<WorkerThread> thread_;
     std::function<void(int)> entryCount_;
     ReadoutResult result_ = ReadoutResult::Cancelled;
     bool finished_ = false;

@@ -3,13 +3,9 @@
 // shows the step (laying out, writing pages), the pages written and a progress bar; "Abbrechen"
 // stops it before the next page. Shown only when the job takes longer than a moment.
 #include <functional>
-#include <memory>
 
-#include "core/app/StopRequest.h"
 #include "core/report/ReportOutput.h"
 #include "gui/widgets/ProgressFormBase.h"
-
-class WorkerThread;
 
 class TBerichtProgressForm : public ProgressFormBase {
     Q_OBJECT
@@ -22,15 +18,11 @@ public:
     ReportOutcome Run(int quietMs = 300);
 
 protected:
-    void CancelClick() override;
-    void OnClosing() override;
+    void ShowProgress(const Progress& progress) override;
+    void JobFinished() override { CloseOnce(); }
 
 private:
-    void ShowStep(int stage, qint64 done, qint64 total);
-
     Work work_;
-    StopRequest cancel_;
-    std::unique_ptr<WorkerThread> thread_;
     ReportOutcome outcome_ = ReportOutcome::Cancelled;
     int shownStage_ = -1;
 };

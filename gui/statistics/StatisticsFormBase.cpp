@@ -9,14 +9,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/app/Session.h"
 #include "core/statistics/StatisticsPeriod.h"
 #include "gui/widgets/TranslationApplier.h"
-#include "gui/widgets/WorkerThread.h"
 
 StatisticsFormBase::StatisticsFormBase(Session& session, std::vector<qsizetype> rows,
                                        const Names& names, QWidget* parent)
@@ -103,15 +101,19 @@ StatisticsFormBase::StatisticsFormBase(Session& session, std::vector<qsizetype> 
     });
     connect(anzeigen_, &QPushButton::clicked, this, &StatisticsFormBase::ButtonAnzeigenClick);
     connect(schliessen_, &QPushButton::clicked, this, &StatisticsFormBase::BitBtnSchliessenClick);
-    connect(
-        this, &StatisticsFormBase::ProgressReported, this,
-        [this](qint64 position, qint64 maximum) {
-            // The bar counts in at most a million steps, whatever the number of rows.
-            const qint64 scale = maximum > 1000000 ? maximum / 1000000 + 1 : 1;
-            bar_->setMaximum(int(maximum / scale));
-            bar_->setValue(int(qMin(position, maximum) / scale));
-        },
-        Qt::QueuedConnection);
+    connect(&job_, &Job::ProgressReported, this, [this](const Progress& p) {
+        // The bar counts in at most a million steps, whatever the number of rows.
+        const qint64 scale = p.announced > 1000000 ? p.announced / 1000000 + 1 : 1;
+        bar_->setMaximum(int(p.announced / scale));
+        bar_->setValue(int(qMin(p.rowsDone, p.announced) / scale));
+    });
+    connect(&job_, &Job::Finished, this, [this] {
+        if (!job_.Stop().IsRequested()) ShowResult();
+        finished_ = true;
+        Q_EMIT Calculated();
+    });
+    // A short pause lets the window appear before the work begins.
+    job_.SetDelay(100);
 
     // The period of the shown rows is known at once.
     const QString period = StatisticsPeriod::Text(session.MemData(), rows_);
@@ -127,23 +129,8 @@ StatisticsFormBase::~StatisticsFormBase() {
 }
 
 void StatisticsFormBase::Start(std::function<void(const StatisticsProgress::Callback&)> job) {
-    thread_ = std::make_unique<WorkerThread>(
-        [this, job = std::move(job)] {
-            // A short pause lets the window appear before the work begins.
-            for (int i = 0; i < 10 && !cancel_.IsRequested(); ++i) QThread::msleep(10);
-            if (cancel_.IsRequested()) return;
-            job([this](const Progress& p) { Q_EMIT ProgressReported(p.rowsDone, p.announced); });
-        },
-        nullptr);
-    connect(
-        thread_.get(), &QThread::finished, this,
-        [this] {
-            if (!cancel_.IsRequested()) ShowResult();
-            finished_ = true;
-            Q_EMIT Calculated();
-        },
-        Qt::QueuedConnection);
-    thread_->StartLowest();
+    job_.Start(
+        [this, job = std::move(job)] { job([this](const Progress& p) { job_.Report(p); }); });
 }
 
 void StatisticsFormBase::AddResultRow(int number, const QStringList& cells) {
@@ -185,9 +172,7 @@ void StatisticsFormBase::ButtonAnzeigenClick() {
 }
 
 void StatisticsFormBase::StopWorker() {
-    if (!thread_) return;
-    cancel_.Request();
-    thread_->WaitResponsive();
+    job_.StopAndWait();
 }
 
 void StatisticsFormBase::BitBtnSchliessenClick() {

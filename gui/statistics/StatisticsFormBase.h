@@ -12,6 +12,7 @@
 #include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
 #include "core/statistics/StatisticsProgress.h"
+#include "gui/widgets/Job.h"
 
 class QComboBox;
 class QLabel;
@@ -20,7 +21,6 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class Session;
-class WorkerThread;
 
 class StatisticsFormBase : public QDialog {
     Q_OBJECT
@@ -53,7 +53,6 @@ public:
 
 Q_SIGNALS:
     void Calculated();
-    void ProgressReported(qint64 position, qint64 maximum);
 
 protected:
     StatisticsFormBase(Session& session, std::vector<qsizetype> rows, const Names& names,
@@ -61,7 +60,7 @@ protected:
 
     Session& CurrentSession() const { return session_; }
     const std::vector<qsizetype>& Rows() const { return rows_; }
-    const StopRequest& Cancel() const { return cancel_; }
+    const StopRequest& Stop() { return job_.Stop(); }
     // Starts `job` on the worker after 100 ms; it reports progress through `progress`.
     void Start(std::function<void(const StatisticsProgress::Callback& progress)> job);
     // On the user-interface thread once the worker has ended (not after a stop request).
@@ -71,6 +70,8 @@ protected:
     void AddResultRow(int number, const QStringList& cells);
     void ShowSkipped(qint64 count);
     void Done();
+    // Stops the calculation and waits for it without handling events, for destructors.
+    void StopBlocking() { job_.StopBlocking(); }
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -83,8 +84,7 @@ private:
     std::vector<qsizetype> rows_;
     Names names_;
     TranslationTable texts_;
-    StopRequest cancel_;
-    std::unique_ptr<WorkerThread> thread_;
+    Job job_;
     bool finished_ = false;
 
     QLabel* heading_ = nullptr;

@@ -27,8 +27,13 @@ TStatistikSchattenwurfForm::TStatistikSchattenwurfForm(Session& session,
     connect(Chooser(), &QComboBox::currentIndexChanged, page_, &ShadowCompliancePage::SetReceptor);
     const LogTable* table = &session.MemData();
     Start([this, table](const StatisticsProgress::Callback& progress) {
-        result_ = ShadowStatistics::Berechnen(*table, Rows(), Cancel(), progress);
+        result_ = ShadowStatistics::Berechnen(*table, Rows(), Stop(), progress);
     });
+}
+
+TStatistikSchattenwurfForm::~TStatistikSchattenwurfForm() {
+    // The calculation writes result_: it must have ended before the members go.
+    StopBlocking();
 }
 
 void TStatistikSchattenwurfForm::ShowResult() {

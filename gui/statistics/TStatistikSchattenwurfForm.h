@@ -15,6 +15,7 @@ class TStatistikSchattenwurfForm : public StatisticsFormBase {
 public:
     // `rows`: the rows the main grid shows, in its order.
     TStatistikSchattenwurfForm(Session& session, std::vector<qsizetype> rows, QWidget* parent);
+    ~TStatistikSchattenwurfForm() override;
 
     const ShadowResult& Result() const { return result_; }
     ShadowCompliancePage* CompliancePage() const { return page_; }

@@ -29,8 +29,13 @@ TStatistikStandzeitenForm::TStatistikStandzeitenForm(Session& session, std::vect
     connect(Chooser(), &QComboBox::currentIndexChanged, page_, &DowntimeChartsPage::SetTurbine);
     const LogTable* table = &session.MemData();
     Start([this, table](const StatisticsProgress::Callback& progress) {
-        result_ = DowntimeStatistics::Berechnen(*table, Rows(), Cancel(), progress);
+        result_ = DowntimeStatistics::Berechnen(*table, Rows(), Stop(), progress);
     });
+}
+
+TStatistikStandzeitenForm::~TStatistikStandzeitenForm() {
+    // The calculation writes result_: it must have ended before the members go.
+    StopBlocking();
 }
 
 void TStatistikStandzeitenForm::ShowResult() {

@@ -13,6 +13,7 @@ class TStatistikStandzeitenForm : public StatisticsFormBase {
 public:
     // `rows`: the rows the main grid shows, in its order.
     TStatistikStandzeitenForm(Session& session, std::vector<qsizetype> rows, QWidget* parent);
+    ~TStatistikStandzeitenForm() override;
 
     const DowntimeResult& Result() const { return result_; }
     DowntimeChartsPage* ChartsPage() const { return page_; }

@@ -23,7 +23,6 @@
 #include "gui/update/TUpdatesVorhandenForm.h"
 #include "gui/widgets/MessageDialog.h"
 #include "gui/widgets/SettingsSaveMessage.h"
-#include "gui/widgets/WorkerThread.h"
 
 namespace {
 
@@ -53,11 +52,12 @@ TUpdateModule::TUpdateModule(Session& session, QWidget* window)
     doUpdate_->setSingleShot(true);
     doUpdate_->setInterval(500);
     connect(doUpdate_, &QTimer::timeout, this, &TUpdateModule::DoUpdateTimer);
+    connect(&check_, &Job::Finished, this, &TUpdateModule::CheckWorkerDone);
 }
 
 TUpdateModule::~TUpdateModule() {
-    cancel_.Request();
-    worker_.reset();  // waits for the worker
+    check_.StopBlocking();
+    download_.StopBlocking();
     if (busyCursor_) QApplication::restoreOverrideCursor();
 }
 
@@ -78,7 +78,7 @@ bool TUpdateModule::InternetConnected() {
 }
 
 bool TUpdateModule::Checking() const {
-    return (worker_ && worker_->isRunning()) || doUpdate_->isActive();
+    return check_.Running() || doUpdate_->isActive();
 }
 
 void TUpdateModule::CheckUpdateSilent() {
@@ -101,17 +101,13 @@ void TUpdateModule::StartCheck(bool silent) {
     newVersion_.clear();
     serverPath_.clear();
     userAnswer_.clear();
-    cancel_.Reset();
     request_ = {};
     request_.Server = {session_.Settings().ServerAdresse, session_.Settings().ServerPort};
     request_.Settings = UpdateSettings::ReadFrom(ProgramDir());
     request_.CurrentVersion = QString::fromLatin1(ProgramOwnVersion);
-    request_.Cancel = &cancel_;
+    request_.Cancel = &check_.Stop();  // a fresh request for each check
     request_.DownloadFolder = UpdateDownloadFolder();
-    worker_ = std::make_unique<WorkerThread>([this] { IdThreadCheckUpdateRun(); }, nullptr);
-    connect(worker_.get(), &QThread::finished, this, &TUpdateModule::CheckWorkerDone,
-            Qt::QueuedConnection);
-    worker_->StartLowest();
+    check_.Start([this] { IdThreadCheckUpdateRun(); });
 }
 
 void TUpdateModule::IdThreadCheckUpdateRun() {
@@ -187,12 +183,10 @@ void TUpdateModule::InstallUpdate() {
         const UpdateSettings settings = request_.Settings;
         const QString path = serverPath_;
         const QString folder = UpdateDownloadFolder();
-        cancel_.Reset();
-        WorkerThread worker(
-            [&] { download = DownloadInstaller(server, settings, path, folder, &cancel_); },
-            nullptr);
-        worker.StartLowest();
-        worker.WaitResponsive();
+        download_.Start([&] {
+            download = DownloadInstaller(server, settings, path, folder, &download_.Stop());
+        });
+        download_.Wait();
     }
     using Outcome = UpdateDownloadResult::Outcome;
     switch (download.Result) {

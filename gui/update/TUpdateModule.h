@@ -6,16 +6,14 @@
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <memory>
 
-#include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
 #include "core/update/UpdateCheck.h"
+#include "gui/widgets/Job.h"
 
 class QTimer;
 class QWidget;
 class Session;
-class WorkerThread;
 
 class TUpdateModule : public QObject {
     Q_OBJECT
@@ -64,8 +62,8 @@ private:
     QWidget* window_;
     TranslationTable texts_{QStringLiteral("TUpdateModule")};
     QTimer* doUpdate_ = nullptr;
-    std::unique_ptr<WorkerThread> worker_;
-    StopRequest cancel_;
+    Job check_;
+    Job download_;
     UpdateCheckRequest request_;
     UpdateCheckResult result_;
     bool busyCursor_ = false;

@@ -13,7 +13,6 @@
 #include "core/app/Formats.h"
 #include "gui/widgets/GearAnimation.h"
 #include "gui/widgets/TranslationApplier.h"
-#include "gui/widgets/WorkerThread.h"
 
 ProgressFormBase::ProgressFormBase(const QString& windowName, const QString& language,
                                    const Layout& layout, QWidget* parent)
@@ -83,41 +82,18 @@ ProgressFormBase::ProgressFormBase(const QString& windowName, const QString& lan
         RefreshTime();
     }
     animate_->Start();
-    connect(this, &ProgressFormBase::ProgressReported, this, &ProgressFormBase::ShowProgress,
-            Qt::QueuedConnection);
+    connect(&job_, &Job::ProgressReported, this, &ProgressFormBase::ShowProgress);
+    connect(&job_, &Job::Finished, this, [this] {
+        if (!closing_) JobFinished();
+    });
 }
 
 ProgressFormBase::~ProgressFormBase() {
     StopJobBlocking();
 }
 
-void ProgressFormBase::StopJobBlocking() {
-    stop_.Request();
-    if (thread_) thread_->wait();
-}
-
-void ProgressFormBase::StartJob(std::function<void()> job) {
-    thread_ = std::make_unique<WorkerThread>(std::move(job), nullptr);
-    connect(
-        thread_.get(), &QThread::finished, this,
-        [this] {
-            if (!closing_) JobFinished();
-        },
-        Qt::QueuedConnection);
-    thread_->StartLowest();
-}
-
-bool ProgressFormBase::JobRunning() const {
-    return thread_ && !thread_->isFinished();
-}
-
-void ProgressFormBase::StopJob(StopRequest::Kind kind) {
-    stop_.Request(kind);
-    if (thread_) thread_->WaitResponsive();
-}
-
-void ProgressFormBase::ReportProgress(const Progress& progress) {
-    Q_EMIT ProgressReported(progress);
+void ProgressFormBase::ShowAfter(int ms) {
+    job_.ShowAfter(ms, [this] { exec(); });
 }
 
 void ProgressFormBase::ShowProgress(const Progress& progress) {

@@ -4,7 +4,7 @@
 // progress bar, and "Abbrechen". Texts come from the window's own TranslationTable in the given
 // language. Closing happens once; further close requests are ignored.
 //
-// The job runs on a worker thread (StartJob) and is handed the window's StopRequest; it reports
+// The job runs on the window's job host (StartJob) and is handed its StopRequest; it reports
 // through ReportProgress from its thread, and JobFinished follows on the window's thread. When
 // the window closes it asks the job to stop and waits for it, so that no job still works on its
 // data once the window is gone.
@@ -16,13 +16,13 @@
 #include "core/app/Progress.h"
 #include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
+#include "gui/widgets/Job.h"
 
 class GearAnimation;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-class WorkerThread;
 
 class ProgressFormBase : public QDialog {
     Q_OBJECT
@@ -51,22 +51,21 @@ public:
     static QString ElapsedText(qint64 seconds);
 
     // Thread-safe: hands a report of the job to the window's thread (ShowProgress).
-    void ReportProgress(const Progress& progress);
-
-Q_SIGNALS:
-    void ProgressReported(const Progress& progress);
+    void ReportProgress(const Progress& progress) { job_.Report(progress); }
 
 protected:
     // The stop request handed to the job; "Abbrechen" and the close box set it.
-    StopRequest& Stop() { return stop_; }
-    // Runs the job on a worker thread at the lowest normal priority; JobFinished() follows when it
-    // has ended.
-    void StartJob(std::function<void()> job);
-    bool JobRunning() const;
+    StopRequest& Stop() { return job_.Stop(); }
+    // Runs the job on the worker; JobFinished() follows when it has ended.
+    void StartJob(std::function<void()> job) { job_.Start(std::move(job)); }
+    bool JobRunning() const { return job_.Running(); }
+    // Quiet start: the window shows (modally) only when the job takes longer than `ms`; returns
+    // when the job has ended.
+    void ShowAfter(int ms);
     // Asks the job to stop and waits for its end while the window keeps handling events.
-    void StopJob(StopRequest::Kind kind = StopRequest::Kind::Quiet);
+    void StopJob(StopRequest::Kind kind = StopRequest::Kind::Quiet) { job_.StopAndWait(kind); }
     // The same without handling events, for destructors.
-    void StopJobBlocking();
+    void StopJobBlocking() { job_.StopBlocking(); }
     // Called on the window's thread when the job has ended (not after the window closed).
     virtual void JobFinished() {}
     // Count, date (when given) and bar (towards `announced` when known) of a report.
@@ -99,6 +98,5 @@ private:
     QTimer* timerSek_ = nullptr;
     QElapsedTimer started_;
     bool closing_ = false;
-    StopRequest stop_;
-    std::unique_ptr<WorkerThread> thread_;
+    Job job_;
 };

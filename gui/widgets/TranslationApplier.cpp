@@ -11,27 +11,23 @@
 
 namespace TranslationApplier {
 
+namespace {
+
+// Sets the text through `set` when `object` is a T.
+template <typename T>
+bool SetAs(QObject* object, void (T::*set)(const QString&), const QString& text) {
+    auto* typed = qobject_cast<T*>(object);
+    if (typed) (typed->*set)(text);
+    return typed != nullptr;
+}
+
+}  // namespace
+
 bool SetCaption(QObject* object, const QString& text) {
-    if (auto* menu = qobject_cast<QMenu*>(object)) {
-        menu->setTitle(text);
+    if (SetAs(object, &QMenu::setTitle, text) || SetAs(object, &QAction::setText, text) ||
+        SetAs(object, &QLabel::setText, text) || SetAs(object, &QAbstractButton::setText, text) ||
+        SetAs(object, &QGroupBox::setTitle, text))
         return true;
-    }
-    if (auto* action = qobject_cast<QAction*>(object)) {
-        action->setText(text);
-        return true;
-    }
-    if (auto* label = qobject_cast<QLabel*>(object)) {
-        label->setText(text);
-        return true;
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(object)) {
-        button->setText(text);
-        return true;
-    }
-    if (auto* group = qobject_cast<QGroupBox*>(object)) {
-        group->setTitle(text);
-        return true;
-    }
     if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->isWindow()) {
         widget->setWindowTitle(text);
         return true;

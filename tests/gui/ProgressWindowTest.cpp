@@ -5,16 +5,10 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTcpServer>
-#include <atomic>
-
-#include <sched.h>
-
-#include "core/files/ParallelRun.h"
 
 #include "gui/app/MainForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "gui/widgets/GearAnimation.h"
-#include "gui/widgets/WorkerThread.h"
 #include "tests/gui/GuiTestSupport.h"
 
 using GuiTest::MessageWatcher;
@@ -130,26 +124,4 @@ TEST(ProgressWindows, ReadoutMessagesSayWhyTheLinkFailed) {
         EXPECT_EQ(seen, c.messages);
         form.close();
     }
-}
-
-// Workers run at the lowest normal priority, never in Linux's idle class, which starves them
-// beside any busy process; the threads a job starts for its pieces take the same class.
-TEST(ProgressWindows, WorkersRunAtTheLowestNormalPriority) {
-    std::atomic<int> workerPolicy{-1};
-    std::atomic<int> piecePolicy{-1};
-    QThread::Priority priority = QThread::InheritPriority;
-    WorkerThread worker(
-        [&] {
-            workerPolicy = sched_getscheduler(0);
-            priority = QThread::currentThread()->priority();
-            RunParallel(2, [&](int piece) {
-                if (piece == 1) piecePolicy = sched_getscheduler(0);
-            });
-        },
-        nullptr);
-    worker.StartLowest();
-    worker.wait();
-    EXPECT_EQ(priority, QThread::LowestPriority);
-    EXPECT_EQ(workerPolicy.load(), SCHED_OTHER);
-    EXPECT_EQ(piecePolicy.load(), SCHED_OTHER);
 }
