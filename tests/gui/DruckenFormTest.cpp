@@ -7,12 +7,15 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <numeric>
 
 #include "core/app/AnsiCodec.h"
+#include "core/app/Formats.h"
 #include "core/app/Session.h"
 #include "core/report/TableReport.h"
 #include "gui/module/TBetriebsprotokollDruckenForm.h"
@@ -39,6 +42,14 @@ protected:
         std::vector<qsizetype> rows(size_t(session.MemData().RowCount()));
         std::iota(rows.begin(), rows.end(), 0);
         return rows;
+    }
+    // A log of `days` days in place of the fixture's; all its rows.
+    std::vector<qsizetype> Days(int days) {
+        LogGeneratorOptions options;
+        options.Days = days;
+        session.MemData().Clear();
+        LogGenerator::FillDays(session.MemData(), options);
+        return AllRows();
     }
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
@@ -142,11 +153,7 @@ TEST_F(DruckenFormTest, ExportsHoldTheShownRowsWithFilterText) {
 }
 
 TEST_F(DruckenFormTest, PreviewOpensAtOnceAndNavigatesAndFinds) {
-    LogGeneratorOptions options;
-    options.Days = 60;
-    session.MemData().Clear();
-    LogGenerator::FillDays(session.MemData(), options);
-    TDruckenForm form(session, AllRows(), {}, nullptr);
+    TDruckenForm form(session, Days(60), {}, nullptr);
     TVorschauForm preview(QStringLiteral("uk"), form.MakeReport(), {}, nullptr);
     EXPECT_FALSE(preview.Report().IsPaginated());  // laid out while the window is up
     EXPECT_TRUE(preview.StatusText().startsWith(QStringLiteral("Page 1 of")));
@@ -165,6 +172,37 @@ TEST_F(DruckenFormTest, PreviewOpensAtOnceAndNavigatesAndFinds) {
     EXPECT_GT(preview.CurrentPage(), firstMatch);  // one sunset per day, some days per page
     EXPECT_FALSE(preview.Find(QStringLiteral("kein solcher Text")));
     EXPECT_TRUE(preview.StatusText().contains(QStringLiteral("Not found.")));
+}
+
+// The preview opens inside the screen at the page's width, and a search started on the last
+// page ends there instead of going round to the first.
+TEST_F(DruckenFormTest, PreviewFitsTheScreenAtPageWidthAndSearchStopsAtTheEnd) {
+    TDruckenForm form(session, Days(30), {}, nullptr);
+    TVorschauForm preview(QStringLiteral("de"), form.MakeReport(), {}, nullptr);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    const QRect screen = preview.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(preview.frameGeometry()))
+        << preview.frameGeometry().width() << "x" << preview.frameGeometry().height() << " on "
+        << screen.width() << "x" << screen.height();
+    const auto* scroll = preview.findChild<QScrollArea*>(QStringLiteral("ScrollBoxSeite"));
+    ASSERT_NE(scroll, nullptr);
+    const int room = scroll->viewport()->width();
+    EXPECT_LE(scroll->widget()->width(), room);
+    EXPECT_GE(scroll->widget()->width(), room * 9 / 10) << "zoom " << preview.Zoom();
+
+    // A date of the second day stands on the first pages only (the header names the first and
+    // the last day).
+    const QString day =
+        Formats::FormatDate(QDate::fromJulianDay(*session.MemData().Row(0).DatumJulianDay() + 1));
+    EXPECT_TRUE(preview.Find(day)) << day.toStdString();
+    EXPECT_LT(preview.CurrentPage(), 10);
+    preview.LastPage();
+    const qsizetype last = preview.CurrentPage();
+    EXPECT_FALSE(preview.Find(day));
+    EXPECT_EQ(preview.CurrentPage(), last);
+    EXPECT_TRUE(preview.StatusText().contains(QStringLiteral("Nicht gefunden.")))
+        << preview.StatusText().toStdString();
 }
 
 TEST_F(DruckenFormTest, OperatingLogWindowWarnsOnReversedRangeAndPrintsEmptyList) {
