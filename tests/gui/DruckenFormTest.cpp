@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -18,6 +19,7 @@
 #include "core/app/Formats.h"
 #include "core/app/Session.h"
 #include "core/report/TableReport.h"
+#include "gui/grid/FlatView.h"
 #include "gui/module/TBetriebsprotokollDruckenForm.h"
 #include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/report/TDruckenForm.h"
@@ -205,8 +207,19 @@ TEST_F(DruckenFormTest, PreviewFitsTheScreenAtPageWidthAndSearchStopsAtTheEnd) {
         << preview.StatusText().toStdString();
 }
 
+// The operating-log window takes the range it is opened with and shows its rows as high as the
+// log grid's.
+TEST_F(DruckenFormTest, OperatingLogWindowTakesTheRangeAndTheGridsRowHeight) {
+    TBetriebsprotokollForm window(session, QDate(2023, 3, 5), QDate(2023, 4, 1), nullptr);
+    EXPECT_EQ(window.DateEditVon()->Date(), QDate(2023, 3, 5));
+    EXPECT_EQ(window.DateEditBis()->Date(), QDate(2023, 4, 1));
+    FlatView grid;
+    EXPECT_EQ(window.List()->verticalHeader()->defaultSectionSize(),
+              grid.verticalHeader()->defaultSectionSize());
+}
+
 TEST_F(DruckenFormTest, OperatingLogWindowWarnsOnReversedRangeAndPrintsEmptyList) {
-    TBetriebsprotokollForm window(session, nullptr);
+    TBetriebsprotokollForm window(session, QDate(2021, 1, 2), QDate(2021, 1, 4), nullptr);
     window.DateEditVon()->SetDate(QDate(2024, 5, 2));
     window.DateEditBis()->SetDate(QDate(2024, 5, 1));
     {
@@ -236,7 +249,7 @@ TEST_F(DruckenFormTest, OperatingLogReadFromTheSimulatorListsPrintsAndExports) {
     ASSERT_TRUE(sim.Started());
     session.Settings().IP = QStringLiteral("127.0.0.1");
     session.Settings().Port = QString::number(sim.Port());
-    TBetriebsprotokollForm window(session, nullptr);
+    TBetriebsprotokollForm window(session, QDate(2021, 1, 2), QDate(2021, 1, 4), nullptr);
     // The range as a user enters it: typed over the selection and pasted.
     GuiTest::SelectAllAndType(*window.DateEditVon(), QStringLiteral("02.01.2021"));
     GuiTest::SelectAllAndPaste(*window.DateEditBis(), QStringLiteral("4.1.2021"));
