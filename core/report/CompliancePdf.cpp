@@ -10,6 +10,7 @@
 #include "core/files/SafeFile.h"
 #include "core/report/ComplianceChartPainter.h"
 #include "core/report/ReportFonts.h"
+#include "core/report/TableHeaderFit.h"
 #include "core/statistics/DowntimeTimeline.h"
 #include "core/statistics/ShadowCompliance.h"
 #include "core/statistics/StatisticsDuration.h"
@@ -93,9 +94,11 @@ public:
         y_ += RowHeight;
     }
 
-    // A table whose header repeats on every page it runs over.
-    void Table(const std::vector<TableColumn>& columns, const std::vector<TableRow>& rows) {
-        const HeaderFit fit = FitHeader(columns);
+    // A table whose header repeats on every page it runs over. The header may widen a column
+    // so that its caption stands in whole words; the rows then use the same widths.
+    void Table(std::vector<TableColumn> columns, const std::vector<TableRow>& rows) {
+        const HeaderFit fit = FitHeader(columns, rows);
+        for (size_t i = 0; i < columns.size(); ++i) columns[i].width = fit.widths[i];
         Need(fit.height + RowHeight);
         Header(columns, fit);
         for (const TableRow& row : rows) {
@@ -115,64 +118,34 @@ public:
     }
 
 private:
-    // The column header: captions break at blanks; a word wider than its column first shrinks
-    // the header's font (down to 6 points), then breaks with a hyphen, so every caption stands
-    // in full.
-    struct HeaderFit {
-        double points = 7.5;
+    struct HeaderFit : TableHeaderFit {
         double height = RowHeight;
-        std::vector<QStringList> lines;  // per column
     };
-    static HeaderFit FitHeader(const std::vector<TableColumn>& columns) {
+    static HeaderFit FitHeader(const std::vector<TableColumn>& columns,
+                               const std::vector<TableRow>& rows) {
         // Report fonts are sized in sub-units of 1/96 inch; these pages measure in points.
         constexpr double pointsPerPixel = 72.0 / (96.0 * ReportFonts::SubUnits);
+        const QFontMetricsF cellMetrics(ReportFonts::Font(7.5, false));
+        std::vector<TableHeaderFit::Column> fitted;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            double content = 0;
+            for (const TableRow& row : rows)
+                if (qsizetype(i) < row.cells.size())
+                    content =
+                        std::max(content, cellMetrics.horizontalAdvance(row.cells[qsizetype(i)]) *
+                                              pointsPerPixel);
+            fitted.push_back({columns[i].caption, columns[i].width, content + 6});
+        }
         HeaderFit fit;
-        for (;; fit.points -= 0.25) {
-            const QFontMetricsF metrics(ReportFonts::Font(fit.points, true));
-            auto width = [&](const QString& text) {
-                return metrics.horizontalAdvance(text) * pointsPerPixel;
-            };
-            bool fits = true;
-            for (const TableColumn& c : columns)
-                for (const QString& word : c.caption.split(u' ', Qt::SkipEmptyParts))
-                    fits &= width(word) <= c.width - 3;
-            if (!fits && fit.points > 6) continue;
-            fit.lines.clear();
-            size_t most = 1;
-            for (const TableColumn& c : columns) {
-                fit.lines.push_back(BreakCaption(c.caption, c.width - 3, width));
-                most = std::max<size_t>(most, fit.lines.back().size());
-            }
-            fit.height = std::max(RowHeight, double(most) * fit.points * 1.2 + 4);
-            return fit;
-        }
-    }
-
-    // Greedy lines of at most `room` points (the cell's padding may be used; the header has no
-    // rules between its cells); an over-wide word is cut with a hyphen, leaving at least three
-    // letters for the next line.
-    static QStringList BreakCaption(const QString& caption, double room,
-                                    const std::function<double(const QString&)>& width) {
-        QStringList lines;
-        QString line;
-        for (QString word : caption.split(u' ', Qt::SkipEmptyParts)) {
-            if (!line.isEmpty() && width(line + u' ' + word) <= room) {
-                line += u' ' + word;
-                continue;
-            }
-            if (!line.isEmpty()) lines << line;
-            line.clear();
-            while (width(word) > room && word.size() > 1) {
-                qsizetype cut = word.size() - 1;
-                while (cut > 1 && (width(word.left(cut) + u'-') > room || word.size() - cut < 3))
-                    --cut;
-                lines << word.left(cut) + u'-';
-                word.remove(0, cut);
-            }
-            line = word;
-        }
-        if (!line.isEmpty() || lines.isEmpty()) lines << line;
-        return lines;
+        static_cast<TableHeaderFit&>(fit) =
+            TableHeaderFit::Of(fitted, 3, [](const QString& text, double points) {
+                return QFontMetricsF(ReportFonts::Font(points, true)).horizontalAdvance(text) *
+                       pointsPerPixel;
+            });
+        size_t most = 1;
+        for (const QStringList& lines : fit.lines) most = std::max<size_t>(most, lines.size());
+        fit.height = std::max(RowHeight, double(most) * fit.points * 1.2 + 4);
+        return fit;
     }
 
     void Header(const std::vector<TableColumn>& columns, const HeaderFit& fit) {

@@ -189,7 +189,7 @@ void TMainForm::CreateActions() {
         form.exec();
     });
     connect(actBetriebsprotokoll_, &QAction::triggered, this, [this] {
-        TBetriebsprotokollForm form(session_, this);
+        TBetriebsprotokollForm form(session_, DatumVon(), DatumBis(), this);
         form.exec();
     });
     connect(actKommunikation_, &QAction::triggered, this, &TMainForm::KommunikationClick);

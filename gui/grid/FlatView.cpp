@@ -18,8 +18,6 @@ FlatView::FlatView(QWidget* parent) : QTableView(parent) {
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     verticalHeader()->hide();
-    verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     UpdateRowHeight();
 }
 
@@ -29,8 +27,7 @@ void FlatView::SetEmptyHint(const QString& hint) {
 }
 
 void FlatView::UpdateRowHeight() {
-    verticalHeader()->setDefaultSectionSize(
-        static_cast<GridItemDelegate*>(itemDelegate())->RowHeight());
+    GridItemDelegate::ApplyRowHeight(*this);
 }
 
 QModelIndex FlatView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {

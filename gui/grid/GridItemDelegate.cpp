@@ -1,7 +1,9 @@
 #include "gui/grid/GridItemDelegate.h"
 
+#include <QHeaderView>
 #include <QPainter>
 #include <QStyle>
+#include <QTableView>
 
 GridItemDelegate::GridItemDelegate(QWidget* view) : QStyledItemDelegate(view), view_(view) {}
 
@@ -67,15 +69,25 @@ void GridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 int GridItemDelegate::RowHeight() const {
+    return HeightOfRow(*view_);
+}
+
+void GridItemDelegate::ApplyRowHeight(QTableView& view) {
+    view.verticalHeader()->setMinimumSectionSize(1);
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setDefaultSectionSize(HeightOfRow(view));
+}
+
+int GridItemDelegate::HeightOfRow(const QWidget& view) {
     // As the style sizes a cell of one line of text (what a tree view takes as its row height).
     QStyleOptionViewItem option;
-    option.initFrom(view_);
-    option.font = view_->font();
+    option.initFrom(&view);
+    option.font = view.font();
     option.fontMetrics = QFontMetrics(option.font);
     option.features = QStyleOptionViewItem::HasDisplay;
     option.text = QStringLiteral("0");
     option.displayAlignment = Qt::AlignCenter;
-    return view_->style()
-        ->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view_)
+    return view.style()
+        ->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &view)
         .height();
 }

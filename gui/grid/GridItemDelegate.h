@@ -5,12 +5,16 @@
 // on every scroll step, and the style's general item painting lays each one out as a paragraph.
 #include <QStyledItemDelegate>
 
+class QTableView;
+
 class GridItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit GridItemDelegate(QWidget* view);
     // Height of a row of one-line cells in the view's font and style.
     int RowHeight() const;
+    // Gives `view`'s rows that height, fixed: the log grid and the lists that look like it.
+    static void ApplyRowHeight(QTableView& view);
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
@@ -19,5 +23,6 @@ protected:
 
 private:
     bool ShowsSelection(const QStyleOptionViewItem& option) const;
+    static int HeightOfRow(const QWidget& view);
     QWidget* view_;
 };

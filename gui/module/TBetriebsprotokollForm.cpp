@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/Session.h"
+#include "gui/grid/GridItemDelegate.h"
 #include "gui/module/OperatingLogListModel.h"
 #include "gui/module/TBetriebsprotokollDatenAuslesenProgressForm.h"
 #include "gui/module/TBetriebsprotokollDruckenForm.h"
@@ -15,7 +16,8 @@
 #include "gui/widgets/DateRange.h"
 #include "gui/widgets/TranslationApplier.h"
 
-TBetriebsprotokollForm::TBetriebsprotokollForm(Session& session, QWidget* parent)
+TBetriebsprotokollForm::TBetriebsprotokollForm(Session& session, const QDate& von, const QDate& bis,
+                                               QWidget* parent)
     : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("TBetriebsprotokollForm"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -34,6 +36,7 @@ TBetriebsprotokollForm::TBetriebsprotokollForm(Session& session, QWidget* parent
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->verticalHeader()->hide();
+    GridItemDelegate::ApplyRowHeight(*list_);
     list_->horizontalHeader()->setSectionsClickable(false);
     list_->horizontalHeader()->setStretchLastSection(true);
     list_->setColumnWidth(0, 60);
@@ -43,10 +46,11 @@ TBetriebsprotokollForm::TBetriebsprotokollForm(Session& session, QWidget* parent
 
     dateEditVon_ = named(new DateEdit(this), "DateEditVon");
     dateEditBis_ = named(new DateEdit(this), "DateEditBis");
-    for (DateEdit* edit : {dateEditVon_, dateEditBis_}) {
-        edit->SetLanguage(session_.Language());
-        edit->SetDate(QDate::currentDate());
-    }
+    for (DateEdit* edit : {dateEditVon_, dateEditBis_}) edit->SetLanguage(session_.Language());
+    // The range the main window shows; today where it has none.
+    const QDate today = QDate::currentDate();
+    dateEditVon_->SetDate(von.isValid() ? von : today);
+    dateEditBis_->SetDate(bis.isValid() ? bis : today);
     auto* auslesen = named(new QPushButton(this), "BitBtnProAuslesen");
     auto* drucker = named(new QPushButton(this), "BitBtnDrucker");
     for (QPushButton* b : {auslesen, drucker}) b->setAutoDefault(false);

@@ -1,7 +1,8 @@
 #pragma once
 // "Betriebsprotokoll": reads the module's operating log for a date range over TCP, lists the
-// entries with their texts and opens the print and export dialog for them. Both dates start at
-// today; a field without a valid date refuses the readout.
+// entries with their texts and opens the print and export dialog for them. The dates start at
+// the range the main window shows; a field without a valid date refuses the readout.
+#include <QDate>
 #include <QDialog>
 #include <QList>
 
@@ -16,7 +17,7 @@ class OperatingLogListModel;
 class TBetriebsprotokollForm : public QDialog {
     Q_OBJECT
 public:
-    TBetriebsprotokollForm(Session& session, QWidget* parent);
+    TBetriebsprotokollForm(Session& session, const QDate& von, const QDate& bis, QWidget* parent);
     ~TBetriebsprotokollForm() override;
 
     const QList<TBetriebsprotokoll>& Entries() const { return entries_; }

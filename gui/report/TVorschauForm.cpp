@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -134,7 +136,13 @@ TVorschauForm::TVorschauForm(const QString& language, std::unique_ptr<TableRepor
     bottom->addWidget(status_);
     layout->addLayout(bottom);
     TranslationApplier::Apply(this, texts_);
-    resize(1100, 820);
+    // Room for a page at a readable width, but never beyond the screen it opens on.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    QSize size(1100, 820);
+    if (screen) size = size.boundedTo(screen->availableGeometry().size() * 0.92);
+    resize(size);
+    // The zoom follows the room the page has, which the layout settles only once it is shown.
+    scroll_->viewport()->installEventFilter(this);
 
     // The first page is laid out at once; the rest follows in small steps while the window
     // stays responsive.
@@ -216,9 +224,22 @@ void TVorschauForm::FitPage() {
     UpdateView();
 }
 
-void TVorschauForm::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    UpdateView();
+bool TVorschauForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) UpdateView();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TVorschauForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Centred over its opener it may reach past the screen's edge: move it back inside.
+    if (!screen()) return;
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int left = std::clamp(frame.left(), area.left(),
+                                std::max(area.left(), area.right() - frame.width() + 1));
+    const int top = std::clamp(frame.top(), area.top(),
+                               std::max(area.top(), area.bottom() - frame.height() + 1));
+    if (left != frame.left() || top != frame.top()) move(left, top);
 }
 
 void TVorschauForm::UpdateView() {
@@ -235,8 +256,10 @@ void TVorschauForm::UpdateView() {
 bool TVorschauForm::Find(const QString& text) {
     if (text.isEmpty()) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    qsizetype page = matchPage_ >= 0 ? matchPage_ : page_;
-    int item = matchPage_ >= 0 ? matchItem_ + 1 : 0;
+    // On from the match in view, or from the top of the page in view; the search ends at the
+    // last page and does not start over at the first.
+    qsizetype page = page_;
+    int item = matchPage_ == page_ ? matchItem_ + 1 : 0;
     bool found = false;
     for (;; ++page, item = 0) {
         report_->PaginateUpTo(page + 1);

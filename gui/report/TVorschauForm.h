@@ -51,7 +51,8 @@ public:
     int PaintCount() const { return paintCount_; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     class PageView;

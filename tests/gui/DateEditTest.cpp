@@ -266,7 +266,10 @@ TEST(OperatingLogDates, WholeDatesAreTakenExactlyAndAnImpossibleOneRefusesTheRea
     GuiTest::WriteConfig({});
     CheckWindowDates(
         QStringLiteral("TBetriebsprotokollForm"),
-        [](Session& session) { return std::make_unique<TBetriebsprotokollForm>(session, nullptr); },
+        [](Session& session) {
+            return std::make_unique<TBetriebsprotokollForm>(session, QDate(2021, 1, 2),
+                                                            QDate(2021, 1, 3), nullptr);
+        },
         [](QWidget& form) { static_cast<TBetriebsprotokollForm&>(form).BitBtnProAuslesenClick(); });
 }
 

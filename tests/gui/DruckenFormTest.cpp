@@ -6,15 +6,20 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <numeric>
 
 #include "core/app/AnsiCodec.h"
+#include "core/app/Formats.h"
 #include "core/app/Session.h"
 #include "core/report/TableReport.h"
+#include "gui/grid/FlatView.h"
 #include "gui/module/TBetriebsprotokollDruckenForm.h"
 #include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/report/TDruckenForm.h"
@@ -39,6 +44,14 @@ protected:
         std::vector<qsizetype> rows(size_t(session.MemData().RowCount()));
         std::iota(rows.begin(), rows.end(), 0);
         return rows;
+    }
+    // A log of `days` days in place of the fixture's; all its rows.
+    std::vector<qsizetype> Days(int days) {
+        LogGeneratorOptions options;
+        options.Days = days;
+        session.MemData().Clear();
+        LogGenerator::FillDays(session.MemData(), options);
+        return AllRows();
     }
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
@@ -142,11 +155,7 @@ TEST_F(DruckenFormTest, ExportsHoldTheShownRowsWithFilterText) {
 }
 
 TEST_F(DruckenFormTest, PreviewOpensAtOnceAndNavigatesAndFinds) {
-    LogGeneratorOptions options;
-    options.Days = 60;
-    session.MemData().Clear();
-    LogGenerator::FillDays(session.MemData(), options);
-    TDruckenForm form(session, AllRows(), {}, nullptr);
+    TDruckenForm form(session, Days(60), {}, nullptr);
     TVorschauForm preview(QStringLiteral("uk"), form.MakeReport(), {}, nullptr);
     EXPECT_FALSE(preview.Report().IsPaginated());  // laid out while the window is up
     EXPECT_TRUE(preview.StatusText().startsWith(QStringLiteral("Page 1 of")));
@@ -167,8 +176,50 @@ TEST_F(DruckenFormTest, PreviewOpensAtOnceAndNavigatesAndFinds) {
     EXPECT_TRUE(preview.StatusText().contains(QStringLiteral("Not found.")));
 }
 
+// The preview opens inside the screen at the page's width, and a search started on the last
+// page ends there instead of going round to the first.
+TEST_F(DruckenFormTest, PreviewFitsTheScreenAtPageWidthAndSearchStopsAtTheEnd) {
+    TDruckenForm form(session, Days(30), {}, nullptr);
+    TVorschauForm preview(QStringLiteral("de"), form.MakeReport(), {}, nullptr);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    const QRect screen = preview.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(preview.frameGeometry()))
+        << preview.frameGeometry().width() << "x" << preview.frameGeometry().height() << " on "
+        << screen.width() << "x" << screen.height();
+    const auto* scroll = preview.findChild<QScrollArea*>(QStringLiteral("ScrollBoxSeite"));
+    ASSERT_NE(scroll, nullptr);
+    const int room = scroll->viewport()->width();
+    EXPECT_LE(scroll->widget()->width(), room);
+    EXPECT_GE(scroll->widget()->width(), room * 9 / 10) << "zoom " << preview.Zoom();
+
+    // A date of the second day stands on the first pages only (the header names the first and
+    // the last day).
+    const QString day =
+        Formats::FormatDate(QDate::fromJulianDay(*session.MemData().Row(0).DatumJulianDay() + 1));
+    EXPECT_TRUE(preview.Find(day)) << day.toStdString();
+    EXPECT_LT(preview.CurrentPage(), 10);
+    preview.LastPage();
+    const qsizetype last = preview.CurrentPage();
+    EXPECT_FALSE(preview.Find(day));
+    EXPECT_EQ(preview.CurrentPage(), last);
+    EXPECT_TRUE(preview.StatusText().contains(QStringLiteral("Nicht gefunden.")))
+        << preview.StatusText().toStdString();
+}
+
+// The operating-log window takes the range it is opened with and shows its rows as high as the
+// log grid's.
+TEST_F(DruckenFormTest, OperatingLogWindowTakesTheRangeAndTheGridsRowHeight) {
+    TBetriebsprotokollForm window(session, QDate(2023, 3, 5), QDate(2023, 4, 1), nullptr);
+    EXPECT_EQ(window.DateEditVon()->Date(), QDate(2023, 3, 5));
+    EXPECT_EQ(window.DateEditBis()->Date(), QDate(2023, 4, 1));
+    FlatView grid;
+    EXPECT_EQ(window.List()->verticalHeader()->defaultSectionSize(),
+              grid.verticalHeader()->defaultSectionSize());
+}
+
 TEST_F(DruckenFormTest, OperatingLogWindowWarnsOnReversedRangeAndPrintsEmptyList) {
-    TBetriebsprotokollForm window(session, nullptr);
+    TBetriebsprotokollForm window(session, QDate(2021, 1, 2), QDate(2021, 1, 4), nullptr);
     window.DateEditVon()->SetDate(QDate(2024, 5, 2));
     window.DateEditBis()->SetDate(QDate(2024, 5, 1));
     {
@@ -198,7 +249,7 @@ TEST_F(DruckenFormTest, OperatingLogReadFromTheSimulatorListsPrintsAndExports) {
     ASSERT_TRUE(sim.Started());
     session.Settings().IP = QStringLiteral("127.0.0.1");
     session.Settings().Port = QString::number(sim.Port());
-    TBetriebsprotokollForm window(session, nullptr);
+    TBetriebsprotokollForm window(session, QDate(2021, 1, 2), QDate(2021, 1, 4), nullptr);
     // The range as a user enters it: typed over the selection and pasted.
     GuiTest::SelectAllAndType(*window.DateEditVon(), QStringLiteral("02.01.2021"));
     GuiTest::SelectAllAndPaste(*window.DateEditBis(), QStringLiteral("4.1.2021"));

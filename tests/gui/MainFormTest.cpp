@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +19,8 @@
 #include "core/logfile/LogFileWriter.h"
 #include "gui/app/MainForm.h"
 #include "gui/grid/LogGrid.h"
+#include "gui/module/TBetriebsprotokollForm.h"
+#include "gui/widgets/DateEdit.h"
 #include "tests/gui/GuiTestSupport.h"
 
 using GuiTest::MessageWatcher;
@@ -211,6 +214,29 @@ TEST(MainFormStartup, StoredSettingsReachTheWindow) {
     ASSERT_TRUE(filter);
     EXPECT_TRUE(filter->isChecked());
     EXPECT_EQ(filter->text(), QStringLiteral("Expanded filter"));
+    form.close();
+}
+
+TEST(MainFormCommands, OperatingLogOpensWithTheWindowsRange) {
+    WriteConfig("[Kommunikation]\r\nKomAktiv=tcp\r\n");
+    TMainForm form({QStringLiteral("/debug")});
+    form.SetDatumVon(QDate(2022, 7, 1));
+    form.SetDatumBis(QDate(2022, 7, 19));
+    auto* command = form.findChild<QAction*>(QStringLiteral("BarButtonBetriebsprotokoll"));
+    ASSERT_TRUE(command);
+    ASSERT_TRUE(command->isEnabled());
+    QDate von;
+    QDate bis;
+    QTimer::singleShot(0, &form, [&] {
+        auto* window = qobject_cast<TBetriebsprotokollForm*>(QApplication::activeModalWidget());
+        if (!window) return;
+        von = window->DateEditVon()->Date();
+        bis = window->DateEditBis()->Date();
+        window->reject();
+    });
+    command->trigger();
+    EXPECT_EQ(von, QDate(2022, 7, 1));
+    EXPECT_EQ(bis, QDate(2022, 7, 19));
     form.close();
 }
 

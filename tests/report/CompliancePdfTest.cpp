@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "core/report/CompliancePdf.h"
+#include "core/statistics/DowntimeStatistics.h"
+#include "tests/report/ReportTestSupport.h"
+
+namespace {
+
+// The downtime table's header stands in whole words in every language: a caption wraps at its
+// blanks only, never inside a word ("Fledermausch-utz").
+TEST(CompliancePdf, DowntimeHeaderNeverBreaksInsideAWord) {
+    DowntimeResult result;
+    result.Period = QStringLiteral("01.01.2024 - 31.12.2024");
+    DowntimeList liste;
+    liste.WEA = 3;
+    liste.Summe.Gesamt = 7200;
+    liste.Summe.Fledermausschutz = 3600;
+    liste.Summe.Lastmanagement = 3600;
+    result.Listen.push_back(liste);
+    QTemporaryDir dir;
+    for (const char* language : {"de", "uk", "dk"}) {
+        StatisticsReportInfo info;
+        info.ModuleName = QStringLiteral("ZM 4711");
+        info.Period = result.Period;
+        info.Texts.SetLanguage(QString::fromLatin1(language));
+        const QString path = dir.filePath(QString::fromLatin1(language) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(CompliancePdf::WriteDowntime(path, result, info));
+        // The head and the table's header, up to the turbine's row (the chart's legend below
+        // repeats the causes).
+        QString text = ReportTest::PdfText(path, {QStringLiteral("-raw")});
+        const qsizetype row = text.indexOf(QRegularExpression(QStringLiteral("\\n3 ")));
+        ASSERT_GT(row, 0) << text.toStdString();
+        text.truncate(row + 1);
+        QStringList captions = {info.Text("strTurbine"), info.Text("strGesamt"),
+                                info.Text("strUnsicher")};
+        for (int c = 0; c < 7; ++c)
+            captions << info.Texts.Lookup(QStringLiteral("strCause_%1").arg(c));
+        for (const QString& caption : captions)
+            for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts))
+                EXPECT_TRUE(text.contains(QRegularExpression(
+                    QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(word)))))
+                    << language << ": " << word.toStdString() << "\n"
+                    << text.toStdString();
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\w-\\s"))))
+            << language << "\n"
+            << text.toStdString();
+    }
+}
+
+}  // namespace
