@@ -1,6 +1,6 @@
 // UpdateInfos.xml fuzz target: any bytes as the update server's answer, read as the update check
 // reads it, and the document written back in both output forms.
-#include "core/app/TXmlWrapper.h"
+#include "core/update/TXmlWrapper.h"
 #include "core/update/UpdateInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -49,3 +49,24 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, QString* error) {
     bytes.clear();
     return false;
 }
+
+bool ReadFileWithin(const QString& path, qsizetype maxBytes, QByteArray& bytes, QString* error) {
+    bytes.clear();
+    QFile file;
+    const ReadableFile check = OpenReadableFile(path, file);
+    if (!check.ok) {
+        if (error) *error = check.error;
+        return false;
+    }
+    if (check.size > maxBytes) {
+        if (error)
+            *error =
+                QStringLiteral("the file has %1 bytes, more than %2").arg(check.size).arg(maxBytes);
+        return false;
+    }
+    bytes = file.read(check.size);
+    if (file.error() == QFileDevice::NoError) return true;
+    if (error) *error = file.errorString();
+    bytes.clear();
+    return false;
+}

@@ -23,3 +23,8 @@ ReadableFile OpenReadableFile(const QString& path, QFile& file);
 // The whole file read within that bound; false when it is no regular file or cannot be read
 // (*error, when given, then says why).
 bool ReadWholeFile(const QString& path, QByteArray& bytes, QString* error = nullptr);
+
+// As ReadWholeFile, for outside input with a size bound: a file larger than `maxBytes` is refused
+// before anything of it is read.
+bool ReadFileWithin(const QString& path, qsizetype maxBytes, QByteArray& bytes,
+                    QString* error = nullptr);

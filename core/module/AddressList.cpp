@@ -6,7 +6,8 @@
 #include <limits>
 
 #include "core/app/Formats.h"
-#include "core/app/TXmlWrapper.h"
+#include "core/app/XmlBounds.h"
+#include "core/files/ReadableFile.h"
 #include "core/files/SafeFile.h"
 
 namespace {
@@ -60,11 +61,9 @@ qint64 PortKey(const QString& port) {
 // Read as a stream: a list of any length needs memory for its entries only, never for a
 // document tree of it. The same bounds as for every outside XML are checked first. The entries
 // are the first "Adresse" element below the root (in document order) and every element beside
-// it after it, as the path search of TXmlWrapper finds them.
+// it after it, as the address-list path search of the XML wrapper finds them.
 bool AddressList::Parse(const QByteArray& bytes, QList<TIPAdressen>& entries, QString* error) {
-    if (const QString refused = TXmlWrapper::CheckBounds(bytes, TXmlWrapper::DefaultMaxBytes,
-                                                         TXmlWrapper::DefaultMaxDepth);
-        !refused.isEmpty()) {
+    if (const QString refused = XmlBounds::Check(bytes); !refused.isEmpty()) {
         if (error) *error = refused;
         return false;
     }
@@ -104,8 +103,7 @@ bool AddressList::Parse(const QByteArray& bytes, QList<TIPAdressen>& entries, QS
 
 bool AddressList::Read(const QString& path, QList<TIPAdressen>& entries, QString* error) {
     QByteArray bytes;
-    if (!TXmlWrapper::ReadFileWithin(path, TXmlWrapper::DefaultMaxBytes, bytes, error))
-        return false;
+    if (!ReadFileWithin(path, XmlBounds::MaxBytes, bytes, error)) return false;
     return Parse(bytes, entries, error);
 }
 

@@ -2,7 +2,7 @@
 
 #include <QDomElement>
 
-#include "core/app/TXmlWrapper.h"
+#include "core/update/TXmlWrapper.h"
 
 std::optional<UpdateInfo> UpdateInfo::Read(const QByteArray& xml) {
     TXmlWrapper wrapper;

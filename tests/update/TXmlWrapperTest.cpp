@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/app/TXmlWrapper.h"
+#include "core/update/TXmlWrapper.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "core/app/TXmlWrapper.h"
+#include "core/update/TXmlWrapper.h"
 
 #include <QStringList>
-#include <QXmlStreamReader>
 
+#include "core/app/XmlBounds.h"
 #include "core/files/ReadableFile.h"
 
 namespace {
@@ -43,41 +43,10 @@ void AddEndTags(QDomDocument& document) {
 
 }  // namespace
 
-QString TXmlWrapper::CheckBounds(const QByteArray& bytes, qsizetype maxBytes, int maxDepth) {
-    if (bytes.size() > maxBytes)
-        return QStringLiteral("the document has %1 bytes, more than %2")
-            .arg(bytes.size())
-            .arg(maxBytes);
-    QXmlStreamReader reader(bytes);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-            case QXmlStreamReader::StartElement:
-                if (++depth > maxDepth)
-                    return QStringLiteral("elements nested deeper than %1 levels (%2:%3)")
-                        .arg(maxDepth)
-                        .arg(reader.lineNumber())
-                        .arg(reader.columnNumber());
-                break;
-            case QXmlStreamReader::EndElement:
-                --depth;
-                break;
-            default:
-                break;
-        }
-    }
-    if (reader.hasError())
-        return QStringLiteral("%1 (%2:%3)")
-            .arg(reader.errorString())
-            .arg(reader.lineNumber())
-            .arg(reader.columnNumber());
-    return {};
-}
-
 bool TXmlWrapper::Load(const QByteArray& bytes, QString* error) {
     current_ = QDomElement();
     document_ = QDomDocument();
-    const QString refused = CheckBounds(bytes, maxBytes_, maxDepth_);
+    const QString refused = XmlBounds::Check(bytes, maxBytes_, maxDepth_);
     if (!refused.isEmpty()) {
         if (error) *error = refused;
         return false;
@@ -89,18 +58,6 @@ bool TXmlWrapper::Load(const QByteArray& bytes, QString* error) {
     document_ = QDomDocument();
     if (error) *error = QStringLiteral("%1 (%2:%3)").arg(message).arg(line).arg(column);
     return false;
-}
-
-bool TXmlWrapper::ReadFileWithin(const QString& path, qsizetype maxBytes, QByteArray& bytes,
-                                 QString* error) {
-    const ReadableFile file = CheckReadableFile(path);
-    if (file.ok && file.size > maxBytes) {
-        if (error)
-            *error =
-                QStringLiteral("the file has %1 bytes, more than %2").arg(file.size).arg(maxBytes);
-        return false;
-    }
-    return ReadWholeFile(path, bytes, error);
 }
 
 bool TXmlWrapper::LoadFile(const QString& path, QString* error) {

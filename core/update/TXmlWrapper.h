@@ -7,6 +7,8 @@
 #include <QDomElement>
 #include <QString>
 
+#include "core/app/XmlBounds.h"
+
 class TXmlWrapper {
 public:
     enum class TXmlFormat { Compact, Readable };
@@ -14,21 +16,13 @@ public:
     QDomDocument& Document() { return document_; }
     const QDomDocument& Document() const { return document_; }
 
-    // Outside input is bounded before a document is built from it: at most this many bytes and
-    // elements nested this deep (an address list is 2 deep, an update description 3).
-    static constexpr qsizetype DefaultMaxBytes = qsizetype(64) << 20;
-    static constexpr int DefaultMaxDepth = 256;
+    // Outside input is bounded before a document is built from it (XmlBounds).
+    static constexpr qsizetype DefaultMaxBytes = XmlBounds::MaxBytes;
+    static constexpr int DefaultMaxDepth = XmlBounds::MaxDepth;
     void SetLimits(qsizetype maxBytes, int maxDepth) {
         maxBytes_ = maxBytes;
         maxDepth_ = maxDepth;
     }
-
-    // Why `bytes` exceed the limits or are no XML, found by one streaming pass that builds
-    // nothing; empty when they may be loaded.
-    static QString CheckBounds(const QByteArray& bytes, qsizetype maxBytes, int maxDepth);
-    // Reads a whole file of at most `maxBytes`; a larger one is refused before it is read.
-    static bool ReadFileWithin(const QString& path, qsizetype maxBytes, QByteArray& bytes,
-                               QString* error);
 
     // Replaces the document (and clears the cursor). False with a message when the bytes are
     // not well-formed XML or exceed the limits; the document is then empty.
