@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "core/app/LogTable.h"
+#include "core/log/LogTable.h"
 #include "testlog/LogGenerator.h"
 
 namespace BenchSupport {

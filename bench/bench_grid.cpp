@@ -11,9 +11,10 @@
 #include <random>
 
 #include "bench/BenchSupport.h"
-#include "core/app/EventCatalogue.h"
-#include "core/app/LogTable.h"
+#include "core/app/EventText.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/EventCatalogue.h"
+#include "core/log/LogTable.h"
 #include "core/view/LogFilterParser.h"
 #include "core/view/LogView.h"
 #include "core/view/ViewColumns.h"

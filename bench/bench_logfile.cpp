@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app/LogTable.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/LogTable.h"
 #include "core/logfile/LogFileMerge.h"
 #include "core/logfile/LogFileReader.h"
 #include "core/logfile/LogFileWriter.h"

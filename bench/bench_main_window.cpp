@@ -25,8 +25,8 @@
 #include <memory>
 
 #include "bench/BenchSupport.h"
-#include "core/app/LogTable.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/LogTable.h"
 #include "core/logfile/LogFileReader.h"
 #include "core/logfile/LogFileWriter.h"
 #include "core/view/ViewColumns.h"

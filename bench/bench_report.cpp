@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <numeric>
 
-#include "core/app/LogTable.h"
+#include "core/log/LogTable.h"
 #include "core/report/LogReport.h"
 #include "core/report/ReportFonts.h"
 #include "core/report/ReportPainter.h"

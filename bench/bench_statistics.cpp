@@ -11,6 +11,7 @@
 #include <malloc.h>
 #endif
 
+#include "core/app/HeaderLine.h"
 #include "core/app/StopRequest.h"
 #include "core/app/TranslationTable.h"
 #include "core/logfile/LogFileReader.h"
@@ -38,7 +39,7 @@ struct Fixture {
         rows.resize(size_t(table.RowCount()));
         std::iota(rows.begin(), rows.end(), qsizetype(0));
         ModuleIdentity identity;
-        identity.SetUnknown(texts);
+        SetUnknown(identity, texts);
         identity.ProtocolLevel = 5;
         file = dir.filePath(QStringLiteral("bench.ov4"));
         SaveOptions save;

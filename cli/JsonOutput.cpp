@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "core/app/Formats.h"
-#include "core/app/LogTable.h"
-#include "core/app/ModuleIdentity.h"
+#include "core/log/LogTable.h"
+#include "core/log/ModuleIdentity.h"
 
 namespace JsonOutput {
 

@@ -2,8 +2,8 @@
 // Loading a log file for a command, as the program loads it: failures are reported on stderr
 // in the command's language and give the command's exit code.
 #include "cli/CliContext.h"
-#include "core/app/LogTable.h"
-#include "core/app/ModuleIdentity.h"
+#include "core/log/LogTable.h"
+#include "core/log/ModuleIdentity.h"
 #include "core/logfile/LogFileReader.h"
 
 struct LoadedLog {

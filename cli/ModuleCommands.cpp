@@ -13,11 +13,12 @@
 #include "core/app/AppSettings.h"
 #include "core/app/ConfigFile.h"
 #include "core/app/Formats.h"
+#include "core/app/HeaderLine.h"
 #include "core/app/IniFile.h"
-#include "core/app/LogTable.h"
-#include "core/app/ModuleIdentity.h"
 #include "core/app/ProgramDir.h"
 #include "core/files/SafeFile.h"
+#include "core/log/LogTable.h"
+#include "core/log/ModuleIdentity.h"
 #include "core/logfile/LogFileWriter.h"
 #include "core/module/EventLogReadout.h"
 #include "core/module/FleetReadout.h"
@@ -242,7 +243,7 @@ int RunReadout(CliContext& ctx) {
 
     LogTable table;
     ModuleIdentity identity;
-    identity.SetUnknown(ctx.mainTexts);
+    SetUnknown(identity, ctx.mainTexts);
     EventLogReadout readout(options, table, identity);
     QObject::connect(&readout, &EventLogReadout::ProgressReported,
                      [&cmd](const Progress& progress) { cmd.ReportProgress(progress); });

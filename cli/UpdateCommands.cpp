@@ -7,8 +7,8 @@
 #include "cli/JsonOutput.h"
 #include "core/app/ConfigFile.h"
 #include "core/app/IniFile.h"
-#include "core/app/ModuleIdentity.h"
 #include "core/app/ProgramDir.h"
+#include "core/log/ModuleIdentity.h"
 #include "core/update/UpdateCheck.h"
 #include "core/update/UpdateDownload.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/app/LogRecord.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/LogRecord.h"
 #include "core/module/ModuleFraming.h"
 #include "core/module/ModuleIdentification.h"
 #include "core/module/RecordConversion.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/app/ModuleIdentity.h"
+#include "core/log/ModuleIdentity.h"
 #include "gui/app/MainForm.h"
 
 int main(int argc, char** argv) {

@@ -6,8 +6,8 @@
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/Formats.h"
-#include "core/app/SixDigitFields.h"
 #include "core/files/ReadableFile.h"
+#include "core/log/SixDigitFields.h"
 #include "core/module/ModuleFraming.h"
 #include "core/module/OperatingEventCatalogue.h"
 #include "sim/SimOptions.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "core/app/LogTable.h"
+#include "core/log/LogTable.h"
 
 struct SimOptions;
 

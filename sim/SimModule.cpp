@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/app/Formats.h"
-#include "core/app/SixDigitFields.h"
+#include "core/log/SixDigitFields.h"
 #include "core/module/ModuleFraming.h"
 
 SimModule::SimModule(const SimOptions& options, const SimLog& log, int level, int recordLength)

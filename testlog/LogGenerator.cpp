@@ -5,9 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/app/EventCatalogue.h"
-#include "core/app/LogTable.h"
+#include "core/app/EventText.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/EventCatalogue.h"
+#include "core/log/LogTable.h"
 
 namespace {
 

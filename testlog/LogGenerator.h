@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/app/LogRecord.h"
+#include "core/log/LogRecord.h"
 
 class LogTable;
 class TranslationTable;

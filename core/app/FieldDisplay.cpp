@@ -1,7 +1,7 @@
 #include "core/app/FieldDisplay.h"
 
 #include "core/app/Formats.h"
-#include "core/app/LogTable.h"
+#include "core/log/LogTable.h"
 
 QString FieldUnit(LogField field, const QString& language) {
     switch (field) {

@@ -2,7 +2,7 @@
 // How the grid shows a field: program number/date formats plus the unit of the field.
 #include <QString>
 
-#include "core/app/LogField.h"
+#include "core/log/LogField.h"
 
 class LogTable;
 

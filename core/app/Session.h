@@ -7,8 +7,8 @@
 #include <QStringList>
 
 #include "core/app/AppSettings.h"
-#include "core/app/LogTable.h"
-#include "core/app/ModuleIdentity.h"
+#include "core/log/LogTable.h"
+#include "core/log/ModuleIdentity.h"
 
 class Session {
 public:

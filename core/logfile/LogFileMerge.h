@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <optional>
 
-#include "core/app/LogTable.h"
-#include "core/app/ModuleIdentity.h"
 #include "core/app/StopRequest.h"
+#include "core/log/LogTable.h"
+#include "core/log/ModuleIdentity.h"
 #include "core/logfile/LogFileProgress.h"
 
 class TranslationTable;

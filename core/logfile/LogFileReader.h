@@ -3,9 +3,9 @@
 #include <QString>
 #include <functional>
 
-#include "core/app/LogTable.h"
-#include "core/app/ModuleIdentity.h"
 #include "core/app/StopRequest.h"
+#include "core/log/LogTable.h"
+#include "core/log/ModuleIdentity.h"
 #include "core/logfile/LogFileProgress.h"
 
 class TranslationTable;

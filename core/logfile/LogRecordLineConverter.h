@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/app/LogRecord.h"
-#include "core/app/LogRow.h"
-#include "core/app/TextPool.h"
+#include "core/log/LogRecord.h"
+#include "core/log/LogRow.h"
+#include "core/log/TextPool.h"
 #include "core/logfile/LogFileFormat.h"
 
 class TranslationTable;

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/LogTable.h"
 #include "core/app/StopRequest.h"
+#include "core/log/LogTable.h"
 #include "core/logfile/LogFileFormat.h"
 #include "core/logfile/LogRecordLineConverter.h"
 

@@ -1,16 +1,16 @@
 #include "core/logfile/TestDataImport.h"
 #include "core/files/ReadableFile.h"
 
-#include "core/app/SixDigitFields.h"
+#include "core/log/SixDigitFields.h"
 
 #include <QFile>
 #include <string_view>
 #include <vector>
 
 #include "core/app/AnsiCodec.h"
-#include "core/app/EventCatalogue.h"
 #include "core/app/Formats.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/EventCatalogue.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/app/LogTable.h"
-#include "core/app/ModuleIdentity.h"
 #include "core/app/StopRequest.h"
+#include "core/log/LogTable.h"
+#include "core/log/ModuleIdentity.h"
 
 class TranslationTable;
 

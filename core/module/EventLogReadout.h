@@ -12,10 +12,10 @@
 #include <QStringList>
 #include <memory>
 
-#include "core/app/LogTable.h"
-#include "core/app/ModuleIdentity.h"
 #include "core/app/Progress.h"
 #include "core/app/StopRequest.h"
+#include "core/log/LogTable.h"
+#include "core/log/ModuleIdentity.h"
 #include "core/module/LinkFailure.h"
 #include "core/module/ReadoutTypes.h"
 

@@ -5,9 +5,10 @@
 #include <QEventLoop>
 #include <QFileInfo>
 
-#include "core/app/LogTable.h"
-#include "core/app/ModuleIdentity.h"
+#include "core/app/HeaderLine.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/LogTable.h"
+#include "core/log/ModuleIdentity.h"
 #include "core/logfile/LogFileWriter.h"
 #include "core/module/EventLogReadout.h"
 #include "core/module/SafeFileName.h"
@@ -143,7 +144,7 @@ FleetModuleReport FleetReadout::ReadModule(int index) {
     readoutOptions.ExternalStop = &cancel_;
     LogTable table;
     ModuleIdentity identity;
-    identity.SetUnknown(mainTexts);
+    SetUnknown(identity, mainTexts);
     {
         EventLogReadout readout(readoutOptions, table, identity);
         connect(

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "core/app/ModuleIdentity.h"
+#include "core/log/ModuleIdentity.h"
 
 class TranslationTable;
 

@@ -1,8 +1,8 @@
 #include "core/module/OperatingLogReadout.h"
 
 #include "core/app/Formats.h"
-#include "core/app/ModuleIdentity.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/ModuleIdentity.h"
 #include "core/module/ModuleFraming.h"
 #include "core/module/RecordConversion.h"
 #include "core/module/TcpDialogue.h"

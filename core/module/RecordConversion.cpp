@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "core/app/Formats.h"
-#include "core/app/SixDigitFields.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/SixDigitFields.h"
 
 EventTextCache::EventTextCache(const TranslationTable& mainTexts) : texts_(mainTexts) {
     errorText_ = QStringLiteral("  ") + texts_.Lookup(QStringLiteral("strEreignis_0"));

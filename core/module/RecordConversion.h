@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/LogRecord.h"
+#include "core/log/LogRecord.h"
 
 class TranslationTable;
 

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "core/app/AnsiCodec.h"
-#include "core/app/EventCatalogue.h"
 #include "core/app/Formats.h"
 #include "core/app/TranslationTable.h"
 #include "core/files/ParallelRun.h"
 #include "core/files/PosixFile.h"
 #include "core/files/SafeFile.h"
+#include "core/log/EventCatalogue.h"
 #include "core/logfile/NumberTextCache.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <QString>
 #include <vector>
 
-#include "core/app/LogTable.h"
 #include "core/app/StopRequest.h"
+#include "core/log/LogTable.h"
 #include "core/report/ReportColumn.h"
 
 class TranslationTable;

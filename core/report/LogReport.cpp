@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/app/Formats.h"
-#include "core/app/LogTable.h"
 #include "core/app/TranslationTable.h"
 #include "core/files/ParallelRun.h"
+#include "core/log/LogTable.h"
 #include "core/report/TableReport.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/app/ModuleIdentity.h"
+#include "core/log/ModuleIdentity.h"
 #include "core/report/PageWidthRule.h"
 #include "core/report/ReportOutput.h"
 #include "core/report/ReportSettings.h"

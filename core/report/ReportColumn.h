@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/app/LogField.h"
+#include "core/log/LogField.h"
 
 enum class ReportColumn {
     Datum,

@@ -1,7 +1,7 @@
 #include "core/report/ReportSettings.h"
 
 #include "core/app/IniFile.h"
-#include "core/app/ModuleIdentity.h"
+#include "core/log/ModuleIdentity.h"
 
 namespace {
 const QString Section = QStringLiteral("Druck");

@@ -4,8 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
-#include "core/app/ModuleIdentity.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/ModuleIdentity.h"
 
 struct StatisticsReportInfo {
     QString ModuleName;

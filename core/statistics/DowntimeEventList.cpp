@@ -1,7 +1,8 @@
 #include "core/statistics/DowntimeEventList.h"
 
-#include "core/app/EventCatalogue.h"
+#include "core/app/EventText.h"
 #include "core/app/Formats.h"
+#include "core/log/EventCatalogue.h"
 
 const std::array<EventListColumn, 5>& DowntimeEventList::Columns() {
     static const std::array<EventListColumn, 5> columns = {{

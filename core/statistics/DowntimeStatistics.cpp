@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/app/LogTable.h"
 #include "core/app/StopRequest.h"
+#include "core/log/LogTable.h"
 #include "core/statistics/DowntimeWalk.h"
 #include "core/statistics/EventListCollector.h"
 #include "core/statistics/StatisticsPeriod.h"

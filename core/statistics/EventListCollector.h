@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/app/LogTable.h"
 #include "core/app/StopRequest.h"
+#include "core/log/LogTable.h"
 #include "core/statistics/ListIndex.h"
 #include "core/statistics/StatisticsProgress.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/app/EventCatalogue.h"
-#include "core/app/LogTable.h"
 #include "core/app/StopRequest.h"
+#include "core/log/EventCatalogue.h"
+#include "core/log/LogTable.h"
 #include "core/statistics/EventListCollector.h"
 #include "core/statistics/StatisticsPeriod.h"
 

@@ -1,7 +1,7 @@
 #include "core/statistics/StatisticsPeriod.h"
 
 #include "core/app/Formats.h"
-#include "core/app/LogTable.h"
+#include "core/log/LogTable.h"
 
 namespace StatisticsPeriod {
 

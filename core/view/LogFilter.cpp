@@ -3,7 +3,7 @@
 #include <QSet>
 #include <algorithm>
 
-#include "core/app/LogTable.h"
+#include "core/log/LogTable.h"
 #include "core/view/ViewColumns.h"
 
 using ViewColumns::NullKey;

@@ -5,7 +5,7 @@
 #include <bit>
 #include <numeric>
 
-#include "core/app/LogTable.h"
+#include "core/log/LogTable.h"
 #include "core/view/ViewColumns.h"
 
 std::vector<uint32_t> TextRanks(const TextPool& pool) {

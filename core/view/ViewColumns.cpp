@@ -3,11 +3,11 @@
 #include <array>
 #include <cstring>
 
-#include "core/app/EventCatalogue.h"
 #include "core/app/FieldDisplay.h"
 #include "core/app/Formats.h"
-#include "core/app/LogTable.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/EventCatalogue.h"
+#include "core/log/LogTable.h"
 
 namespace ViewColumns {
 namespace {

@@ -8,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-#include "core/app/LogField.h"
+#include "core/log/LogField.h"
 
 class LogTable;
 

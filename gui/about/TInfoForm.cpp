@@ -13,8 +13,8 @@
 
 #include "core/about/LibraryVersions.h"
 #include "core/about/SystemInfo.h"
-#include "core/app/ModuleIdentity.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/ModuleIdentity.h"
 #include "gui/widgets/TranslationApplier.h"
 
 namespace {

@@ -25,10 +25,12 @@
 #include <algorithm>
 
 #include "core/app/ConfigFile.h"
-#include "core/app/EventCatalogue.h"
+#include "core/app/EventText.h"
 #include "core/app/Formats.h"
+#include "core/app/HeaderLine.h"
 #include "core/app/IniFile.h"
 #include "core/app/ProgramDir.h"
+#include "core/log/EventCatalogue.h"
 #include "core/logfile/LogFileFormat.h"
 #include "core/module/AddressList.h"
 #include "core/module/TcpAddress.h"
@@ -402,7 +404,7 @@ void TMainForm::FormCreate() {
     localizer_->Switch(session_.Settings().Sprache);
     ApplyTexts();
 
-    session_.Identity().SetUnknown(texts_);
+    SetUnknown(session_.Identity(), texts_);
     const QDate today = QDate::currentDate();
     dateEditVon_->SetDate(today);
     dateEditBis_->SetDate(today);

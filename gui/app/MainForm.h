@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "core/app/AppSettings.h"
-#include "core/app/LogTable.h"
-#include "core/app/ModuleIdentity.h"
 #include "core/app/Session.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/LogTable.h"
+#include "core/log/ModuleIdentity.h"
 #include "gui/app/RecentFiles.h"
 
 class DialogLocalizer;

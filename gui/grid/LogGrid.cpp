@@ -10,9 +10,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "core/app/LogTable.h"
 #include "core/app/ProgramDir.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/LogTable.h"
 #include "core/view/ViewColumns.h"
 #include "gui/grid/FlatView.h"
 #include "gui/grid/GridFilterBar.h"

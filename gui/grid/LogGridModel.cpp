@@ -3,7 +3,7 @@
 #include <QBrush>
 
 #include "core/app/FieldDisplay.h"
-#include "core/app/LogTable.h"
+#include "core/log/LogTable.h"
 
 using ViewColumns::NullKey;
 

@@ -3,8 +3,9 @@
 #include <utility>
 
 #include "core/app/AppSettings.h"
-#include "core/app/EventCatalogue.h"
+#include "core/app/EventText.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/EventCatalogue.h"
 
 const std::array<RowMarking, RowMarkingCount>& RowMarkingsInTestOrder() {
     static const std::array<RowMarking, RowMarkingCount> markings = {{

@@ -5,8 +5,8 @@
 // unreadable leaves the rows before it as they were; a cancelled load leaves the table empty.
 // The identity read from the file shows while it loads; the window tells when the session's
 // identity changed so the owner can show it.
-#include "core/app/LogTable.h"
-#include "core/app/ModuleIdentity.h"
+#include "core/log/LogTable.h"
+#include "core/log/ModuleIdentity.h"
 #include "core/logfile/LogFileReader.h"
 #include "gui/widgets/ProgressFormBase.h"
 

@@ -7,7 +7,7 @@
 #include <QDate>
 #include <memory>
 
-#include "core/app/ModuleIdentity.h"
+#include "core/log/ModuleIdentity.h"
 #include "core/module/ReadoutTypes.h"
 #include "gui/widgets/ProgressFormBase.h"
 

@@ -15,10 +15,10 @@
 
 #include "core/app/ConfigFile.h"
 #include "core/app/IniFile.h"
-#include "core/app/ModuleIdentity.h"
 #include "core/app/ProgramDir.h"
 #include "core/app/Session.h"
 #include "core/app/SettingsHandOver.h"
+#include "core/log/ModuleIdentity.h"
 #include "core/update/UpdateDownload.h"
 #include "gui/update/TUpdatesVorhandenForm.h"
 #include "gui/widgets/MessageDialog.h"

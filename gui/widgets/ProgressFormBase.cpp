@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/app/EventCatalogue.h"
 #include "core/app/Formats.h"
+#include "core/log/EventCatalogue.h"
 #include "gui/widgets/GearAnimation.h"
 #include "gui/widgets/TranslationApplier.h"
 

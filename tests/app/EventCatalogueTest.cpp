@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/app/EventCatalogue.h"
-#include "core/app/ModuleIdentity.h"
+#include "core/app/EventText.h"
+#include "core/app/HeaderLine.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/EventCatalogue.h"
+#include "core/log/ModuleIdentity.h"
 
 namespace {
 
@@ -68,7 +70,7 @@ TEST(FormatCounter, HoursGrowAsNeeded) {
 
 TEST(HeaderLine, FullAndShortForms) {
     ModuleIdentity id;
-    id.SetUnknown(MainTexts("de"));
+    SetUnknown(id, MainTexts("de"));
     EXPECT_EQ(FullHeaderLine(id, MainTexts("de")),
               QStringLiteral("Schattenwurfmodul: unbekannt    Standort: unbekannt    Version: "
                              "unbekannt    OV Version: unbekannt    Protokoll: unbekannt"));

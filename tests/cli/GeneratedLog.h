@@ -2,9 +2,9 @@
 // orvane4-cli's path and generated .ov4 files for the command-line tests.
 #include <gtest/gtest.h>
 
-#include "core/app/LogTable.h"
-#include "core/app/ModuleIdentity.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/LogTable.h"
+#include "core/log/ModuleIdentity.h"
 #include "core/logfile/LogFileWriter.h"
 #include "testlog/LogGenerator.h"
 #include "tests/support/TestSupport.h"

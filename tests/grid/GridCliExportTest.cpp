@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QTemporaryDir>
 
+#include "core/app/HeaderLine.h"
 #include "core/app/TranslationTable.h"
 #include "core/logfile/LogFileReader.h"
 #include "core/logfile/LogFileWriter.h"
@@ -46,7 +47,7 @@ TEST(GridCliExport, TheGridsFilterTextAndSortGiveTheWindowsCsvByteForByte) {
             options.Turbines = 4;
             LogGenerator::FillRows(generated, 3000, options);
             ModuleIdentity identity;
-            identity.SetUnknown(mainTexts);
+            SetUnknown(identity, mainTexts);
             ASSERT_EQ(SaveLogFile(logPath, generated, identity, mainTexts).outcome,
                       SaveOutcome::Complete);
         }
@@ -108,7 +109,7 @@ TEST(GridCliExport, ABadFilterOrSortColumnEndsWithAMessageAndExitCode1) {
     LogGeneratorOptions options;
     LogGenerator::FillRows(table, 50, options);
     ModuleIdentity identity;
-    identity.SetUnknown(mainTexts);
+    SetUnknown(identity, mainTexts);
     ASSERT_EQ(SaveLogFile(logPath, table, identity, mainTexts).outcome, SaveOutcome::Complete);
     const QString cli = TestSupport::BinaryPath(QStringLiteral("orvane4-cli"));
     struct Case {

@@ -9,8 +9,9 @@
 #include <QScreen>
 #include <QTest>
 
-#include "core/app/EventCatalogue.h"
-#include "core/app/LogTable.h"
+#include "core/app/EventText.h"
+#include "core/log/EventCatalogue.h"
+#include "core/log/LogTable.h"
 #include "gui/grid/GridFilterPopup.h"
 #include "gui/grid/GroupView.h"
 #include "gui/grid/LogGrid.h"

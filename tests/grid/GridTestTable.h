@@ -3,9 +3,10 @@
 #include <QDate>
 #include <optional>
 
-#include "core/app/EventCatalogue.h"
-#include "core/app/LogTable.h"
+#include "core/app/EventText.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/EventCatalogue.h"
+#include "core/log/LogTable.h"
 
 namespace GridTest {
 

@@ -3,6 +3,7 @@
 
 #include <QBrush>
 
+#include "core/app/EventText.h"
 #include "core/view/ViewColumns.h"
 #include "gui/grid/LogGridModel.h"
 #include "tests/grid/GridTestTable.h"

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/app/EventText.h"
 #include "core/app/ProgramDir.h"
 #include "gui/grid/FlatView.h"
 #include "gui/grid/GridFilterBar.h"

@@ -13,9 +13,10 @@
 #include <array>
 #include <functional>
 
-#include "core/app/EventCatalogue.h"
+#include "core/app/EventText.h"
 #include "core/app/IniFile.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/EventCatalogue.h"
 #include "core/logfile/LogFileWriter.h"
 #include "gui/app/MainForm.h"
 #include "gui/grid/LogGrid.h"

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <numeric>
 
-#include "core/app/EventCatalogue.h"
 #include "core/app/Session.h"
+#include "core/log/EventCatalogue.h"
 #include "gui/statistics/ShadowCompliancePage.h"
 #include "gui/statistics/TStatistikSchattenwurfForm.h"
 #include "gui/statistics/TStatistikStandzeitenEreignislistenForm.h"

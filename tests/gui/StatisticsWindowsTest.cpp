@@ -22,8 +22,9 @@
 #include <functional>
 #include <numeric>
 
-#include "core/app/EventCatalogue.h"
+#include "core/app/EventText.h"
 #include "core/app/Session.h"
+#include "core/log/EventCatalogue.h"
 #include "gui/app/MainForm.h"
 #include "gui/statistics/DowntimeChartsPage.h"
 #include "gui/statistics/EventListForm.h"

@@ -4,8 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/app/EventCatalogue.h"
+#include "core/app/EventText.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/EventCatalogue.h"
 #include "core/logfile/LogFileReader.h"
 #include "core/logfile/LogFileWriter.h"
 #include "tests/logfile/LogFileTestFiles.h"

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/app/EventText.h"
 #include "core/app/TranslationTable.h"
 #include "core/module/OperatingEventCatalogue.h"
 

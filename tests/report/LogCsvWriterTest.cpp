@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 
 #include "core/app/AnsiCodec.h"
-#include "core/app/EventCatalogue.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/EventCatalogue.h"
 #include "core/report/LogCsvWriter.h"
 
 namespace {

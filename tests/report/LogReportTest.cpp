@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <numeric>
 
-#include "core/app/LogTable.h"
 #include "core/app/StopRequest.h"
+#include "core/log/LogTable.h"
 #include "core/report/LogReport.h"
 #include "core/report/ReportOutput.h"
 #include "core/report/TableReport.h"

@@ -3,9 +3,10 @@
 #include <map>
 #include <set>
 
-#include "core/app/EventCatalogue.h"
-#include "core/app/LogTable.h"
+#include "core/app/EventText.h"
 #include "core/app/TranslationTable.h"
+#include "core/log/EventCatalogue.h"
+#include "core/log/LogTable.h"
 #include "testlog/LogGenerator.h"
 
 namespace {

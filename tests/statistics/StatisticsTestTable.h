@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/app/Formats.h"
-#include "core/app/LogTable.h"
+#include "core/log/LogTable.h"
 
 namespace StatisticsTestTable {
 

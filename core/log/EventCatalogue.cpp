@@ -1,6 +1,4 @@
-#include "core/app/EventCatalogue.h"
-
-#include "core/app/TranslationTable.h"
+#include "core/log/EventCatalogue.h"
 
 namespace EventCatalogue {
 
@@ -57,17 +55,7 @@ QString MarkingKey(int code) {
     return QString::fromUtf8(tail[code - 84]);
 }
 
-QString Text(int code, const TranslationTable& mainTexts) {
-    return mainTexts.Lookup(QStringLiteral("strEreignis_") + QString::number(code));
-}
-
 }  // namespace EventCatalogue
-
-QString FormatEventText(int code, const TranslationTable& mainTexts) {
-    QString text = EventCatalogue::Text(code, mainTexts);
-    if (text.isEmpty()) text = QString::number(code);
-    return QStringLiteral("  ") + text;
-}
 
 QString FormatCounter(qint64 seconds) {
     QString sign;

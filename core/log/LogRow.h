@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/app/LogField.h"
-#include "core/app/LogRecord.h"
-#include "core/app/TextPool.h"
+#include "core/log/LogField.h"
+#include "core/log/LogRecord.h"
+#include "core/log/TextPool.h"
 
 struct LogRow {
     // Null flags in timeAndNulls.

@@ -1,4 +1,4 @@
-#include "core/app/LogField.h"
+#include "core/log/LogField.h"
 
 const char* LogFieldName(LogField field) {
     static const char* const names[LogFieldCount] = {"Position",

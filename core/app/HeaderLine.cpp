@@ -1,11 +1,12 @@
-#include "core/app/ModuleIdentity.h"
+#include "core/app/HeaderLine.h"
 
 #include "core/app/TranslationTable.h"
 
-void ModuleIdentity::SetUnknown(const TranslationTable& mainTexts) {
+void SetUnknown(ModuleIdentity& identity, const TranslationTable& mainTexts) {
     const QString unknown = mainTexts.Lookup(QStringLiteral("strID_4"));
-    ModuleName = Location = FirmwareVersion = ProgramVersion = ProtocolVersion = unknown;
-    ProtocolLevel = 0;
+    identity.ModuleName = identity.Location = identity.FirmwareVersion = identity.ProgramVersion =
+        identity.ProtocolVersion = unknown;
+    identity.ProtocolLevel = 0;
 }
 
 QString FullHeaderLine(const ModuleIdentity& id, const TranslationTable& t) {

@@ -1,11 +1,11 @@
-#include "core/app/LogTable.h"
+#include "core/log/LogTable.h"
 
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
-#include "core/app/EventCatalogue.h"
 #include "core/files/MemoryPages.h"
+#include "core/log/EventCatalogue.h"
 
 void LogTable::FreeChunk::operator()(LogRow* rows) const {
     MemoryPages::Free(rows);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/FieldDisplay.h"
-#include "core/app/LogTable.h"
+#include "core/log/LogTable.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "core/app/LogRecord.h"
+#include "core/log/LogRecord.h"
 
-#include "core/app/EventCatalogue.h"
+#include "core/log/EventCatalogue.h"
 
 std::optional<QString> LogRecord::Tageszaehler() const {
     if (!HiddenTageszaehler) return std::nullopt;

@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
-#include "core/app/LogField.h"
-#include "core/app/LogRecord.h"
-#include "core/app/LogRow.h"
-#include "core/app/TextPool.h"
+#include "core/log/LogField.h"
+#include "core/log/LogRecord.h"
+#include "core/log/LogRow.h"
+#include "core/log/TextPool.h"
 
 class LogTable {
 public:

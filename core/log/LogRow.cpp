@@ -1,4 +1,4 @@
-#include "core/app/LogRow.h"
+#include "core/log/LogRow.h"
 
 int LogRow::SlotOf(LogField field) {
     switch (field) {

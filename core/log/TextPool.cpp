@@ -1,4 +1,4 @@
-#include "core/app/TextPool.h"
+#include "core/log/TextPool.h"
 
 void TextPool::Clear() {
     texts_.clear();
