@@ -108,7 +108,8 @@ ShadowCompliancePage::ShadowCompliancePage(Session& session, const TranslationTa
     days_->setSelectionBehavior(QAbstractItemView::SelectRows);
     days_->verticalHeader()->setVisible(false);
     days_->verticalHeader()->setDefaultSectionSize(18);
-    days_->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as its content; the charts get the rest of the width.
+    days_->horizontalHeader()->setStretchLastSection(false);
     days_->setHorizontalHeaderLabels({reportTexts_.Lookup(QStringLiteral("strDate")),
                                       reportTexts_.Lookup(QStringLiteral("strShadow")),
                                       reportTexts_.Lookup(QStringLiteral("strDayCounterMax")),
@@ -242,8 +243,8 @@ void ShadowCompliancePage::FillTable(const ReceptorCompliance& r) {
         }
     }
     const int needed = ColumnFit::FitColumns(days_);
-    days_->setMinimumWidth(needed + 2 * days_->frameWidth() +
-                           days_->verticalScrollBar()->sizeHint().width());
+    days_->setFixedWidth(needed + 2 * days_->frameWidth() +
+                         days_->verticalScrollBar()->sizeHint().width());
 }
 
 void ShadowCompliancePage::FillCharts(const ReceptorCompliance& r) {
