@@ -175,6 +175,14 @@ void CauseBars(QPainter& p, const QRectF& rect, const DowntimeResult& result,
     QRectF area = rect;
     area.setBottom(rect.bottom() - 14);  // room for the legend
     const QRectF plot = Frame(p, area, info.Text("strChartCauses"), maximum, step);
+    // Causes that overlap count in each bar part, but once in the holding time.
+    if (std::any_of(result.Listen.begin(), result.Listen.end(), [](const DowntimeList& liste) {
+            return DowntimeTimeline::CausesOverlap(liste.Summe);
+        })) {
+        p.setPen(Axis);
+        p.drawText(QRectF(rect.left(), rect.top(), rect.width(), 12),
+                   Qt::AlignRight | Qt::AlignVCenter, info.Text("strOverlap"));
+    }
     const size_t n = std::max<size_t>(result.Listen.size(), 1);
     const double slot = plot.width() / double(n);
     for (size_t i = 0; i < result.Listen.size(); ++i) {

@@ -335,8 +335,6 @@ void DowntimeReport(Pages& pages, const DowntimeResult& result, const Statistics
             {info.Texts.Lookup(QStringLiteral("strCause_%1").arg(c)), 52, Qt::AlignHCenter});
     columns.push_back({info.Text("strUnsicher"), 43, Qt::AlignRight});
     std::vector<TableRow> rows;
-    double from = 0;
-    double to = 0;
     for (const DowntimeList& liste : result.Listen) {
         QStringList cells = {QString::number(liste.WEA),
                              StatisticsDuration::Cell(liste.Summe.Gesamt)};
@@ -346,12 +344,8 @@ void DowntimeReport(Pages& pages, const DowntimeResult& result, const Statistics
         cells << (liste.Summe.Unsicher ? QString::number(liste.Summe.Unsicher)
                                        : QStringLiteral("-"));
         rows.push_back({cells, false});
-        for (const TStandzeitEreignis& e : liste.Ereignisse) {
-            const double m = StatisticsDuration::Moment(e.Datum.toJulianDay(), e.Uhrzeit);
-            if (from == 0 || m < from) from = m;
-            if (m > to) to = m;
-        }
     }
+    const DowntimeTimeline::TimelineSpan span = DowntimeTimeline::Span(result);
     pages.Space(4);
     pages.Table(columns, rows);
     pages.Space(10);
@@ -364,7 +358,7 @@ void DowntimeReport(Pages& pages, const DowntimeResult& result, const Statistics
         pages.Text(info.Text("strTurbine") + u' ' + QString::number(liste.WEA), 10, true);
         const std::vector<StopInterval> stops = DowntimeTimeline::Of(liste);
         pages.Chart(150, [&](QPainter& p, const QRectF& rect) {
-            ComplianceChartPainter::Timeline(p, rect, stops, from, to, info);
+            ComplianceChartPainter::Timeline(p, rect, stops, span.From, span.To, info);
         });
     }
 }

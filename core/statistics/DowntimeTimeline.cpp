@@ -5,6 +5,7 @@
 
 #include "core/app/StopRequest.h"
 #include "core/statistics/DowntimeWalk.h"
+#include "core/statistics/StatisticsDuration.h"
 #include "core/statistics/StatisticsProgress.h"
 
 namespace DowntimeTimeline {
@@ -23,6 +24,20 @@ std::vector<StopInterval> Of(const DowntimeList& liste) {
     std::stable_sort(intervals.begin(), intervals.end(),
                      [](const StopInterval& a, const StopInterval& b) { return a.From < b.From; });
     return intervals;
+}
+
+TimelineSpan Span(const DowntimeResult& result) {
+    bool any = false;
+    TimelineSpan span;
+    for (const DowntimeList& liste : result.Listen)
+        for (const TStandzeitEreignis& e : liste.Ereignisse) {
+            const double m = StatisticsDuration::Moment(e.Datum.toJulianDay(), e.Uhrzeit);
+            span.From = any ? std::min(span.From, m) : m;
+            span.To = any ? std::max(span.To, m) : m;
+            any = true;
+        }
+    if (span.To <= span.From) span.To = span.From + 1;
+    return span;
 }
 
 QDateTime DateTimeOf(double moment) {
@@ -78,6 +93,12 @@ qint64 CauseSeconds(const TStandzeitSumme& summe, StopCause cause) {
             return 0;
     }
     return 0;
+}
+
+bool CausesOverlap(const TStandzeitSumme& summe) {
+    qint64 sum = 0;
+    for (int c = 0; c < CauseColumnCount; ++c) sum += CauseSeconds(summe, StopCause(c));
+    return sum > summe.Gesamt;
 }
 
 }  // namespace DowntimeTimeline

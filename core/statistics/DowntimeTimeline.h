@@ -37,6 +37,14 @@ namespace DowntimeTimeline {
 // order of their beginning.
 std::vector<StopInterval> Of(const DowntimeList& liste);
 
+// The period every turbine's time line spans, in the window and in the report alike: from the
+// earliest to the latest event of all turbines (assumed stops included), at least one day.
+struct TimelineSpan {
+    double From = 0;
+    double To = 1;
+};
+TimelineSpan Span(const DowntimeResult& result);
+
 // The moment as a date and time (local time, no time zone shift).
 QDateTime DateTimeOf(double moment);
 
@@ -45,5 +53,9 @@ MarkColour CauseColour(StopCause cause);
 
 // The seconds of a cause column of a turbine's figures.
 qint64 CauseSeconds(const TStandzeitSumme& summe, StopCause cause);
+
+// Whether the cause columns of a turbine add up to more than its holding time: its causes
+// overlapped, each counts the common time.
+bool CausesOverlap(const TStandzeitSumme& summe);
 
 }  // namespace DowntimeTimeline

@@ -22,6 +22,7 @@
 #include "gui/grid/GroupView.h"
 #include "gui/grid/LogGridModel.h"
 #include "gui/grid/ShownColumns.h"
+#include "gui/widgets/ColumnFit.h"
 #include "gui/widgets/KeepMenuOpen.h"
 
 namespace {
@@ -326,14 +327,12 @@ int LogGrid::FittedWidth(int n) const {
         "000000",    "00.00.0000",    "00:00:00", "00",       "00",         "00:00:00",
         "000:00:00", "00,0 mm/h",     "100 %",    "00,0 m/s", "00,0 U/min", "000\u00b0",
         "0000 KW",   "-00,0 \u00b0C", "00",       "Stop WEA"};
-    const QFontMetrics captionMetrics(flatHeader_->font());
-    int caption = 0;
+    QStringList captions;
     for (const QString& language : TranslationTable::LanguageCodes())
-        caption = std::max(
-            caption, captionMetrics.horizontalAdvance(ViewColumns::Caption(n, language).trimmed()));
-    const int value =
-        QFontMetrics(flat_->font()).horizontalAdvance(QString::fromUtf8(samples[size_t(n)]));
-    return std::max(caption + flatHeader_->CaptionReserve(), value + 12);
+        captions << ViewColumns::Caption(n, language).trimmed();
+    return ColumnFit::Width(QFontMetrics(flatHeader_->font()), captions,
+                            flatHeader_->CaptionReserve(), QFontMetrics(flat_->font()),
+                            {QString::fromUtf8(samples[size_t(n)])});
 }
 
 void LogGrid::RefitColumns() {

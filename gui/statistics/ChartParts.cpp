@@ -1,7 +1,11 @@
 #include "gui/statistics/ChartParts.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QDate>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -34,6 +38,40 @@ QValueAxis* ValueAxis(double highest, double limit) {
     axis->setTickCount(int(std::lround(top / step)) + 1);
     axis->setLabelFormat(QStringLiteral("%g"));
     return axis;
+}
+
+void LabelMonths(QCategoryAxis* axis, int year, const QString& language, double plotWidth) {
+    const QLocale locale(language == QLatin1String("de")   ? QLocale::German
+                         : language == QLatin1String("dk") ? QLocale::Danish
+                                                           : QLocale::English);
+    QStringList names;
+    int widest = 0;
+    const QFontMetrics metrics(axis->labelsFont());
+    for (int m = 1; m <= 12; ++m) {
+        names << locale.standaloneMonthName(m, QLocale::ShortFormat);
+        widest = std::max(widest, metrics.horizontalAdvance(names.back()));
+    }
+    // A label needs its width and some room apart from its neighbours.
+    const double month = plotWidth / 12;
+    int step = 12;
+    for (int candidate : {1, 2, 3, 6})
+        if (candidate * month >= widest + 24) {
+            step = candidate;
+            break;
+        }
+    QStringList labels;
+    QList<double> ends;
+    for (int m = 1; m <= 12; m += step) {
+        const QDate last = QDate(year, std::min(m + step - 1, 12), 1).addMonths(1).addDays(-1);
+        labels << (step == 12 ? QString::number(year) : names[m - 1]);
+        ends << last.dayOfYear() - 0.5;
+    }
+    // Relabelling lays the chart out anew; the same labels need not.
+    if (axis->categoriesLabels() == labels) return;
+    for (const QString& label : axis->categoriesLabels()) axis->remove(label);
+    axis->setStartValue(-0.5);
+    for (qsizetype i = 0; i < labels.size(); ++i) axis->append(labels[i], ends[i]);
+    axis->setRange(-0.5, QDate(year, 1, 1).daysInYear() - 0.5);
 }
 
 }  // namespace ChartParts

@@ -2,6 +2,7 @@
 // What the chart pages of both statistics windows build their Qt charts from.
 #include <QString>
 
+class QCategoryAxis;
 class QChart;
 class QChartView;
 class QValueAxis;
@@ -13,4 +14,8 @@ QChart* NewChart(const QString& title);
 void Replace(QChartView* view, QChart* chart);
 // A value axis from 0 to a round number above `highest` and `limit`, in round steps.
 QValueAxis* ValueAxis(double highest, double limit);
+// Labels the months under a chart whose x values are the days of `year` counted from 0, by
+// their short names in `language`: every month where `plotWidth` gives each name room, else
+// every second, third, sixth month or the year alone. Replaces the labels the axis had.
+void LabelMonths(QCategoryAxis* axis, int year, const QString& language, double plotWidth);
 }  // namespace ChartParts

@@ -90,6 +90,7 @@ void DowntimeChartsPage::FillCauses() {
     auto* series = new QStackedBarSeries;
     QStringList turbines;
     double highest = 0;
+    bool overlap = false;
     for (const DowntimeList& liste : result_->Listen) {
         turbines << reportTexts_.Lookup(QStringLiteral("strTurbine")) + u' ' +
                         QString::number(liste.WEA);
@@ -97,7 +98,9 @@ void DowntimeChartsPage::FillCauses() {
         for (int c = 0; c < CauseColumnCount; ++c)
             sum += double(DowntimeTimeline::CauseSeconds(liste.Summe, StopCause(c))) / 3600;
         highest = std::max(highest, sum);
+        overlap = overlap || DowntimeTimeline::CausesOverlap(liste.Summe);
     }
+
     for (int c = 0; c < CauseColumnCount; ++c) {
         auto* set = new QBarSet(reportTexts_.Lookup(QStringLiteral("strCause_%1").arg(c)));
         set->setColor(ColourOf(StopCause(c)));
@@ -109,6 +112,8 @@ void DowntimeChartsPage::FillCauses() {
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(turbines);
+    // Causes that overlap count in each bar part, but once in the holding time.
+    if (overlap) x->setTitleText(reportTexts_.Lookup(QStringLiteral("strOverlap")));
     auto* y = new QValueAxis;
     const double step = ComplianceChartPainter::TickStep(std::max(highest, 1.0), 5);
     y->setRange(0, std::ceil(std::max(highest, 1.0) / step) * step);
@@ -134,15 +139,10 @@ void DowntimeChartsPage::FillTimeline() {
                     reportTexts_.Lookup(QStringLiteral("strTurbine")) + u' ' +
                     QString::number(liste.WEA));
     stops_ = DowntimeTimeline::Of(liste);
-    // The span of the turbine's events.
-    double from = 0;
-    double to = 0;
-    for (const TStandzeitEreignis& e : liste.Ereignisse) {
-        const double m = StatisticsDuration::Moment(e.Datum.toJulianDay(), e.Uhrzeit);
-        if (from == 0 || m < from) from = m;
-        to = std::max(to, m);
-    }
-    if (to <= from) to = from + 1;
+    // The whole period, as the report draws it: the turbines' lines can be compared.
+    const DowntimeTimeline::TimelineSpan span = DowntimeTimeline::Span(*result_);
+    const double from = span.From;
+    const double to = span.To;
     const auto ms = [](double moment) {
         return double(DowntimeTimeline::DateTimeOf(moment).toMSecsSinceEpoch());
     };
@@ -150,12 +150,13 @@ void DowntimeChartsPage::FillTimeline() {
     x->setFormat(QStringLiteral("dd.MM.yyyy"));
     x->setRange(DowntimeTimeline::DateTimeOf(from), DowntimeTimeline::DateTimeOf(to));
     x->setTickCount(6);
+    // Lane c runs from the top: y = StopCauseCount - 1 - c up to the next whole number.
     auto* y = new QCategoryAxis;
     y->setStartValue(0);
-    for (int c = 0; c < StopCauseCount; ++c)
-        y->append(reportTexts_.Lookup(QStringLiteral("strCause_%1").arg(c)), c + 1);
+    for (int c = StopCauseCount - 1; c >= 0; --c)
+        y->append(reportTexts_.Lookup(QStringLiteral("strCause_%1").arg(c)), StopCauseCount - c);
     y->setRange(0, StopCauseCount);
-    y->setReverse(true);
+    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     // One area per cause: a step line that rises over every stop of its lane.
@@ -169,8 +170,8 @@ void DowntimeChartsPage::FillTimeline() {
                 spans.push_back({s.From, s.To});
         }
         if (spans.empty()) continue;
-        const double base = c + 0.15;
-        const double top = c + 0.85;
+        const double base = StopCauseCount - 1 - c + 0.15;
+        const double top = StopCauseCount - 1 - c + 0.85;
         auto* upper = new QLineSeries;
         auto* lower = new QLineSeries;
         upper->append(ms(from), base);

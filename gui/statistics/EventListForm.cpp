@@ -8,7 +8,9 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "gui/widgets/ColumnFit.h"
 #include "gui/widgets/TranslationApplier.h"
 
 // Rows on demand from the source: only a count is held.
@@ -41,7 +43,9 @@ public:
         return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < captions_.size())
+        // The tooltip gives the full caption where the column is narrower than it.
+        if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::ToolTipRole) &&
+            section < captions_.size())
             return captions_[section];
         return {};
     }
@@ -132,8 +136,9 @@ void EventListForm::SetChooserText(const QString& chooserText) {
 void EventListForm::SetSource(Source source) {
     const std::vector<EventListColumn> columns = source.columns;
     model_->SetSource(std::move(source), texts_);
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].Width > 0) list_->setColumnWidth(int(i), columns[i].Width);
+    QList<int> minimum;
+    for (const EventListColumn& c : columns) minimum << std::max(c.Width, 0);
+    ColumnFit::FitColumns(list_, minimum);
     list_->viewport()->update();
 }
 

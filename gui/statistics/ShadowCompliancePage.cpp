@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedBarSeries>
@@ -27,6 +28,7 @@
 #include "core/statistics/StatisticsDuration.h"
 #include "gui/statistics/ChartParts.h"
 #include "gui/statistics/ReportExport.h"
+#include "gui/widgets/ColumnFit.h"
 #include "gui/widgets/TranslationApplier.h"
 
 namespace {
@@ -35,16 +37,9 @@ const QColor Within(70, 130, 180);
 const QColor Over(200, 30, 30);
 const QColor OverFill(255, 216, 213);
 
-// Month categories under a chart whose x values are the days of `year` counted from 0.
-QCategoryAxis* MonthAxis(int year) {
+// The month axis under a chart whose x values are the days of `year` counted from 0.
+QCategoryAxis* MonthAxis() {
     auto* axis = new QCategoryAxis;
-    axis->setStartValue(-0.5);
-    for (int m = 1; m <= 12; ++m) {
-        const QDate last = QDate(year, m, 1).addMonths(1).addDays(-1);
-        axis->append(QStringLiteral("%1.%2").arg(m, 2, 10, QLatin1Char('0')).arg(year),
-                     last.dayOfYear() - 0.5);
-    }
-    axis->setRange(-0.5, QDate(year, 1, 1).daysInYear() - 0.5);
     axis->setGridLineVisible(false);
     return axis;
 }
@@ -113,7 +108,8 @@ ShadowCompliancePage::ShadowCompliancePage(Session& session, const TranslationTa
     days_->setSelectionBehavior(QAbstractItemView::SelectRows);
     days_->verticalHeader()->setVisible(false);
     days_->verticalHeader()->setDefaultSectionSize(18);
-    days_->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as its content; the charts get the rest of the width.
+    days_->horizontalHeader()->setStretchLastSection(false);
     days_->setHorizontalHeaderLabels({reportTexts_.Lookup(QStringLiteral("strDate")),
                                       reportTexts_.Lookup(QStringLiteral("strShadow")),
                                       reportTexts_.Lookup(QStringLiteral("strDayCounterMax")),
@@ -246,6 +242,9 @@ void ShadowCompliancePage::FillTable(const ReceptorCompliance& r) {
             days_->setItem(row, c, item);
         }
     }
+    const int needed = ColumnFit::FitColumns(days_);
+    days_->setFixedWidth(needed + 2 * days_->frameWidth() +
+                         days_->verticalScrollBar()->sizeHint().width());
 }
 
 void ShadowCompliancePage::FillCharts(const ReceptorCompliance& r) {
@@ -279,7 +278,7 @@ void ShadowCompliancePage::FillCharts(const ReceptorCompliance& r) {
     const QString limitName = reportTexts_.Lookup(QStringLiteral("strLimit"));
     QLineSeries* dayLine = LimitLine(year_, dayLimit, limitName);
     dayChart->addSeries(dayLine);
-    QCategoryAxis* dayX = MonthAxis(year_);
+    QCategoryAxis* dayX = MonthAxis();
     QValueAxis* dayY = ChartParts::ValueAxis(highest, dayLimit);
     dayChart->addAxis(dayX, Qt::AlignBottom);
     dayChart->addAxis(dayY, Qt::AlignLeft);
@@ -308,7 +307,7 @@ void ShadowCompliancePage::FillCharts(const ReceptorCompliance& r) {
     yearChart->addSeries(total);
     QLineSeries* yearLine = LimitLine(year_, yearLimit, limitName);
     yearChart->addSeries(yearLine);
-    QCategoryAxis* yearX = MonthAxis(year_);
+    QCategoryAxis* yearX = MonthAxis();
     QValueAxis* yearY = ChartParts::ValueAxis(sum, yearLimit);
     yearChart->addAxis(yearX, Qt::AlignBottom);
     yearChart->addAxis(yearY, Qt::AlignLeft);
@@ -319,6 +318,23 @@ void ShadowCompliancePage::FillCharts(const ReceptorCompliance& r) {
     QChart* oldYear = yearView_->chart();
     yearView_->setChart(yearChart);
     delete oldYear;
+    // The labels follow the width of the plot.
+    for (QChart* chart : {dayChart, yearChart})
+        connect(chart, &QChart::plotAreaChanged, this, [this] { LabelMonths(); });
+    LabelMonths();
+}
+
+void ShadowCompliancePage::LabelMonths() {
+    for (QChartView* view : {dayView_, yearView_}) {
+        QChart* chart = view->chart();
+        if (!chart) continue;
+        // Until the chart is laid out, the view less the room of the value axis.
+        const double width = chart->plotArea().width() > 1 ? chart->plotArea().width()
+                                                           : std::max(view->width() - 70, 1);
+        for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
+            if (auto* months = qobject_cast<QCategoryAxis*>(axis))
+                ChartParts::LabelMonths(months, year_, session_.Language(), width);
+    }
 }
 
 StatisticsReportInfo ShadowCompliancePage::ReportInfo() const {

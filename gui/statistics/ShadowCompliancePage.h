@@ -46,6 +46,7 @@ public:
 
 private:
     void Recompute();
+    void LabelMonths();
     void Refill();
     void FillYears();
     void FillTable(const ReceptorCompliance& r);

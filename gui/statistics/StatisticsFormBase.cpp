@@ -14,6 +14,7 @@
 
 #include "core/app/Session.h"
 #include "core/statistics/StatisticsPeriod.h"
+#include "gui/widgets/ColumnFit.h"
 #include "gui/widgets/TranslationApplier.h"
 
 StatisticsFormBase::StatisticsFormBase(Session& session, std::vector<qsizetype> rows,
@@ -59,6 +60,7 @@ StatisticsFormBase::StatisticsFormBase(Session& session, std::vector<qsizetype> 
     for (int i = 0; i < list_->columnCount(); ++i)
         list_->horizontalHeaderItem(i)->setTextAlignment(
             int(names.columns[size_t(i)] | Qt::AlignVCenter));
+    ColumnFit::FitColumns(list_);
     tabs_->addTab(list_, texts_.Lookup(QStringLiteral("strTabErgebnis")));
     layout->addWidget(tabs_, 1);
 
@@ -151,6 +153,7 @@ void StatisticsFormBase::ShowSkipped(qint64 count) {
 }
 
 void StatisticsFormBase::Done() {
+    ColumnFit::FitColumns(list_);
     bar_->setValue(bar_->maximum());
     QTimer::singleShot(500, this, [this] { bar_->setVisible(false); });
     if (chooser_->count() > 0) {

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include "core/app/Session.h"
 #include "core/statistics/StatisticsDuration.h"
@@ -24,6 +25,9 @@ TStatistikStandzeitenForm::TStatistikStandzeitenForm(Session& session, std::vect
                                                      QWidget* parent)
     : StatisticsFormBase(session, std::move(rows), FormNames, parent) {
     resize(1000, 600);
+    // "≈" counts what the figures could only estimate; the caption alone does not say so.
+    ResultList()->horizontalHeaderItem(9)->setToolTip(
+        Texts().Lookup(QStringLiteral("strUnsicherHinweis")));
     page_ = new DowntimeChartsPage(session, Texts(), Tabs());
     Tabs()->addTab(page_, Texts().Lookup(QStringLiteral("strTabDiagramme")));
     connect(Chooser(), &QComboBox::currentIndexChanged, page_, &DowntimeChartsPage::SetTurbine);

@@ -1,6 +1,7 @@
 // Pictures of the statistics windows for the documentation, not a check: run with
 //   test_gui --gtest_also_run_disabled_tests --gtest_filter='StatisticsScreenshots.*'
-// It writes docs/statistics-*.png into the source tree, in German, English and Danish.
+// It writes docs/statistics-*.png into the source tree, in German, English and Danish; with
+// ORVANE4_SHOT_DIR and ORVANE4_SHOT_SIZE (1000x700) into that folder at that window size.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -21,17 +22,25 @@
 
 namespace {
 
-const QString Docs = QStringLiteral(ORVANE4_SOURCE_DIR "/docs/");
+QString Folder() {
+    const QString chosen = qEnvironmentVariable("ORVANE4_SHOT_DIR");
+    return chosen.isEmpty() ? QStringLiteral(ORVANE4_SOURCE_DIR "/docs/") : chosen + u'/';
+}
+
+QSize WindowSize() {
+    const QStringList parts = qEnvironmentVariable("ORVANE4_SHOT_SIZE").split(u'x');
+    return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize(1100, 680);
+}
 
 void Save(QWidget& widget, const QString& name) {
     QTest::qWait(150);
-    EXPECT_TRUE(widget.grab().save(Docs + name));
+    EXPECT_TRUE(widget.grab().save(Folder() + name));
 }
 
 }  // namespace
 
 TEST(StatisticsScreenshots, DISABLED_WriteDocsPictures) {
-    QDir().mkpath(Docs);
+    QDir().mkpath(Folder());
     for (const char* language : {"de", "uk", "dk"}) {
         Session session;
         session.Settings().Sprache = QString::fromLatin1(language);
@@ -47,7 +56,7 @@ TEST(StatisticsScreenshots, DISABLED_WriteDocsPictures) {
         const QString suffix = QStringLiteral("-%1.png").arg(QString::fromLatin1(language));
 
         TStatistikSchattenwurfForm shadow(session, rows, nullptr);
-        shadow.resize(1100, 680);
+        shadow.resize(WindowSize());
         shadow.show();
         ASSERT_TRUE(GuiTest::WaitUntil([&] { return shadow.Finished(); }));
         QTest::qWait(600);
@@ -58,7 +67,7 @@ TEST(StatisticsScreenshots, DISABLED_WriteDocsPictures) {
         shadow.close();
 
         TStatistikStandzeitenForm downtime(session, rows, nullptr);
-        downtime.resize(1100, 680);
+        downtime.resize(WindowSize());
         downtime.show();
         ASSERT_TRUE(GuiTest::WaitUntil([&] { return downtime.Finished(); }));
         QTest::qWait(600);

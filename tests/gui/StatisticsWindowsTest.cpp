@@ -6,13 +6,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDateTimeAxis>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedBarSeries>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -24,7 +30,9 @@
 
 #include "core/app/EventText.h"
 #include "core/app/Session.h"
+#include "core/app/TranslationTable.h"
 #include "core/log/EventCatalogue.h"
+#include "core/statistics/DowntimeTimeline.h"
 #include "gui/app/MainForm.h"
 #include "gui/statistics/DowntimeChartsPage.h"
 #include "gui/statistics/EventListForm.h"
@@ -300,4 +308,168 @@ TEST(MainFormStatistics, MenuEntriesNeedAShownRow) {
     ASSERT_NE(standzeiten, nullptr);
     EXPECT_FALSE(schattenwurf->isEnabled());
     EXPECT_FALSE(standzeiten->isEnabled());
+}
+
+namespace {
+
+const QStringList Languages = {QStringLiteral("de"), QStringLiteral("uk"), QStringLiteral("dk")};
+const QList<QSize> WindowSizes = {QSize(1000, 700), QSize(1400, 900)};
+
+// The texts a chart shows, as it drew them: a label cut to its room ends in "..." (Qt Charts)
+// or an ellipsis.
+QStringList ShownTexts(QChartView* view) {
+    QStringList texts;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            texts << text->toPlainText();
+    return texts;
+}
+
+std::string Elided(const QStringList& texts) {
+    QStringList cut;
+    for (const QString& t : texts)
+        if (t.contains(QChar(0x2026)) || t.contains(QStringLiteral("..."))) cut << t;
+    return cut.join(QStringLiteral(" | ")).toStdString();
+}
+
+// Captions that their column cuts, and captions whose header tooltip is not the full caption.
+std::string CutCaptions(const QTableView* view) {
+    QStringList cut;
+    const QHeaderView* header = view->horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QFontMetrics metrics(header->font());
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        const QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
+        if (metrics.horizontalAdvance(caption) + 2 * margin > header->sectionSize(c))
+            cut << caption;
+        const QString tip =
+            view->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
+        if (tip.isEmpty()) cut << caption + QStringLiteral(" (no tooltip)");
+    }
+    return cut.join(QStringLiteral(" | ")).toStdString();
+}
+
+void Settle(QWidget& form) {
+    QApplication::processEvents();
+    QTest::qWait(50);
+    QApplication::processEvents();
+    (void)form;
+}
+
+const std::vector<Row> DowntimeRows = {
+    // WEA 3: bat and noise protection overlap (causes 4 h, holding time 3 h).
+    {16, "03.06.2019", 20 * 3600, std::nullopt, 3, std::nullopt},
+    {12, "03.06.2019", 21 * 3600, std::nullopt, 3, std::nullopt},
+    {17, "03.06.2019", 22 * 3600, std::nullopt, 3, std::nullopt},
+    {13, "03.06.2019", 23 * 3600, std::nullopt, 3, std::nullopt},
+    // WEA 1: a shadow stop of half an hour on a later day.
+    {28, "05.06.2019", 36000, std::nullopt, 1, std::nullopt},
+    {35, "05.06.2019", 37800, std::nullopt, 1, std::nullopt},
+    {16, "07.06.2019", 3600, std::nullopt, 1, std::nullopt},
+    {17, "07.06.2019", 7200, std::nullopt, 1, std::nullopt}};
+
+}  // namespace
+
+TEST(StatisticsLayout, ComplianceChartsLabelMonthsInFullAndTheTableFitsItsCaptions) {
+    for (const QString& language : Languages)
+        for (const QSize& size : WindowSizes) {
+            SCOPED_TRACE((language + u' ' + QString::number(size.width())).toStdString());
+            Session session;
+            session.Settings().Sprache = language;
+            Fill(session, {{2, "03.06.2019", 36000, 3, 1, 600},
+                           {7, "03.06.2019", 38000, 3, 1, 2500},
+                           {2, "20.11.2019", 36000, 3, 1, 2500},
+                           {7, "20.11.2019", 39000, 3, 1, 4000}});
+            TStatistikSchattenwurfForm form(session, AllRows(session), nullptr);
+            form.resize(size);
+            form.show();
+            WaitDone(form);
+            ShadowCompliancePage* page = form.CompliancePage();
+            form.Tabs()->setCurrentWidget(page);
+            Settle(form);
+            for (QChartView* chart : {page->DayChart(), page->YearChart()}) {
+                const QStringList shown = ShownTexts(chart);
+                EXPECT_EQ(Elided(shown), "");
+                // At least every third month is labelled by a name that reads.
+                auto* months =
+                    qobject_cast<QCategoryAxis*>(chart->chart()->axes(Qt::Horizontal).value(0));
+                ASSERT_NE(months, nullptr);
+                EXPECT_GE(months->count(), 4);
+            }
+            EXPECT_EQ(CutCaptions(page->DaysTable()), "");
+            EXPECT_EQ(CutCaptions(form.ResultList()), "");
+        }
+}
+
+TEST(StatisticsLayout, DowntimeCaptionsFitAndTheTimelineMatchesTheReport) {
+    for (const QString& language : Languages)
+        for (const QSize& size : WindowSizes) {
+            SCOPED_TRACE((language + u' ' + QString::number(size.width())).toStdString());
+            Session session;
+            session.Settings().Sprache = language;
+            Fill(session, DowntimeRows);
+            TStatistikStandzeitenForm form(session, AllRows(session), nullptr);
+            form.resize(size);
+            form.show();
+            WaitDone(form);
+            Settle(form);
+            EXPECT_EQ(CutCaptions(form.ResultList()), "");
+            // "≈" explains itself.
+            TranslationTable texts(QStringLiteral("TStatistikStandzeitenForm"));
+            texts.SetLanguage(language);
+            EXPECT_EQ(form.ResultList()->horizontalHeaderItem(9)->toolTip(),
+                      texts.Lookup(QStringLiteral("strUnsicherHinweis")));
+            EXPECT_GT(form.ResultList()->horizontalHeaderItem(9)->toolTip().size(), 20);
+
+            DowntimeChartsPage* page = form.ChartsPage();
+            form.Tabs()->setCurrentWidget(page);
+            form.Chooser()->setCurrentIndex(0);  // WEA 1
+            Settle(form);
+            TranslationTable report(QStringLiteral("ComplianceReport"));
+            report.SetLanguage(language);
+            // The overlap of WEA 3 is told on the chart.
+            EXPECT_TRUE(ShownTexts(page->CauseChart())
+                            .contains(report.Lookup(QStringLiteral("strOverlap"))));
+            EXPECT_EQ(Elided(ShownTexts(page->CauseChart())), "");
+            // Every lane the report draws has its label, top to bottom in the report's order.
+            const QStringList shown = ShownTexts(page->TimelineChart());
+            EXPECT_EQ(Elided(shown), "");
+            auto* lanes = qobject_cast<QCategoryAxis*>(
+                page->TimelineChart()->chart()->axes(Qt::Vertical).value(0));
+            ASSERT_NE(lanes, nullptr);
+            QStringList bottomUp;
+            for (int c = 0; c < StopCauseCount; ++c) {
+                const QString lane = report.Lookup(QStringLiteral("strCause_%1").arg(c));
+                EXPECT_TRUE(shown.contains(lane)) << lane.toStdString();
+                bottomUp.prepend(lane);
+            }
+            EXPECT_EQ(lanes->categoriesLabels(), bottomUp);
+            // The period is the report's: all turbines, not WEA 1's own events.
+            auto* period = qobject_cast<QDateTimeAxis*>(
+                page->TimelineChart()->chart()->axes(Qt::Horizontal).value(0));
+            ASSERT_NE(period, nullptr);
+            EXPECT_EQ(period->min(), QDateTime(QDate(2019, 6, 3), QTime(20, 0)));
+            EXPECT_EQ(period->max(), QDateTime(QDate(2019, 6, 7), QTime(2, 0)));
+        }
+}
+
+TEST(StatisticsLayout, EventListCaptionsFitTheirColumns) {
+    for (const QString& language : Languages) {
+        SCOPED_TRACE(language.toStdString());
+        Session session;
+        session.Settings().Sprache = language;
+        Fill(session, DowntimeRows);
+        TStatistikStandzeitenForm form(session, AllRows(session), nullptr);
+        form.show();
+        WaitDone(form);
+        OnModal([&] { form.ButtonAnzeigenClick(); },
+                [](QWidget* modal) {
+                    auto* list =
+                        modal->findChild<QTableView*>(QStringLiteral("ListViewEreignisse"));
+                    QTest::qWait(50);
+                    EXPECT_EQ(CutCaptions(list), "");
+                    // The position column is as wide as its numbers need, not a default.
+                    EXPECT_LT(list->columnWidth(0), list->horizontalHeader()->defaultSectionSize());
+                });
+    }
 }
