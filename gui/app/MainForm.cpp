@@ -578,10 +578,7 @@ QString TMainForm::NoteText() const {
 }
 
 void TMainForm::ShowNote() {
-    labelHinweis_->setText(
-        unreadableName_.isEmpty()
-            ? QString()
-            : texts_.Lookup(QStringLiteral("strKeineProtokolldatei")).arg(unreadableName_));
+    labelHinweis_->setText(noteKey_.isEmpty() ? QString() : texts_.Lookup(noteKey_).arg(noteArg_));
 }
 
 QDate TMainForm::DatumVon() const {
@@ -695,9 +692,14 @@ void TMainForm::SwitchLanguage(const QString& language) {
     }
 }
 
-void TMainForm::BeginJob() {
-    unreadableName_.clear();
+void TMainForm::SetNote(const QString& key, const QString& arg) {
+    noteKey_ = key;
+    noteArg_ = arg;
     ShowNote();
+}
+
+void TMainForm::BeginJob() {
+    SetNote({}, {});
     grid_->DetachTable();
 }
 
@@ -820,8 +822,7 @@ void TMainForm::LoadFile(const QString& path, bool clearFilter) {
     if (unreadable) {
         headerForm_ = headerForm;
         labelID_->setText(header);
-        unreadableName_ = QFileInfo(path).fileName();
-        ShowNote();
+        SetNote(QStringLiteral("strKeineProtokolldatei"), QFileInfo(path).fileName());
     }
     EndJob();
 }
@@ -885,7 +886,9 @@ void TMainForm::ZusammenfuegenClick() {
     form.exec();
     if (emptied) session_.SetUnsaved(!session_.MemData().IsEmpty());
     EndJob();
-    if (form.Merged()) RebuildHeaderLine();
+    if (!form.Merged()) return;
+    RebuildHeaderLine();
+    SetNote(QStringLiteral("strDuplikate"), Formats::FormatInteger(form.LastMerge().duplicates));
 }
 
 void TMainForm::InfoClick() {

@@ -118,6 +118,8 @@ private:
     // A readout needs usable link settings; false, after saying which one is bad, when not.
     bool CheckLinkSettings();
     void ShowNote();
+    // The note of the status bar: a String key of the table with its %1; an empty key clears it.
+    void SetNote(const QString& key, const QString& arg);
     void BeginJob();
     void EndJob();
 
@@ -134,7 +136,8 @@ private:
     QLabel* labelRAWmode_ = nullptr;
     QLabel* labelZeilen_ = nullptr;
     QLabel* labelHinweis_ = nullptr;
-    QString unreadableName_;  // the file the note names; empty: no note
+    QString noteKey_;  // the status bar's note; empty: none
+    QString noteArg_;
     DateEdit* dateEditVon_ = nullptr;
     DateEdit* dateEditBis_ = nullptr;
     QPushButton* bitBtnProAuslesen_ = nullptr;
