@@ -1,6 +1,7 @@
 #include "gui/app/MainForm.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -31,6 +32,7 @@
 #include "core/app/ProgramDir.h"
 #include "core/logfile/LogFileFormat.h"
 #include "core/module/AddressList.h"
+#include "core/module/LogFileName.h"
 #include "core/module/TcpAddress.h"
 #include "gui/about/TInfoForm.h"
 #include "gui/app/RecentFilesMenu.h"
@@ -51,6 +53,7 @@
 #include "gui/widgets/DateEdit.h"
 #include "gui/widgets/DateRange.h"
 #include "gui/widgets/DialogLocalizer.h"
+#include "gui/widgets/EnterPressesButton.h"
 #include "gui/widgets/FileDialog.h"
 #include "gui/widgets/KeepMenuOpen.h"
 #include "gui/widgets/MessageDialog.h"
@@ -83,6 +86,8 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     // window itself exists already and takes it explicitly.
     const QFont programFont(QStringLiteral("Tahoma"), 8);
     QApplication::setFont(programFont);
+    // Like the font, the program's keys hold in every window: Enter presses a focused button.
+    EnterPressesButton::Install();
     setFont(programFont);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, WindowColour);
@@ -187,6 +192,8 @@ void TMainForm::CreateActions() {
         if (grid_->ShownRowCount() == 0) return;
         TDruckenForm form(session_, grid_->ShownRows(), grid_->FilterText(), this);
         form.exec();
+        if (!form.WrittenPath().isEmpty())
+            SetNote(QStringLiteral("strExportiert"), QDir::toNativeSeparators(form.WrittenPath()));
     });
     connect(actBetriebsprotokoll_, &QAction::triggered, this, [this] {
         TBetriebsprotokollForm form(session_, DatumVon(), DatumBis(), this);
@@ -240,6 +247,13 @@ void TMainForm::CreateMenus() {
     menuEinstellungen_ = newMenu(bar, "BarSubItemEinstellungen");
     menuEinstellungen_->addAction(actKommunikation_);
     menuSprachen_ = newMenu(menuEinstellungen_, "BarSubItemSprachen");
+    // The current language is marked.
+    auto* languages = new QActionGroup(this);
+    languages->setExclusive(true);
+    for (QAction* action : {actDeutsch_, actEnglish_, actDansk_}) {
+        action->setCheckable(true);
+        languages->addAction(action);
+    }
     menuSprachen_->addAction(actDeutsch_);
     menuSprachen_->addAction(actEnglish_);
     menuSprachen_->addAction(actDansk_);
@@ -461,6 +475,10 @@ void TMainForm::ApplyTexts() {
     }
     if (labelZeilen_) UpdateCommandStates();
     if (labelHinweis_) ShowNote();
+    const QString language = session_.Settings().Sprache;
+    actDeutsch_->setChecked(language == QLatin1String("de"));
+    actEnglish_->setChecked(language == QLatin1String("uk"));
+    actDansk_->setChecked(language == QLatin1String("dk"));
     switch (headerForm_) {
         case HeaderForm::Caption:
             break;  // the translated caption of LabelID was set above
@@ -738,8 +756,9 @@ void TMainForm::BitBtnProAuslesenClick() {
 }
 
 QString TMainForm::AskFileName(const QString& dialogName, bool save, bool several,
-                               const QString& suffix) {
+                               const QString& suffix, const QString& offered) {
     FileDialog::Request request;
+    request.fileName = offered;
     request.name = dialogName;
     request.mode = save ? FileDialog::Mode::Save
                         : (several ? FileDialog::Mode::OpenSeveral : FileDialog::Mode::Open);
@@ -833,8 +852,9 @@ void TMainForm::SpeichernClick() {
 
 bool TMainForm::AskAndSave() {
     if (session_.MemData().IsEmpty()) return false;
-    const QString path =
-        AskFileName(QStringLiteral("SaveDialog"), true, false, QStringLiteral("ov4"));
+    const QString path = AskFileName(
+        QStringLiteral("SaveDialog"), true, false, QStringLiteral("ov4"),
+        LogFileName::ForRows(session_.Identity(), session_.MemData()) + QStringLiteral(".ov4"));
     return !path.isEmpty() && SaveFile(path);
 }
 

@@ -110,7 +110,9 @@ private:
     void ImageLogoClick();
     QAction* NewAction(const char* name, bool available = true);
     bool CommandAvailable(const QAction* action) const;
-    QString AskFileName(const QString& dialogName, bool save, bool several, const QString& suffix);
+    // `offered`: the name a save dialog suggests.
+    QString AskFileName(const QString& dialogName, bool save, bool several, const QString& suffix,
+                        const QString& offered = QString());
     // "Speichern" with its dialog; true when the rows were saved.
     bool AskAndSave();
     // Before unsaved rows are replaced or dropped: save, discard or cancel. True to go on.
