@@ -20,12 +20,16 @@ QString DecodeField(const std::vector<std::string_view>& fields, size_t index) {
 
 // Checks one file; false when it is faulty.
 bool CheckFile(MergeFileInfo& file, bool first, MergeCheck& check) {
+    auto fault = [&file](const char* key) {
+        file.faultKey = QString::fromLatin1(key);
+        return false;
+    };
     const QFileInfo info(file.path);
-    if (!info.exists() || info.isDir()) return false;
+    if (!info.exists() || info.isDir()) return fault("strFehlerFehlt");
     LogLineReader reader;
     if (!reader.Open(file.path)) {
         file.messageKey = QStringLiteral("strMsg_1");
-        return false;
+        return fault("strMsg_1");
     }
     LogScrambler scrambler;
     char* line = nullptr;
@@ -41,12 +45,12 @@ bool CheckFile(MergeFileInfo& file, bool first, MergeCheck& check) {
     readLine();
     readLine();
     const auto announced = Formats::ParseInt32(std::string_view(line, size));
-    if (!announced) return false;
+    if (!announced) return fault("strFehlerAnzahl");
     file.announced = *announced;
     readLine();
     std::vector<std::string_view> fields;
     LogFileFormat::SplitFields(std::string_view(line, size), fields);
-    if (fields.size() < 4) return false;
+    if (fields.size() < 4) return fault("strFehlerKennung");
 
     file.moduleName = LogFileFormat::UnescapeSemicolon(DecodeField(fields, 0));
     file.location =
@@ -75,7 +79,7 @@ bool CheckFile(MergeFileInfo& file, bool first, MergeCheck& check) {
     takeHigher(file.version, check.identity.FirmwareVersion);
     takeHigher(file.ovVersion, check.identity.ProgramVersion);
     takeHigher(file.protocol, check.identity.ProtocolVersion);
-    if (failed) return false;
+    if (failed) return fault("strFehlerVersion");
     file.state = differs ? MergeFileState::Differs : MergeFileState::Good;
     return true;
 }
@@ -90,21 +94,22 @@ public:
     int32_t Next(int32_t entry) const { return entries_[size_t(entry)].next; }
     qint64 Count() const { return qint64(entries_.size()) - 1; }
 
-    // Inserts a line, scanning forward from the cursor; drops it when the line there is equal.
-    void Insert(int32_t& cursor, int32_t day, int32_t seconds, std::string_view line) {
+    // Inserts a line, scanning forward from the cursor; drops it when the line there is equal
+    // (false then).
+    bool Insert(int32_t& cursor, int32_t day, int32_t seconds, std::string_view line) {
         for (;;) {
             const int32_t next = entries_[size_t(cursor)].next;
             if (next < 0) {
                 cursor = Add(cursor, day, seconds, line);
-                return;
+                return true;
             }
             const Entry& e = entries_[size_t(next)];
             if (e.length == line.size() &&
                 std::memcmp(arena_.data() + e.offset, line.data(), line.size()) == 0)
-                return;  // duplicate
+                return false;  // duplicate
             if (e.day > day || (e.day == day && e.seconds > seconds)) {
                 cursor = Add(cursor, day, seconds, line);
-                return;
+                return true;
             }
             cursor = next;
         }
@@ -246,7 +251,8 @@ MergeResult MergeLogFiles(const QStringList& paths, LogTable& table,
                 ++report.errors;
                 continue;
             }
-            merged.Insert(cursor, int32_t(date->toJulianDay()), *time, text);
+            if (!merged.Insert(cursor, int32_t(date->toJulianDay()), *time, text))
+                ++result.duplicates;
         }
         result.report.append(report);
         readLine(false);

@@ -24,6 +24,7 @@ struct MergeFileInfo {
     QString protocol;
     std::optional<qint64> announced;  // line 2
     QString messageKey;               // strMsg_1 when the file could not be opened
+    QString faultKey;  // why the file is faulty: a key of the merge window's table; else empty
 };
 
 struct MergeCheck {
@@ -64,6 +65,7 @@ struct MergeResult {
     QString failedPath;             // the file of a CannotOpen or ChecksumError
     QList<MergeFileReport> report;  // one per file merged so far, in list order
     int protocolLevel = 0;          // level used for Temperatur and Luftfeuchte
+    qint64 duplicates = 0;          // record lines dropped because an equal line was merged
     bool HasErrors() const;
 };
 

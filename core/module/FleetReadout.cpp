@@ -11,7 +11,7 @@
 #include "core/log/ModuleIdentity.h"
 #include "core/logfile/LogFileWriter.h"
 #include "core/module/EventLogReadout.h"
-#include "core/module/SafeFileName.h"
+#include "core/module/LogFileName.h"
 
 FleetReadout::FleetReadout(QList<TIPAdressen> modules, FleetOptions options, QObject* parent)
     : QObject(parent), modules_(std::move(modules)), options_(std::move(options)) {
@@ -31,9 +31,7 @@ FleetReadout::~FleetReadout() {
 
 QString FleetReadout::FileName(const QString& location, const QString& module, const QDate& from,
                                const QDate& to, Kind kind) {
-    const QString format = QStringLiteral("yyyy-MM-dd");
-    return SafeFileName::Part(location) + u'_' + SafeFileName::Part(module) + u'_' +
-           from.toString(format) + u'_' + to.toString(format) +
+    return LogFileName::Base(location, module, from, to) +
            (kind == Kind::Partial ? QStringLiteral("_unvollstaendig") : QString()) +
            QStringLiteral(".ov4");
 }

@@ -1,6 +1,7 @@
 #include "gui/app/MainForm.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -33,6 +34,7 @@
 #include "core/log/EventCatalogue.h"
 #include "core/logfile/LogFileFormat.h"
 #include "core/module/AddressList.h"
+#include "core/module/LogFileName.h"
 #include "core/module/TcpAddress.h"
 #include "gui/about/TInfoForm.h"
 #include "gui/app/RecentFilesMenu.h"
@@ -53,6 +55,7 @@
 #include "gui/widgets/DateEdit.h"
 #include "gui/widgets/DateRange.h"
 #include "gui/widgets/DialogLocalizer.h"
+#include "gui/widgets/EnterPressesButton.h"
 #include "gui/widgets/FileDialog.h"
 #include "gui/widgets/KeepMenuOpen.h"
 #include "gui/widgets/MessageDialog.h"
@@ -85,6 +88,8 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     // window itself exists already and takes it explicitly.
     const QFont programFont(QStringLiteral("Tahoma"), 8);
     QApplication::setFont(programFont);
+    // Like the font, the program's keys hold in every window: Enter presses a focused button.
+    EnterPressesButton::Install();
     setFont(programFont);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, WindowColour);
@@ -189,6 +194,8 @@ void TMainForm::CreateActions() {
         if (grid_->ShownRowCount() == 0) return;
         TDruckenForm form(session_, grid_->ShownRows(), grid_->FilterText(), this);
         form.exec();
+        if (!form.WrittenPath().isEmpty())
+            SetNote(QStringLiteral("strExportiert"), QDir::toNativeSeparators(form.WrittenPath()));
     });
     connect(actBetriebsprotokoll_, &QAction::triggered, this, [this] {
         TBetriebsprotokollForm form(session_, DatumVon(), DatumBis(), this);
@@ -242,6 +249,13 @@ void TMainForm::CreateMenus() {
     menuEinstellungen_ = newMenu(bar, "BarSubItemEinstellungen");
     menuEinstellungen_->addAction(actKommunikation_);
     menuSprachen_ = newMenu(menuEinstellungen_, "BarSubItemSprachen");
+    // The current language is marked.
+    auto* languages = new QActionGroup(this);
+    languages->setExclusive(true);
+    for (QAction* action : {actDeutsch_, actEnglish_, actDansk_}) {
+        action->setCheckable(true);
+        languages->addAction(action);
+    }
     menuSprachen_->addAction(actDeutsch_);
     menuSprachen_->addAction(actEnglish_);
     menuSprachen_->addAction(actDansk_);
@@ -463,6 +477,10 @@ void TMainForm::ApplyTexts() {
     }
     if (labelZeilen_) UpdateCommandStates();
     if (labelHinweis_) ShowNote();
+    const QString language = session_.Settings().Sprache;
+    actDeutsch_->setChecked(language == QLatin1String("de"));
+    actEnglish_->setChecked(language == QLatin1String("uk"));
+    actDansk_->setChecked(language == QLatin1String("dk"));
     switch (headerForm_) {
         case HeaderForm::Caption:
             break;  // the translated caption of LabelID was set above
@@ -580,10 +598,7 @@ QString TMainForm::NoteText() const {
 }
 
 void TMainForm::ShowNote() {
-    labelHinweis_->setText(
-        unreadableName_.isEmpty()
-            ? QString()
-            : texts_.Lookup(QStringLiteral("strKeineProtokolldatei")).arg(unreadableName_));
+    labelHinweis_->setText(noteKey_.isEmpty() ? QString() : texts_.Lookup(noteKey_).arg(noteArg_));
 }
 
 QDate TMainForm::DatumVon() const {
@@ -697,9 +712,14 @@ void TMainForm::SwitchLanguage(const QString& language) {
     }
 }
 
-void TMainForm::BeginJob() {
-    unreadableName_.clear();
+void TMainForm::SetNote(const QString& key, const QString& arg) {
+    noteKey_ = key;
+    noteArg_ = arg;
     ShowNote();
+}
+
+void TMainForm::BeginJob() {
+    SetNote({}, {});
     grid_->DetachTable();
 }
 
@@ -738,8 +758,9 @@ void TMainForm::BitBtnProAuslesenClick() {
 }
 
 QString TMainForm::AskFileName(const QString& dialogName, bool save, bool several,
-                               const QString& suffix) {
+                               const QString& suffix, const QString& offered) {
     FileDialog::Request request;
+    request.fileName = offered;
     request.name = dialogName;
     request.mode = save ? FileDialog::Mode::Save
                         : (several ? FileDialog::Mode::OpenSeveral : FileDialog::Mode::Open);
@@ -822,8 +843,7 @@ void TMainForm::LoadFile(const QString& path, bool clearFilter) {
     if (unreadable) {
         headerForm_ = headerForm;
         labelID_->setText(header);
-        unreadableName_ = QFileInfo(path).fileName();
-        ShowNote();
+        SetNote(QStringLiteral("strKeineProtokolldatei"), QFileInfo(path).fileName());
     }
     EndJob();
 }
@@ -834,8 +854,9 @@ void TMainForm::SpeichernClick() {
 
 bool TMainForm::AskAndSave() {
     if (session_.MemData().IsEmpty()) return false;
-    const QString path =
-        AskFileName(QStringLiteral("SaveDialog"), true, false, QStringLiteral("ov4"));
+    const QString path = AskFileName(
+        QStringLiteral("SaveDialog"), true, false, QStringLiteral("ov4"),
+        LogFileName::ForRows(session_.Identity(), session_.MemData()) + QStringLiteral(".ov4"));
     return !path.isEmpty() && SaveFile(path);
 }
 
@@ -887,7 +908,9 @@ void TMainForm::ZusammenfuegenClick() {
     form.exec();
     if (emptied) session_.SetUnsaved(!session_.MemData().IsEmpty());
     EndJob();
-    if (form.Merged()) RebuildHeaderLine();
+    if (!form.Merged()) return;
+    RebuildHeaderLine();
+    SetNote(QStringLiteral("strDuplikate"), Formats::FormatInteger(form.LastMerge().duplicates));
 }
 
 void TMainForm::InfoClick() {

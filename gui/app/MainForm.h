@@ -110,7 +110,9 @@ private:
     void ImageLogoClick();
     QAction* NewAction(const char* name, bool available = true);
     bool CommandAvailable(const QAction* action) const;
-    QString AskFileName(const QString& dialogName, bool save, bool several, const QString& suffix);
+    // `offered`: the name a save dialog suggests.
+    QString AskFileName(const QString& dialogName, bool save, bool several, const QString& suffix,
+                        const QString& offered = QString());
     // "Speichern" with its dialog; true when the rows were saved.
     bool AskAndSave();
     // Before unsaved rows are replaced or dropped: save, discard or cancel. True to go on.
@@ -118,6 +120,8 @@ private:
     // A readout needs usable link settings; false, after saying which one is bad, when not.
     bool CheckLinkSettings();
     void ShowNote();
+    // The note of the status bar: a String key of the table with its %1; an empty key clears it.
+    void SetNote(const QString& key, const QString& arg);
     void BeginJob();
     void EndJob();
 
@@ -134,7 +138,8 @@ private:
     QLabel* labelRAWmode_ = nullptr;
     QLabel* labelZeilen_ = nullptr;
     QLabel* labelHinweis_ = nullptr;
-    QString unreadableName_;  // the file the note names; empty: no note
+    QString noteKey_;  // the status bar's note; empty: none
+    QString noteArg_;
     DateEdit* dateEditVon_ = nullptr;
     DateEdit* dateEditBis_ = nullptr;
     QPushButton* bitBtnProAuslesen_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
@@ -93,6 +94,8 @@ void TOv4ZusammenfuegenForm::CreateControls() {
     listViewDateien_->setAcceptDrops(false);
     listViewDateien_->viewport()->setAcceptDrops(false);
     listViewDateien_->header()->setStretchLastSection(true);
+    // Delete removes the selected rows, as "Entfernen" does.
+    listViewDateien_->installEventFilter(this);
     const int widths[ColumnCount] = {150, 130, 70, 80, 70, 90, 200};
     for (int c = 0; c < ColumnCount; ++c) listViewDateien_->setColumnWidth(c, widths[c]);
     body->addWidget(listViewDateien_, 1);
@@ -247,6 +250,32 @@ void TOv4ZusammenfuegenForm::ShowFile(int row, const MergeFileInfo& file) {
     item->setText(ColProtokoll, file.protocol);
     item->setText(ColAnzahl, file.announced ? Formats::FormatInteger(*file.announced) : QString());
     item->setTextAlignment(ColAnzahl, Qt::AlignRight | Qt::AlignVCenter);
+    const QString why = file.faultKey.isEmpty() ? QString() : texts_.Lookup(file.faultKey);
+    for (int c = 0; c < ColumnCount; ++c) item->setToolTip(c, why);
+}
+
+QString TOv4ZusammenfuegenForm::BlockText() const {
+    QStringList lines;
+    for (const MergeFileInfo& file : check_.files)
+        if (file.state == MergeFileState::Faulty)
+            lines << Text("strGesperrt")
+                         .arg(QFileInfo(file.path).fileName(), texts_.Lookup(file.faultKey));
+    return lines.join(u'\n');
+}
+
+QString TOv4ZusammenfuegenForm::DifferencesQuestion() const {
+    auto describe = [](const MergeFileInfo& file) {
+        return QStringLiteral("%1 (%2, %3)")
+            .arg(QFileInfo(file.path).fileName(), file.moduleName, file.location);
+    };
+    const QString message = Text("strMsg_3");
+    const qsizetype split = message.indexOf(u'\n');
+    QStringList lines = {message.left(split), QString()};
+    if (!check_.files.isEmpty()) lines << Text("strAbweichend").arg(describe(check_.files.first()));
+    for (const MergeFileInfo& file : check_.files)
+        if (file.state == MergeFileState::Differs) lines << describe(file);
+    if (split >= 0) lines << QString() << message.mid(split + 1);
+    return lines.join(u'\n');
 }
 
 void TOv4ZusammenfuegenForm::ShowIdentity(const ModuleIdentity& identity) {
@@ -281,7 +310,13 @@ void TOv4ZusammenfuegenForm::RunCheck() {
     }
     progressBar_->setValue(0);
     ShowIdentity(check_.identity);
-    SetStatus("strStatusBar_1");
+    // A faulty file blocks the merge: the status text and the button's tooltip say which and why.
+    const QString block = BlockText();
+    bitBtnZusammenfuegen_->setToolTip(block);
+    if (block.isEmpty())
+        SetStatus("strStatusBar_1");
+    else
+        statusText_->setText(block.section(u'\n', 0, 0));
     busy_ = false;
 }
 
@@ -295,9 +330,9 @@ void TOv4ZusammenfuegenForm::BitBtnZusammenfuegenClick() {
         return;
     }
     if (check_.differenceCount > 0 &&
-        MessageDialog::ShowKeys(this, texts_, QMessageBox::Question, QStringLiteral("strCaption_2"),
-                                QStringLiteral("strMsg_3"),
-                                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        MessageDialog::Show(this, texts_, QMessageBox::Question, Text("strCaption_2"),
+                            DifferencesQuestion(),
+                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
         SetButtons(true, true, true);
         return;
     }
@@ -384,6 +419,15 @@ void TOv4ZusammenfuegenForm::closeEvent(QCloseEvent* event) {
 
 void TOv4ZusammenfuegenForm::reject() {
     Finish();
+}
+
+bool TOv4ZusammenfuegenForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == listViewDateien_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        if (bitBtnEntfernen_->isEnabled()) BitBtnEntfernenClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TOv4ZusammenfuegenForm::dragEnterEvent(QDragEnterEvent* event) {

@@ -66,6 +66,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -75,6 +76,10 @@ private:
     void RunCheck();
     void ShowFile(int row, const MergeFileInfo& file);
     void ShowIdentity(const ModuleIdentity& identity);
+    // One line per faulty file with its reason; empty when nothing blocks the merge.
+    QString BlockText() const;
+    // strMsg_3 with the first file and those that differ from it between its two lines.
+    QString DifferencesQuestion() const;
     void SetButtons(bool add, bool remove, bool merge);
     void SetStatus(const char* key);
     bool Pause(int ms);

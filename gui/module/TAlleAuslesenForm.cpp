@@ -12,6 +12,9 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include "core/app/ConfigFile.h"
+#include "core/app/IniFile.h"
+#include "core/app/ProgramDir.h"
 #include "core/app/Session.h"
 #include "core/app/TranslationTable.h"
 #include "core/module/FleetReadout.h"
@@ -20,9 +23,14 @@
 #include "gui/widgets/DateRange.h"
 #include "gui/widgets/FileDialog.h"
 #include "gui/widgets/MessageDialog.h"
+#include "gui/widgets/SettingsSaveMessage.h"
 #include "gui/widgets/TranslationApplier.h"
 
 namespace {
+
+// Config.ini: the folder the last fleet readout wrote to.
+const QString SettingsSection = QStringLiteral("AlleAuslesen");
+const QString FolderKey = QStringLiteral("Ordner");
 
 enum Column { ColNr, ColBeschreibung, ColAdresse, ColZustand, ColDatensaetze, ColZeit, ColDatei };
 constexpr int ColumnCount = 7;
@@ -63,9 +71,14 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
     dateEditBis_ = NewDateEdit("DateEditBis", bis, session_.Language(), this);
     editOrdner_ = new QLineEdit(this);
     editOrdner_->setObjectName(QStringLiteral("EditOrdner"));
-    const QString lastFile = session_.SaveFileName();
-    editOrdner_->setText(QDir::toNativeSeparators(
-        lastFile.isEmpty() ? QDir::homePath() : QFileInfo(lastFile).absolutePath()));
+    // The folder of the last fleet readout, else beside the log saved last, else home.
+    QString folder =
+        IniFile(ConfigFile::PathIn(ProgramDir())).ReadString(SettingsSection, FolderKey, {});
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        const QString lastFile = session_.SaveFileName();
+        folder = lastFile.isEmpty() ? QDir::homePath() : QFileInfo(lastFile).absolutePath();
+    }
+    editOrdner_->setText(QDir::toNativeSeparators(folder));
     bitBtnOrdner_ = new QPushButton(this);
     bitBtnOrdner_->setObjectName(QStringLiteral("BitBtnOrdner"));
     bitBtnOrdner_->setFixedWidth(30);
@@ -178,6 +191,14 @@ QString TAlleAuslesenForm::ResultText() const {
     return labelErgebnis_->text();
 }
 
+void TAlleAuslesenForm::RememberFolder(const QString& folder) {
+    const QString path = ConfigFile::PathIn(ProgramDir());
+    IniFile ini(path);
+    ini.WriteString(SettingsSection, FolderKey, folder);
+    QString reason;
+    if (!ini.Save(&reason)) SettingsSaveMessage::Show(this, session_.Language(), path, reason);
+}
+
 QString TAlleAuslesenForm::Folder() const {
     return QDir::fromNativeSeparators(editOrdner_->text().trimmed());
 }
@@ -203,6 +224,7 @@ bool TAlleAuslesenForm::BitBtnAuslesenClick() {
                             Text("strMsg_2").arg(QDir::toNativeSeparators(folder)));
         return false;
     }
+    RememberFolder(QDir(folder).absolutePath());
     FleetOptions options;
     options.From = von;
     options.To = bis;

@@ -37,6 +37,8 @@ public:
     bool IsRunning() const;
     QString Folder() const;
     void SetFolder(const QString& folder);
+    // Keeps the folder in Config.ini for the next start.
+    void RememberFolder(const QString& folder);
     // Text of a cell of the progress list.
     QString CellText(int row, int column) const;
     QString ResultText() const;

@@ -11,9 +11,10 @@
 TDatenAuslesenProgressForm::TDatenAuslesenProgressForm(Session& session, const QDate& from,
                                                        const QDate& to, QWidget* parent)
     : ProgressFormBase(QStringLiteral("TDatenAuslesenProgressForm"), session.Language(),
-                       Layout{true, false, "BitBtnAbbrechen"}, parent),
+                       Layout{true, false, "BitBtnAbbrechen", true}, parent),
       session_(session),
       identity_(session.Identity()) {
+    SetRange(from, to);
     ReadoutOptions options;
     options.Settings = session.Settings();
     options.From = from;

@@ -13,6 +13,8 @@ using ExportFileAsker = std::function<QString(const QString& filter, const QStri
 
 namespace ReportFileDialog {
 // The asker that shows the save dialog over `parent`, titled by "SaveDialog.Title" of `texts`;
-// `texts` must outlive the asker.
-ExportFileAsker Asker(QWidget* parent, const TranslationTable& texts);
+// `texts` must outlive the asker. `offered`, when given, is the file name suggested (without
+// suffix; the export's suffix is added).
+ExportFileAsker Asker(QWidget* parent, const TranslationTable& texts,
+                      const QString& offered = QString());
 }  // namespace ReportFileDialog

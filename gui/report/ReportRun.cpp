@@ -73,14 +73,18 @@ ReportOutcome Html(QWidget* parent, const TranslationTable& texts, const QString
 
 bool ExportFile(QWidget* parent, const TranslationTable& texts, FileKind kind,
                 const std::function<QString(const QString&, const QString&)>& askFile,
-                const ReportDocumentInfo& info, Factory factory) {
+                const ReportDocumentInfo& info, Factory factory, QString* written) {
+    if (written) written->clear();
     const bool pdf = kind == FileKind::Pdf;
     const QString path = pdf ? askFile(QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"))
                              : askFile(QStringLiteral("HTML (*.html)"), QStringLiteral("html"));
     if (path.isEmpty()) return false;
     const ReportOutcome outcome = pdf ? Pdf(parent, texts, path, info, std::move(factory))
                                       : Html(parent, texts, path, info, std::move(factory));
-    if (outcome == ReportOutcome::Written) FileDialog::Remember(path);
+    if (outcome == ReportOutcome::Written) {
+        FileDialog::Remember(path);
+        if (written) *written = path;
+    }
     return true;
 }
 

@@ -26,7 +26,8 @@ ReportOutcome Html(QWidget* parent, const TranslationTable& texts, const QString
 
 enum class FileKind { Pdf, Html };
 // Asks for the file of a PDF or HTML export and writes it; false when the user cancelled.
+// `written`, when given, gets the path of a file written completely (else it is emptied).
 bool ExportFile(QWidget* parent, const TranslationTable& texts, FileKind kind,
                 const std::function<QString(const QString&, const QString&)>& askFile,
-                const ReportDocumentInfo& info, Factory factory);
+                const ReportDocumentInfo& info, Factory factory, QString* written = nullptr);
 }  // namespace ReportRun

@@ -16,6 +16,7 @@
 #include "core/app/IniFile.h"
 #include "core/app/ProgramDir.h"
 #include "core/app/Session.h"
+#include "core/module/LogFileName.h"
 #include "core/report/LogCsvWriter.h"
 #include "core/report/LogReport.h"
 #include "core/report/TableReport.h"
@@ -50,7 +51,8 @@ TDruckenForm::TDruckenForm(Session& session, std::vector<qsizetype> rows, QStrin
       filterText_(std::move(filterText)) {
     setObjectName(QStringLiteral("TDruckenForm"));
     texts_.SetLanguage(session_.Language());
-    askFile_ = ReportFileDialog::Asker(this, texts_);
+    askFile_ = ReportFileDialog::Asker(
+        this, texts_, LogFileName::ForRows(session_.Identity(), session_.MemData(), &rows_));
 
     auto* drucken = new QGroupBox(this);
     drucken->setObjectName(QStringLiteral("GroupBoxDrucken"));
@@ -183,7 +185,8 @@ void TDruckenForm::Export(ReportRun::FileKind kind) {
     const ModuleIdentity identity = session_.Identity();
     ReportRun::ExportFile(
         this, texts_, kind, askFile_, LogReport::DocumentInfo(request),
-        [&table, identity, request] { return LogReport::Make(table, identity, request); });
+        [&table, identity, request] { return LogReport::Make(table, identity, request); },
+        &writtenPath_);
 }
 
 void TDruckenForm::BitBtnVorschauClick() {
@@ -235,8 +238,10 @@ void TDruckenForm::BitBtnCSVClick() {
         if (!result.ok)
             MessageDialog::ShowKeys(this, texts_, QMessageBox::Critical,
                                     QStringLiteral("strCaption_1"), QStringLiteral("strMsg_1"));
-        else
+        else {
             FileDialog::Remember(path);
+            writtenPath_ = path;
+        }
     }
     accept();
 }

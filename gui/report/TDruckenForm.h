@@ -37,6 +37,8 @@ public:
     int BarPosition() const;
     QCheckBox* CheckBox(ReportColumn column) const { return checkBoxes_[size_t(column)]; }
     const std::vector<qsizetype>& Rows() const { return rows_; }
+    // The file the last PDF, HTML or CSV export wrote completely; empty when none.
+    QString WrittenPath() const { return writtenPath_; }
     // The report as the buttons build it from the current choice.
     std::unique_ptr<TableReport> MakeReport() const;
 
@@ -57,6 +59,7 @@ private:
 
     Session& session_;
     std::vector<qsizetype> rows_;
+    QString writtenPath_;
     QString filterText_;
     TranslationTable texts_{QStringLiteral("TDruckenForm")};
     ReportSettings settings_;

@@ -174,6 +174,7 @@ std::unique_ptr<QFileDialog> Create(QWidget* parent, const TranslationTable& tex
     QString folder = request.folder.isEmpty() ? LastFolder() : request.folder;
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
     dialog->setDirectory(folder);
+    if (save && !request.fileName.isEmpty()) dialog->selectFile(request.fileName);
     new QtDialogSetup(dialog.get());
     return dialog;
 }

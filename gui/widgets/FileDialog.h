@@ -26,7 +26,8 @@ struct Request {
     QStringList filters;  // "PDF (*.pdf)"; empty: "<name>.Filter" of the texts
     QString title;        // empty: "<name>.Title" of the texts
     bool confirmOverwrite = true;
-    QString folder;  // where to start; empty: the last folder remembered
+    QString folder;    // where to start; empty: the last folder remembered
+    QString fileName;  // offered in the name field of a save dialog; empty: none
 };
 
 std::unique_ptr<QFileDialog> Create(QWidget* parent, const TranslationTable& texts,

@@ -42,7 +42,16 @@ ProgressFormBase::ProgressFormBase(const QString& windowName, const QString& lan
         return value;
     };
     if (layout.time) labelZeit_ = addPair("LabelZeit", QStringLiteral("00:00:00"));
+    const int countRow = row;
     labelDaten_ = addPair("LabelDaten", QStringLiteral("0"));
+    if (layout.rangeBar) {
+        rangeBar_ = new QProgressBar(this);
+        rangeBar_->setObjectName(QStringLiteral("ProgressBarZeitraum"));
+        rangeBar_->setRange(0, 1);
+        rangeBar_->setValue(0);
+        rangeBar_->setMinimumWidth(150);
+        grid->addWidget(rangeBar_, countRow, 2);
+    }
     labelDatum_ = addPair("LabelDatum", QString());
     if (layout.time) {
         // Kept one line high while empty, so the window does not jump when a notice comes.
@@ -101,7 +110,29 @@ void ProgressFormBase::ShowProgress(const Progress& progress) {
     if (progress.announced > 0) SetProgressMaximum(int(qMin<qint64>(progress.announced, INT_MAX)));
     SetCount(progress.rowsDone);
     if (!progress.dateText.isEmpty()) SetDate(progress.dateText);
+    if (rangeBar_ && rangeFrom_.isValid())
+        if (const auto day = Formats::ParseDate(QStringView(progress.dateText)))
+            rangeBar_->setValue(
+                int(qBound(qint64(0), rangeFrom_.daysTo(*day) + 1, qint64(rangeBar_->maximum()))));
     SetProgressValue(int(qMin<qint64>(progress.rowsDone, INT_MAX)));
+}
+
+void ProgressFormBase::SetRange(const QDate& from, const QDate& to) {
+    if (!rangeBar_ || !from.isValid() || !to.isValid() || to < from) return;
+    rangeFrom_ = from;
+    rangeBar_->setRange(0, int(from.daysTo(to) + 1));
+    rangeBar_->setValue(0);
+    // "Tag %1 von %2": the bar fills in its own %v and %m.
+    rangeBar_->setFormat(
+        texts_.Lookup(QStringLiteral("strTagVon")).arg(QStringLiteral("%v"), QStringLiteral("%m")));
+}
+
+int ProgressFormBase::RangeValue() const {
+    return rangeBar_ ? rangeBar_->value() : -1;
+}
+
+int ProgressFormBase::RangeMaximum() const {
+    return rangeBar_ ? rangeBar_->maximum() : -1;
 }
 
 QString ProgressFormBase::ElapsedText(qint64 seconds) {

@@ -8,6 +8,7 @@
 // through ReportProgress from its thread, and JobFinished follows on the window's thread. When
 // the window closes it asks the job to stop and waits for it, so that no job still works on its
 // data once the window is gone.
+#include <QDate>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <functional>
@@ -31,6 +32,7 @@ public:
         bool time = false;         // "Zeit:" with a one-second timer, and a notice line
         bool progressBar = false;  // a progress bar below the labels
         const char* cancelName = "BitBtnAbbrechen";
+        bool rangeBar = false;  // a bar beside the count: the day reached within a date range
     };
     ProgressFormBase(const QString& windowName, const QString& language, const Layout& layout,
                      QWidget* parent);
@@ -44,6 +46,9 @@ public:
     QString NoticeText() const;
     int ProgressValue() const;
     int ProgressMaximum() const;
+    // The range bar: the day of the latest report within the range, and the range's length.
+    int RangeValue() const;
+    int RangeMaximum() const;
     bool IsClosing() const { return closing_; }
     bool AnimationPlaying() const;
     QPushButton* CancelButton() const { return cancel_; }
@@ -75,6 +80,8 @@ protected:
     void SetNotice(const QString& text);
     void SetProgressMaximum(int maximum);
     void SetProgressValue(int value);
+    // The range the range bar measures against; the bar's text comes from "strTagVon".
+    void SetRange(const QDate& from, const QDate& to);
     void StopTimerAndAnimation();
     void RefreshTime();
     // Closes the window once; returns false when it is already closing.
@@ -94,6 +101,8 @@ private:
     QLabel* labelDatum_ = nullptr;
     QLabel* labelHinweis_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
+    QProgressBar* rangeBar_ = nullptr;
+    QDate rangeFrom_;
     QPushButton* cancel_ = nullptr;
     QTimer* timerSek_ = nullptr;
     QElapsedTimer started_;

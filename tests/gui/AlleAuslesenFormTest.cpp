@@ -107,4 +107,23 @@ TEST(AlleAuslesenForm, RefusesAReversedRangeAndAbortsOnClose) {
               QStringList{"Windpark Nord_ZM 0815_2021-01-02_2021-01-03_unvollstaendig.ov4"});
 }
 
+TEST(AlleAuslesenForm, RemembersItsTargetFolderAcrossStarts) {
+    GuiTest::WriteConfig({});
+    Session session;
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("Park Nord"));
+    {
+        TAlleAuslesenForm form(session, {}, QDate(2021, 1, 2), QDate(2021, 1, 3));
+        EXPECT_EQ(form.Folder(), QDir::homePath());  // nothing remembered yet
+        form.SetFolder(folder);
+        ASSERT_TRUE(form.BitBtnAuslesenClick());
+        ASSERT_TRUE(GuiTest::WaitUntil([&] { return !form.IsRunning(); }));
+    }
+    EXPECT_TRUE(GuiTest::ReadConfig().contains(QStringLiteral("[AlleAuslesen]")));
+    // A new window, as after a restart of the program, starts there.
+    Session later;
+    TAlleAuslesenForm form(later, {}, QDate(2021, 1, 2), QDate(2021, 1, 3));
+    EXPECT_EQ(form.Folder(), folder);
+}
+
 }  // namespace

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +21,7 @@
 #include "gui/app/MainForm.h"
 #include "gui/grid/LogGrid.h"
 #include "gui/grid/LogGridModel.h"
+#include "gui/report/TDruckenForm.h"
 #include "gui/widgets/FileDialog.h"
 #include "gui/widgets/ProgressFormBase.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -257,5 +262,138 @@ TEST(MainWindowDetails, OpenDialogStartsWhereALogWasLastOpenedWithSuccess) {
     choose = good;
     form.OeffnenClick();
     EXPECT_EQ(startedIn, QFileInfo(goodDir.path()).absoluteFilePath());
+    form.close();
+}
+
+namespace {
+
+// The name a save dialog offers, read when it opens; the dialog is then cancelled.
+class OfferedName {
+public:
+    explicit OfferedName(MessageWatcher& watcher) {
+        watcher.OnOtherModal([this](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog || dialog->property("answered").toBool()) return;
+            dialog->setProperty("answered", true);
+            names << QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        });
+    }
+    QStringList names;
+};
+
+}  // namespace
+
+TEST(MainWindowDetails, SaveAndExportDialogsOfferModuleLocationAndRangeAsName) {
+    WriteConfig({});
+    QTemporaryDir dir;
+    TMainForm form({QStringLiteral("/debug")});
+    MessageWatcher watcher;
+    const QString csv = dir.filePath(QStringLiteral("t.csv"));
+    ASSERT_TRUE(TestSupport::WriteFile(csv, TestData));
+    form.LoadTestData(csv);
+    ASSERT_EQ(form.MemData().RowCount(), 3);
+    OfferedName offered(watcher);
+    form.SpeichernClick();
+    // The export dialogs of the print window offer the same name with their own suffix.
+    MessageWatcher printWatcher;
+    printWatcher.OnOtherModal([&](QWidget* modal) {
+        if (auto* print = qobject_cast<TDruckenForm*>(modal);
+            print && !print->property("answered").toBool()) {
+            print->setProperty("answered", true);
+            QMetaObject::invokeMethod(print, &TDruckenForm::BitBtnPDFClick, Qt::QueuedConnection);
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal);
+                   dialog && !dialog->property("answered").toBool()) {
+            dialog->setProperty("answered", true);
+            offered.names << QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
+    Action(form, "BarButtonDrucken")->trigger();
+    EXPECT_EQ(offered.names, (QStringList{"Nordfeld_ZM 7_2020-06-04_2020-06-04.ov4",
+                                          "Nordfeld_ZM 7_2020-06-04_2020-06-04.pdf"}));
+    form.close();
+}
+
+TEST(MainWindowDetails, AFinishedExportSaysWhereItWasWritten) {
+    WriteConfig({});
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("t.csv"));
+    ASSERT_TRUE(TestSupport::WriteFile(csv, TestData));
+    TMainForm form({QStringLiteral("/debug")});
+    MessageWatcher watcher;
+    form.LoadTestData(csv);
+    struct Case {
+        const char* file;
+        void (TDruckenForm::*click)();
+    } cases[] = {{"out.csv", &TDruckenForm::BitBtnCSVClick},
+                 {"out.pdf", &TDruckenForm::BitBtnPDFClick},
+                 {"out.html", &TDruckenForm::BitBtnHTMLClick}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString target = dir.filePath(QString::fromLatin1(c.file));
+        watcher.OnOtherModal([&](QWidget* modal) {
+            auto* print = qobject_cast<TDruckenForm*>(modal);
+            if (!print || print->property("answered").toBool()) return;
+            print->setProperty("answered", true);
+            print->SetFileAsker([target](const QString&, const QString&) { return target; });
+            QMetaObject::invokeMethod(print, c.click, Qt::QueuedConnection);
+        });
+        Action(form, "BarButtonDrucken")->trigger();
+        ASSERT_TRUE(QFileInfo::exists(target));
+        EXPECT_EQ(form.NoteText(),
+                  QStringLiteral("Exportiert nach %1").arg(QDir::toNativeSeparators(target)));
+    }
+    form.SwitchLanguage(QStringLiteral("uk"));
+    EXPECT_TRUE(form.NoteText().startsWith(QStringLiteral("Exported to ")));
+    form.close();
+}
+
+TEST(MainWindowDetails, LanguageMenuMarksTheCurrentLanguage) {
+    WriteConfig("[Sprache]\r\nSprache=uk\r\n");
+    TMainForm form({QStringLiteral("/debug")});
+    const auto marked = [&] {
+        QStringList names;
+        for (const char* name : {"BarButtonDeutsch", "BarButtonEnglish", "BarButtonDansk"}) {
+            EXPECT_TRUE(Action(form, name)->isCheckable()) << name;
+            if (Action(form, name)->isChecked()) names << QString::fromLatin1(name);
+        }
+        return names;
+    };
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("BarButtonEnglish")});
+    Action(form, "BarButtonDansk")->trigger();
+    EXPECT_EQ(form.Language(), QStringLiteral("dk"));
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("BarButtonDansk")});
+    // Choosing the marked language again keeps it marked.
+    Action(form, "BarButtonDansk")->trigger();
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("BarButtonDansk")});
+    form.close();
+}
+
+TEST(MainWindowDetails, EnterOnAFocusedButtonPressesItInEveryWindow) {
+    WriteConfig({});
+    TMainForm form({QStringLiteral("/debug")});
+    form.show();
+    // A button of the main window, and one of a dialog whose buttons are no default buttons.
+    QWidget dialog;
+    auto* button = new QPushButton(QStringLiteral("x"), &dialog);
+    button->setAutoDefault(false);
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    dialog.show();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        button->setFocus();
+        QKeyEvent press(QEvent::KeyPress, key,
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(button, &release);
+    }
+    EXPECT_EQ(pressed, 2);
+    // A disabled button stays unpressed.
+    button->setEnabled(false);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    EXPECT_EQ(pressed, 2);
     form.close();
 }

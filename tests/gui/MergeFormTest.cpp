@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -147,9 +148,11 @@ TEST_F(MergeFormTest, DifferingModuleAsksAndNoLeavesEverythingAsItWas) {
         ASSERT_EQ(no.Messages().size(), 1u);
         EXPECT_EQ(no.Messages()[0].icon, QMessageBox::Question);
         EXPECT_EQ(no.Messages()[0].caption, QStringLiteral("Warnung"));
+        // The question names the first file and every file that differs from it.
         EXPECT_EQ(no.Messages()[0].text,
                   QStringLiteral("Bei den hinzugefügten Dateien handelt es sich möglicherweise um "
-                                 "unterschiedliche Projekte.\nWollen Sie die Dateien trotzdem "
+                                 "unterschiedliche Projekte.\n\nAbweichend von a.ov4 (SWM 1, "
+                                 "Hof):\nb.ov4 (SWM 2, Feld)\n\nWollen Sie die Dateien trotzdem "
                                  "zusammenfügen?"));
     }
     EXPECT_TRUE(form->isVisible());
@@ -239,6 +242,64 @@ TEST_F(MergeFormTest, RemovingAllEnablesMergeWhichThenDoesNothing) {
     EXPECT_EQ(session.MemData().RowCount(), 1);
 }
 
+TEST_F(MergeFormTest, AFaultyFileSaysWhyTheMergeIsBlocked) {
+    struct Case {
+        const char* name;
+        QList<QByteArray> lines;  // empty: the file does not exist
+        const char* reason;
+    } cases[] = {
+        {"missing", {}, "Die Datei existiert nicht."},
+        {"no count",
+         {"fill", "zwei", "SWM 1;Hof;2.3.9.5;4.1;1.4"},
+         "Zeile 2 enthält keine Anzahl Daten."},
+        {"short identity", {"fill", "0", "SWM 1;Hof"}, "Zeile 3 enthält keine Modulkennung."},
+        {"version no number",
+         {"fill", "0", "SWM 1;Hof;2.x.9.5;4.1;1.4"},
+         "Eine Versionsnummer ist keine Zahl."},
+    };
+    const QString good = File("a.ov4", Days(1, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString bad = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".ov4"));
+        if (!c.lines.isEmpty())
+            ASSERT_TRUE(LogFileTestFiles::Write(bad, LogFileTestFiles::Build(c.lines)));
+        auto form = NewForm();
+        form->AddFiles({good, bad});
+        EXPECT_EQ(States(*form), (QStringList{"good", "faulty"}));
+        const QString why = QStringLiteral("Fehlerhafte Datei %1.ov4: %2")
+                                .arg(QString::fromLatin1(c.name), QString::fromUtf8(c.reason));
+        auto* merge = form->findChild<QPushButton*>(QStringLiteral("BitBtnZusammenfuegen"));
+        EXPECT_FALSE(merge->isEnabled());
+        EXPECT_EQ(merge->toolTip(), why);
+        EXPECT_EQ(form->StatusText(), why);
+        EXPECT_EQ(form->ListViewDateien()->topLevelItem(1)->toolTip(Form::ColPfad),
+                  QString::fromUtf8(c.reason));
+
+        // Removing the faulty file lifts the block and its explanation.
+        form->ListViewDateien()->topLevelItem(1)->setSelected(true);
+        form->BitBtnEntfernenClick();
+        EXPECT_TRUE(merge->isEnabled());
+        EXPECT_TRUE(merge->toolTip().isEmpty());
+        EXPECT_EQ(form->StatusText(), QStringLiteral("Bereit"));
+    }
+}
+
+TEST_F(MergeFormTest, DeleteKeyRemovesTheSelectedRows) {
+    const QStringList paths = {File("a.ov4", Days(1, 1)), File("b.ov4", Days(2, 2)),
+                               File("c.ov4", Days(3, 3))};
+    auto form = NewForm();
+    form->AddFiles(paths);
+    QTreeWidget* list = form->ListViewDateien();
+    list->topLevelItem(0)->setSelected(true);
+    list->topLevelItem(2)->setSelected(true);
+    list->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(list, &press);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(Form::ColPfad), paths[1]);
+    EXPECT_EQ(States(*form), QStringList{QStringLiteral("good")});
+}
+
 TEST_F(MergeFormTest, InfoFrameShowsTheFirstNameAndTheHighestComparableVersion) {
     struct Case {
         QByteArray first, second;
@@ -298,6 +359,8 @@ TEST_F(MergeFormTest, MainWindowShowsTheMergedLogAndItsHeaderLine) {
     EXPECT_EQ(main.HeaderLine().toStdString(),
               "Schattenwurfmodul: SWM 1    Standort: Hof    Version: 2.4.0.0    "
               "OV Version: 4.1    Protokoll: 1.5");
+    // Day 3 is in both files: its second copy was dropped, and the status bar says so.
+    EXPECT_EQ(main.NoteText(), QStringLiteral("Doppelte Datensätze verworfen: 1"));
     main.close();
 }
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTcpServer>
 
+#include "core/app/Formats.h"
 #include "gui/app/MainForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "gui/widgets/GearAnimation.h"
@@ -124,4 +127,43 @@ TEST(ProgressWindows, ReadoutMessagesSayWhyTheLinkFailed) {
         EXPECT_EQ(seen, c.messages);
         form.close();
     }
+}
+
+TEST(ProgressWindows, ReadoutShowsHowFarThroughTheRangeItIsBesideTheCount) {
+    Simulator sim({QStringLiteral("--generate"), QStringLiteral("10"), QStringLiteral("--start"),
+                   QStringLiteral("01.06.2021"), QStringLiteral("--silence-after"),
+                   QStringLiteral("2")});
+    ASSERT_TRUE(sim.Started());
+    WriteConfig(sim.ConfigLines());
+    TMainForm form({QStringLiteral("/debug")});
+    form.Settings().TimeOutTCP = 1;
+    const QDate from(2021, 6, 1);
+    form.SetDatumVon(from);
+    form.SetDatumBis(QDate(2021, 6, 10));
+    MessageWatcher watcher;
+    QString date;
+    int value = -1, maximum = -1;
+    bool besideCount = false;
+    watcher.OnOtherModal([&](QWidget* modal) {
+        auto* progress = qobject_cast<TDatenAuslesenProgressForm*>(modal);
+        if (!progress || progress->IsClosing()) return;
+        const auto day = Formats::ParseDate(progress->DateText().toLatin1().toStdString());
+        if (!day) return;
+        if (auto* bar = progress->findChild<QProgressBar*>(QStringLiteral("ProgressBarZeitraum"))) {
+            date = progress->DateText();
+            value = bar->value();
+            maximum = bar->maximum();
+            const QWidget* count = progress->findChild<QLabel*>(QStringLiteral("LabelDaten"));
+            besideCount = bar->isVisible() && bar->geometry().top() < count->geometry().bottom() &&
+                          count->geometry().top() < bar->geometry().bottom();
+            if (value != from.daysTo(*day) + 1) return;  // the bar follows on the next report
+        }
+        progress->CancelButton()->click();
+    });
+    form.BitBtnProAuslesenClick();
+    ASSERT_FALSE(date.isEmpty()) << "no bar for the range";
+    EXPECT_EQ(maximum, 10);
+    EXPECT_EQ(value, from.daysTo(*Formats::ParseDate(date.toLatin1().toStdString())) + 1);
+    EXPECT_TRUE(besideCount);
+    form.close();
 }

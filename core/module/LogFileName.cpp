@@ -1,0 +1,31 @@
+#include "core/module/LogFileName.h"
+
+#include "core/app/LogTable.h"
+#include "core/app/ModuleIdentity.h"
+#include "core/module/SafeFileName.h"
+
+QString LogFileName::Base(const QString& location, const QString& module, const QDate& from,
+                          const QDate& to) {
+    QString name = SafeFileName::Part(location) + u'_' + SafeFileName::Part(module);
+    if (from.isValid() && to.isValid()) {
+        const QString format = QStringLiteral("yyyy-MM-dd");
+        name += u'_' + from.toString(format) + u'_' + to.toString(format);
+    }
+    return name;
+}
+
+QString LogFileName::ForRows(const ModuleIdentity& identity, const LogTable& table,
+                             const std::vector<qsizetype>* rows) {
+    QDate first, last;
+    auto take = [&](qsizetype row) {
+        const std::optional<QDate> day = table.Datum(row);
+        if (!day || !day->isValid()) return;
+        if (!first.isValid() || *day < first) first = *day;
+        if (!last.isValid() || *day > last) last = *day;
+    };
+    if (rows)
+        for (qsizetype row : *rows) take(row);
+    else
+        for (qsizetype row = 0; row < table.RowCount(); ++row) take(row);
+    return Base(identity.Location, identity.ModuleName, first, last);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The name of a module's log file: location, module and date range, each part made safe for
+// any file system ("Windpark Nord_ZM 0815_2021-01-02_2021-01-03"), without suffix. The fleet
+// readout names its files so, and the save and export dialogs offer the same name.
+#include <QDate>
+#include <QString>
+#include <vector>
+
+class LogTable;
+struct ModuleIdentity;
+
+class LogFileName {
+public:
+    static QString Base(const QString& location, const QString& module, const QDate& from,
+                        const QDate& to);
+    // For rows of a table (all rows when `rows` is null): the identity's location and module
+    // and the earliest and latest day among the rows; without dates the range is left out.
+    static QString ForRows(const ModuleIdentity& identity, const LogTable& table,
+                           const std::vector<qsizetype>* rows = nullptr);
+};
