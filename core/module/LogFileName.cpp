@@ -1,7 +1,7 @@
 #include "core/module/LogFileName.h"
 
-#include "core/app/LogTable.h"
-#include "core/app/ModuleIdentity.h"
+#include "core/log/LogTable.h"
+#include "core/log/ModuleIdentity.h"
 #include "core/module/SafeFileName.h"
 
 QString LogFileName::Base(const QString& location, const QString& module, const QDate& from,
