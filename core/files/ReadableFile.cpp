@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <limits>
 
 #include "core/files/PosixFile.h"
 
@@ -36,18 +37,7 @@ ReadableFile OpenReadableFile(const QString& path, QFile& file) {
 }
 
 bool ReadWholeFile(const QString& path, QByteArray& bytes, QString* error) {
-    bytes.clear();
-    QFile file;
-    const ReadableFile check = OpenReadableFile(path, file);
-    if (!check.ok) {
-        if (error) *error = check.error;
-        return false;
-    }
-    bytes = file.read(check.size);
-    if (file.error() == QFileDevice::NoError) return true;
-    if (error) *error = file.errorString();
-    bytes.clear();
-    return false;
+    return ReadFileWithin(path, std::numeric_limits<qsizetype>::max(), bytes, error);
 }
 
 bool ReadFileWithin(const QString& path, qsizetype maxBytes, QByteArray& bytes, QString* error) {
