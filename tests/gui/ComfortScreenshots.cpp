@@ -28,15 +28,6 @@
 
 namespace {
 
-QString WriteLog(const QString& path, const QByteArray& identity, int firstDay, int days) {
-    QList<QByteArray> lines = {"fill", QByteArray::number(days), identity};
-    for (int d = firstDay; d < firstDay + days; ++d)
-        lines << "5;1;12:00:00;" + QByteArray::number(100 + d).right(2) +
-                     ".05.2024;1;2;1;2;3;0;1;2;3;4;5";
-    EXPECT_TRUE(LogFileTestFiles::Write(path, LogFileTestFiles::Build(lines)));
-    return path;
-}
-
 void Shoot(const QString& name) {
     QTest::qWait(300);
     const QString folder = qEnvironmentVariable("ORVANE4_SHOTS");
@@ -48,12 +39,15 @@ void Shoot(const QString& name) {
 TEST(ComfortScreenshots, DISABLED_Write) {
     if (qEnvironmentVariableIsEmpty("ORVANE4_SHOTS")) GTEST_SKIP();
     QTemporaryDir dir;
-    const QString a = WriteLog(dir.filePath(QStringLiteral("WP Nordfeld a.ov4")),
-                               "SWM 1042;Nordfeld;2.3.9.5;4.1.5.11;1.5", 1, 10);
-    const QString b = WriteLog(dir.filePath(QStringLiteral("WP Nordfeld b.ov4")),
-                               "SWM 1042;Nordfeld;2.4.0.0;4.1.5.11;1.5", 8, 14);
-    const QString other = WriteLog(dir.filePath(QStringLiteral("WP Suedfeld.ov4")),
-                                   "SWM 1077;Suedfeld;2.4.0.0;4.1.5.11;1.5", 1, 31);
+    const QString a =
+        LogFileTestFiles::WriteMayLog(dir.filePath(QStringLiteral("WP Nordfeld a.ov4")),
+                                      "SWM 1042;Nordfeld;2.3.9.5;4.1.5.11;1.5", 1, 10);
+    const QString b =
+        LogFileTestFiles::WriteMayLog(dir.filePath(QStringLiteral("WP Nordfeld b.ov4")),
+                                      "SWM 1042;Nordfeld;2.4.0.0;4.1.5.11;1.5", 8, 14);
+    const QString other =
+        LogFileTestFiles::WriteMayLog(dir.filePath(QStringLiteral("WP Suedfeld.ov4")),
+                                      "SWM 1077;Suedfeld;2.4.0.0;4.1.5.11;1.5", 1, 31);
     const QString broken = dir.filePath(QStringLiteral("kaputt.ov4"));
     for (const char* code : {"de", "uk", "dk"}) {
         const QString language = QString::fromLatin1(code);

@@ -19,15 +19,6 @@ namespace {
 
 const QString Docs = QStringLiteral(ORVANE4_SOURCE_DIR "/docs/");
 
-QString WriteLog(const QString& path, const QByteArray& identity, int firstDay, int days) {
-    QList<QByteArray> lines = {"fill", QByteArray::number(days), identity};
-    for (int d = firstDay; d < firstDay + days; ++d)
-        lines << "5;1;12:00:00;" + QByteArray::number(100 + d).right(2) +
-                     ".05.2024;1;2;1;2;3;0;1;2;3;4;5";
-    EXPECT_TRUE(LogFileTestFiles::Write(path, LogFileTestFiles::Build(lines)));
-    return path;
-}
-
 void Save(QWidget& widget, const QString& name) {
     widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
@@ -41,12 +32,12 @@ TEST(DocsScreenshots, DISABLED_WriteDocsPictures) {
     QDir().mkpath(Docs);
     QTemporaryDir dir;
     QStringList files;
-    files << WriteLog(dir.filePath(QStringLiteral("WP Nordfeld 2024-05a.ov4")),
-                      "SWM 1042;Nordfeld;2.3.9.5;4.1.5.11;1.5", 1, 10)
-          << WriteLog(dir.filePath(QStringLiteral("WP Nordfeld 2024-05b.ov4")),
-                      "SWM 1042;Nordfeld;2.4.0.0;4.1.5.11;1.5", 8, 14)
-          << WriteLog(dir.filePath(QStringLiteral("WP Suedfeld 2024-05.ov4")),
-                      "SWM 1077;Suedfeld;2.4.0.0;4.1.5.11;1.5", 1, 31)
+    files << LogFileTestFiles::WriteMayLog(dir.filePath(QStringLiteral("WP Nordfeld 2024-05a.ov4")),
+                                           "SWM 1042;Nordfeld;2.3.9.5;4.1.5.11;1.5", 1, 10)
+          << LogFileTestFiles::WriteMayLog(dir.filePath(QStringLiteral("WP Nordfeld 2024-05b.ov4")),
+                                           "SWM 1042;Nordfeld;2.4.0.0;4.1.5.11;1.5", 8, 14)
+          << LogFileTestFiles::WriteMayLog(dir.filePath(QStringLiteral("WP Suedfeld 2024-05.ov4")),
+                                           "SWM 1077;Suedfeld;2.4.0.0;4.1.5.11;1.5", 1, 31)
           << dir.filePath(QStringLiteral("kaputt.ov4"));
     for (const char* language : {"de", "uk"}) {
         Session session;

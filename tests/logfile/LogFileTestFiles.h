@@ -1,5 +1,7 @@
 #pragma once
 // Builds log files from plain lines for the tests: scrambled, CR LF, with the checksum line.
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -41,6 +43,18 @@ inline QList<QByteArray> Unscramble(const QByteArray& file) {
 inline bool Write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A log file at `path` with one record a day in May 2024, days `firstDay` to
+// `firstDay + days - 1`, under the identity line `identity`; returns the path.
+inline QString WriteMayLog(const QString& path, const QByteArray& identity, int firstDay,
+                           int days) {
+    QList<QByteArray> lines = {"fill", QByteArray::number(days), identity};
+    for (int d = firstDay; d < firstDay + days; ++d)
+        lines << "5;1;12:00:00;" + QByteArray::number(100 + d).right(2) +
+                     ".05.2024;1;2;1;2;3;0;1;2;3;4;5";
+    EXPECT_TRUE(Write(path, Build(lines)));
+    return path;
 }
 
 }  // namespace LogFileTestFiles
