@@ -199,3 +199,22 @@ TEST(HelpCoverage, LanguageFromLangOrLocaleAndCommandHelpWithExample) {
     EXPECT_TRUE(readout.out.contains("--tcp HOST:PORT"));
     EXPECT_FALSE(readout.out.contains("merge"));
 }
+
+TEST(HelpCoverage, EverySimulatorOptionIsInItsHelp) {
+    const QString parser = QString::fromUtf8(TestSupport::ReadFile(Source("sim/SimOptions.cpp")));
+    static const QRegularExpression option(QStringLiteral(R"re(QLatin1String\("(--[a-z-]+)"\))re"));
+    QStringList options;
+    for (const auto& m : option.globalMatch(parser)) options << m.captured(1);
+    ASSERT_GT(options.size(), 20) << "the options of sim/SimOptions.cpp were not found";
+    for (const QString& language : {"uk", "de"}) {
+        const auto doc = HelpDocument::Load(QStringLiteral("swm-sim"), language);
+        ASSERT_TRUE(doc) << language.toStdString();
+        QSet<QString> listed;
+        for (const HelpDocument::Section& section : doc->sections)
+            for (const HelpDocument::Block& block : section.blocks)
+                listed.insert(block.entry.term.section(u' ', 0, 0));
+        for (const QString& name : options)
+            EXPECT_TRUE(listed.contains(name)) << language.toStdString() << ": swm-sim takes "
+                                               << name.toStdString() << " but its help omits it";
+    }
+}
