@@ -9,6 +9,8 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
+#include "core/help/HelpLanguage.h"
+#include "core/help/ProgramHelp.h"
 
 namespace {
 
@@ -56,15 +58,18 @@ int main(int argc, char** argv) {
 
     QStringList words = QCoreApplication::arguments().mid(1);
     CliContext ctx;
+    bool languageGiven = false;
     // --lang may stand anywhere, also before the command; it is taken out of the words.
     for (qsizetype i = 0; i < words.size(); ++i) {
         if (words[i] == QLatin1String("--lang") && i + 1 < words.size()) {
             ctx.language = words[i + 1];
+            languageGiven = true;
             words.remove(i, 2);
             break;
         }
         if (words[i].startsWith(QLatin1String("--lang="))) {
             ctx.language = words[i].mid(7);
+            languageGiven = true;
             words.remove(i);
             break;
         }
@@ -79,16 +84,27 @@ int main(int argc, char** argv) {
     ctx.cliTexts = TranslationTable(QStringLiteral("Cli"));
     ctx.cliTexts.SetLanguage(ctx.language);
 
-    if (words.isEmpty() || words[0] == QLatin1String("--help") || words[0] == QLatin1String("-h") ||
+    // The help follows the locale when no --lang is given; the messages stay German then.
+    const QString helpLanguage = HelpLanguage(languageGiven ? ctx.language : QString());
+    const QString program = QCoreApplication::applicationName();
+    if (words.isEmpty()) {
+        ctx.Error(ProgramHelp(program, helpLanguage));
+        return ExitUsage;
+    }
+    if (words[0] == QLatin1String("--version")) {
+        ctx.Out(VersionLine(program).toUtf8());
+        return Finished(ctx, ExitSuccess);
+    }
+    if (words[0] == QLatin1String("--help") || words[0] == QLatin1String("-h") ||
         words[0] == QLatin1String("help")) {
-        ctx.Out(ctx.Message(QStringLiteral("strUsage")).toUtf8() + '\n');
-        return Finished(ctx, words.isEmpty() ? ExitUsage : ExitSuccess);
+        ctx.Out(ProgramHelp(program, helpLanguage, words.mid(1)).toUtf8());
+        return Finished(ctx, ExitSuccess);
     }
     const QString command = words.takeFirst();
     auto it = CommandTable().find(command);
     if (it == CommandTable().end()) {
         ctx.Error(ctx.Message(QStringLiteral("strUnknownCommand"), {command}));
-        ctx.Error(ctx.Message(QStringLiteral("strUsage")));
+        ctx.Error(ctx.Message(QStringLiteral("strSeeHelp")));
         return ExitUsage;
     }
     QString badOption;
@@ -97,7 +113,8 @@ int main(int argc, char** argv) {
         return ExitUsage;
     }
     if (ctx.args.Has(QStringLiteral("help"))) {
-        ctx.Out(ctx.Message(QStringLiteral("strUsage")).toUtf8() + '\n');
+        ctx.Out(ProgramHelp(program, helpLanguage, QStringList{command} + ctx.args.Positionals())
+                    .toUtf8());
         return Finished(ctx, ExitSuccess);
     }
     return Finished(ctx, it->second(ctx));

@@ -4,22 +4,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/help/HelpLanguage.h"
+#include "core/help/ProgramHelp.h"
 #include "core/log/ModuleIdentity.h"
 #include "gui/app/MainForm.h"
 
 int main(int argc, char** argv) {
-    // Answered without opening a window, for scripts, packages and support calls.
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("Orvane 4 %s\n", ProgramOwnVersion);
-        return 0;
-    }
-    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
-        std::printf(
-            "Usage: orvane4 [FILE | /debug]\n"
-            "  FILE       a log file (.ov4, .ov3, .ov2) to open at start\n"
-            "  /debug     write the module dialogue to DebugFile.txt; no update check\n"
-            "  --version  print the version and end\n");
-        return 0;
+    // Answered before any window system is touched, for scripts, packages and support calls.
+    if (argc > 1 &&
+        (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+        const QString program = QStringLiteral("orvane4");
+        const QString text = std::strcmp(argv[1], "--version") == 0
+                                 ? VersionLine(program)
+                                 : ProgramHelp(program, HelpLanguage({}));
+        return PrintOnStdout(text);
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane 4"));

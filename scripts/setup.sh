@@ -12,6 +12,7 @@ packages=(
     cups cups-client cups-bsd printer-driver-cups-pdf
     vsftpd minisign openssl ca-certificates python3 curl
     clang libclang-rt-14-dev
+    groff-base man-db bash-completion appstream lintian debootstrap
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,47 +3,10 @@
 #include "core/app/Formats.h"
 
 QString SimUsage() {
+    // The options are explained once, in the help (help/swm-sim.*.txt).
     return QStringLiteral(
         "usage: swm-sim (--tcp [HOST:]PORT | --pty [LINK]) [options]\n"
-        "A simulated shadow-flicker module for training, demonstrations and tests.\n"
-        "\n"
-        "Links:\n"
-        "  --tcp [HOST:]PORT      serve the TCP dialogue (loopback by default; port 0 picks a\n"
-        "                         free port); the first line on stdout is \"PORT <n>\"\n"
-        "  --pty [LINK]           serve the serial dialogue on a pseudo-terminal; the first\n"
-        "                         line on stdout is \"PTY <device>\"; LINK becomes a link to it\n"
-        "The log:\n"
-        "  --generate DAYS        generated log of DAYS days (default 30)\n"
-        "  --records N            generated log of exactly N records (instead of --generate)\n"
-        "  --start DD.MM.YYYY     first day of the generated log (default 01.01.2021)\n"
-        "  --seed N, --turbines N, --receptors N\n"
-        "  --testdata FILE        serve the records of a test-data file (its header line gives\n"
-        "                         the identity)\n"
-        "  --oplog-per-day N      operating-log entries per day (default 5)\n"
-        "Identity:\n"
-        "  --name TEXT --location TEXT --firmware VERSION\n"
-        "  --protocol TEXT        protocol field (default 1.5); --no-protocol omits it\n"
-        "  --level N              record layout when the identity gives none\n"
-        "  --block N              records per block (default 50); --oplog-block N (20)\n"
-        "Faults:\n"
-        "  --bad-checksum-every N     every n-th block first goes out with a wrong checksum\n"
-        "  --garbage-lines N          N invalid lines before every reply to the log request\n"
-        "  --reply-code C --reply-code-count N   the first N replies carry code C\n"
-        "  --silence-after N          no more replies after N blocks\n"
-        "  --disconnect-after N       half a block after N blocks, then the link is closed\n"
-        "  --half-line-after N        half a block after N blocks, then silence\n"
-        "  --long-line-after N        an over-long line after N blocks\n"
-        "  --bad-fields-every N       every n-th record has letters and signs in its numbers\n"
-        "  --extra-fields N           N fields after the last whole record of every block\n"
-        "  --empty-blocks N           the first N data blocks hold no record\n"
-        "  --identify-code C          identification answered with code C\n"
-        "  --identify-bad-checksum N  the first N identification answers have a wrong checksum\n"
-        "  --identify-silent          identification is never answered\n"
-        "  --endless                  the log never ends: after its last block it starts over\n"
-        "  --serial-bad-checksum-day DD.MM.YYYY   first answer for that day has a wrong checksum\n"
-        "  --serial-empty-day DD.MM.YYYY          that day is answered with \"CS0\"\n"
-        "  --serial-c0-every N        every n-th serial record line carries \"C0\"\n"
-        "  --verbose                  every command received goes to stderr\n");
+        "\"swm-sim --help\" lists every option.\n");
 }
 
 namespace {

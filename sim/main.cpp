@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <cstdio>
 
+#include "core/help/HelpLanguage.h"
+#include "core/help/ProgramHelp.h"
 #include "core/module/ModuleIdentification.h"
 #include "sim/PtyPort.h"
 #include "sim/SimLog.h"
@@ -113,9 +115,14 @@ int main(int argc, char** argv) {
     SimOptions options;
     QString error;
     const QStringList args = app.arguments().mid(1);
-    if (args.contains(QStringLiteral("--help"))) {
-        std::fputs(SimUsage().toUtf8().constData(), stdout);
-        return 0;
+    // The simulator is a tool for developers and trainers: its help is English unless the
+    // locale asks for German.
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("--version"))) {
+        const QString program = QStringLiteral("swm-sim");
+        const QString text = args.contains(QStringLiteral("--version"))
+                                 ? VersionLine(program)
+                                 : ProgramHelp(program, HelpLanguage({}, QStringLiteral("uk")));
+        return PrintOnStdout(text);
     }
     if (!ParseSimOptions(args, options, error)) {
         std::fprintf(stderr, "swm-sim: %s\n\n%s", error.toUtf8().constData(),

@@ -14,4 +14,4 @@ struct ModuleIdentity {
 };
 
 // The program's own version, stored with every readout and compared by the update check.
-inline const char* const ProgramOwnVersion = "4.1.5.11";
+inline const char* const ProgramOwnVersion = ORVANE4_VERSION;

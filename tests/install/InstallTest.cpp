@@ -20,16 +20,35 @@ TEST(Install, ScratchRootHoldsAWorkingDesktopProgram) {
     ASSERT_EQ(install.exitCode, 0) << install.err.toStdString();
 
     const QDir usr(prefix);
-    for (const char* file :
-         {"bin/orvane4", "bin/orvane4-cli", "bin/swm-sim", "share/orvane4/Images/zahnrad.png",
-          "share/orvane4/DevExpress_DE.ini", "share/orvane4/DevExpress_DK.ini",
-          "share/orvane4/Hersteller.ini", "share/orvane4/Images/hersteller.png",
-          "share/orvane4/texts/TMainForm.tsv", "share/applications/orvane4.desktop",
-          "share/mime/packages/orvane4.xml", "share/icons/hicolor/scalable/apps/orvane4.svg",
-          "share/icons/hicolor/16x16/apps/orvane4.png",
-          "share/icons/hicolor/48x48/apps/orvane4.png",
-          "share/icons/hicolor/256x256/apps/orvane4.png",
-          "share/icons/hicolor/48x48/mimetypes/application-x-orvane4-log.png"})
+    for (const char* file : {"bin/orvane4",
+                             "bin/orvane4-cli",
+                             "bin/swm-sim",
+                             "share/orvane4/Images/zahnrad.png",
+                             "share/orvane4/DevExpress_DE.ini",
+                             "share/orvane4/DevExpress_DK.ini",
+                             "share/orvane4/Hersteller.ini",
+                             "share/orvane4/Images/hersteller.png",
+                             "share/orvane4/texts/TMainForm.tsv",
+                             "share/applications/orvane4.desktop",
+                             "share/mime/packages/orvane4.xml",
+                             "share/icons/hicolor/scalable/apps/orvane4.svg",
+                             "share/icons/hicolor/16x16/apps/orvane4.png",
+                             "share/icons/hicolor/48x48/apps/orvane4.png",
+                             "share/icons/hicolor/256x256/apps/orvane4.png",
+                             "share/icons/hicolor/48x48/mimetypes/application-x-orvane4-log.png",
+                             "share/man/man1/orvane4.1.gz",
+                             "share/man/man1/orvane4-cli.1.gz",
+                             "share/man/man1/swm-sim.1.gz",
+                             "share/man/de/man1/orvane4.1.gz",
+                             "share/man/de/man1/orvane4-cli.1.gz",
+                             "share/man/de/man1/swm-sim.1.gz",
+                             "share/bash-completion/completions/orvane4-cli",
+                             "share/metainfo/de.orvane.orvane4.metainfo.xml",
+                             "share/doc/orvane4/copyright",
+                             "share/doc/orvane4/changelog.gz",
+                             "share/doc/orvane4/guide/de.md",
+                             "share/doc/orvane4/guide/en.md",
+                             "share/doc/orvane4/screenshot-de.png"})
         EXPECT_TRUE(QFileInfo(usr.filePath(QString::fromLatin1(file))).isFile()) << file;
 
     const auto help = TestSupport::Run(usr.filePath(QStringLiteral("bin/orvane4-cli")),
@@ -39,7 +58,7 @@ TEST(Install, ScratchRootHoldsAWorkingDesktopProgram) {
     const auto version = TestSupport::Run(usr.filePath(QStringLiteral("bin/orvane4")),
                                           {QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "Orvane 4 4.1.5.11\n");
+    EXPECT_EQ(version.out, "orvane4 4.1.5.11\n");
 
     const QString validator =
         QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
@@ -50,6 +69,15 @@ TEST(Install, ScratchRootHoldsAWorkingDesktopProgram) {
     const QByteArray entry = TestSupport::ReadFile(desktop);
     EXPECT_TRUE(entry.contains("\nExec=orvane4 %f\n"));
     EXPECT_TRUE(entry.contains("application/x-orvane4-log;"));
+
+    // Software centres read the metainfo; it must validate without errors or warnings.
+    const QString appstream = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+    ASSERT_FALSE(appstream.isEmpty()) << "appstream missing";
+    const auto metainfo = TestSupport::Run(
+        appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                    usr.filePath(QStringLiteral("share/metainfo/de.orvane.orvane4.metainfo.xml"))});
+    EXPECT_EQ(metainfo.exitCode, 0) << metainfo.out.toStdString() << metainfo.err.toStdString();
+    EXPECT_FALSE(metainfo.out.contains("W:")) << metainfo.out.toStdString();
 
     const QByteArray mime =
         TestSupport::ReadFile(usr.filePath(QStringLiteral("share/mime/packages/orvane4.xml")));
