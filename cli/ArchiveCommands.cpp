@@ -70,7 +70,7 @@ public:
             ctx_.args.Value(QStringLiteral("db")).value_or(ArchiveLocation::DefaultText());
         QString error;
         const auto location = ArchiveLocation::Parse(text, &error);
-        if (!location) return Usage(Text("strBadDb", {text, error}));
+        if (!location) return Usage(Text("strBadDb", {ArchiveLocation::Redacted(text), error}));
         location_ = *location;
         archive = std::make_unique<Archive>(*location);
         switch (archive->Open()) {

@@ -58,3 +58,10 @@ QString ArchiveLocation::Display() const {
     if (kind == Kind::Sqlite) return path;
     return QStringLiteral("postgresql://%1@%2:%3/%4").arg(user, host).arg(port).arg(database);
 }
+
+QString ArchiveLocation::Redacted(const QString& text) {
+    static const QRegularExpression password(QStringLiteral("^([a-zA-Z]+://[^:@/]*):[^@]*@"));
+    QString redacted = text;
+    redacted.replace(password, QStringLiteral("\\1:***@"));
+    return redacted;
+}

@@ -18,6 +18,8 @@ struct ArchiveLocation {
     static std::optional<ArchiveLocation> Parse(const QString& text, QString* error);
     // $ORVANE4_ARCHIVE when set, else archive.sqlite in the settings folder.
     static QString DefaultText();
+    // --db as given, for a message: a password that someone put into a URL is blanked out.
+    static QString Redacted(const QString& text);
     // For messages: the path, or the URL (which never holds a password).
     QString Display() const;
 };
