@@ -12,7 +12,7 @@ packages=(
     cups cups-client cups-bsd printer-driver-cups-pdf
     vsftpd minisign openssl ca-certificates python3 curl
     clang libclang-rt-14-dev
-    libqt6sql6-sqlite libqt6sql6-psql postgresql-15 sqlite3
+    libqt6sql6-sqlite libqt6sql6-psql postgresql-15 sqlite3 libsqlite3-dev libpq-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -53,7 +53,10 @@ bool ArchiveConnection::Open() {
         error_ = database_.lastError().text();
         return false;
     }
-    if (IsPostgres()) return Exec(QStringLiteral("SET client_min_messages = warning"));
+    // The rows of a file pass through a temporary table: room for them in memory.
+    if (IsPostgres())
+        return Exec(QStringLiteral("SET client_min_messages = warning")) &&
+               Exec(QStringLiteral("SET temp_buffers = '256MB'"));
     return Exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs)) &&
            Exec(QStringLiteral("PRAGMA synchronous = FULL"));
 }

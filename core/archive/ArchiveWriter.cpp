@@ -4,87 +4,53 @@
 
 #include "core/logfile/LogFileMerge.h"
 
-namespace {
-
-// Rows per INSERT: six values each, well within both databases' limit of bound values.
-constexpr size_t BatchRows = 256;
-
-QString InsertStatement(size_t rows) {
-    QString statement =
-        QStringLiteral("INSERT INTO records (module, day, seconds, line, arrival, kind) VALUES ");
-    statement.reserve(statement.size() + qsizetype(rows) * 16 + 40);
-    for (size_t i = 0; i < rows; ++i) {
-        if (i > 0) statement += u',';
-        statement += QStringLiteral("(?,?,?,?,?,?)");
-    }
-    // An equal line of the module is already there: a duplicate, not an error.
-    statement += QStringLiteral(" ON CONFLICT DO NOTHING");
-    return statement;
-}
-
-}  // namespace
-
 ArchiveWriter::~ArchiveWriter() {
     if (open_) Rollback();
 }
 
 bool ArchiveWriter::Begin(const ModuleIdentity& identity) {
     identity_ = identity;
-    added_ = received_ = 0;
-    pending_.clear();
-    pending_.reserve(BatchRows);
+    received_ = 0;
+    sink_.reset();
     if (!connection_.Begin()) return false;
     open_ = true;
-    QSqlQuery make = connection_.Prepare(QStringLiteral(
-        "INSERT INTO modules (name, location, firmware, program, protocol, records, next_arrival) "
-        "VALUES (?, ?, ?, ?, ?, 0, 1) ON CONFLICT (name, location) DO NOTHING"));
-    make.addBindValue(identity.ModuleName);
-    make.addBindValue(identity.Location);
-    make.addBindValue(identity.FirmwareVersion);
-    make.addBindValue(identity.ProgramVersion);
-    make.addBindValue(identity.ProtocolVersion);
-    if (!make.exec()) return connection_.Fail(make), Rollback(), false;
-    QSqlQuery find = connection_.Prepare(
-        QStringLiteral("SELECT id, next_arrival FROM modules WHERE name = ? AND location = ?") +
-        (connection_.IsPostgres() ? QStringLiteral(" FOR UPDATE") : QString()));
-    find.addBindValue(identity.ModuleName);
-    find.addBindValue(identity.Location);
-    if (!find.exec() || !find.next()) return connection_.Fail(find), Rollback(), false;
-    module_ = find.value(0).toLongLong();
-    nextArrival_ = find.value(1).toLongLong();
-    batchInsert_ = connection_.Prepare(InsertStatement(BatchRows));
+    {
+        // The queries end before the sink starts: PostgreSQL's COPY holds the connection.
+        QSqlQuery make = connection_.Prepare(
+            QStringLiteral("INSERT INTO modules (name, location, firmware, program, protocol, "
+                           "records, next_arrival) "
+                           "VALUES (?, ?, ?, ?, ?, 0, 1) ON CONFLICT (name, location) DO NOTHING"));
+        make.addBindValue(identity.ModuleName);
+        make.addBindValue(identity.Location);
+        make.addBindValue(identity.FirmwareVersion);
+        make.addBindValue(identity.ProgramVersion);
+        make.addBindValue(identity.ProtocolVersion);
+        if (!make.exec()) return connection_.Fail(make), Rollback(), false;
+        QSqlQuery find = connection_.Prepare(
+            QStringLiteral("SELECT id, next_arrival FROM modules WHERE name = ? AND location = ?") +
+            (connection_.IsPostgres() ? QStringLiteral(" FOR UPDATE") : QString()));
+        find.addBindValue(identity.ModuleName);
+        find.addBindValue(identity.Location);
+        if (!find.exec() || !find.next()) return connection_.Fail(find), Rollback(), false;
+        module_ = find.value(0).toLongLong();
+        nextArrival_ = find.value(1).toLongLong();
+    }
+    QString error;
+    sink_ = ArchiveRowSink::Make(connection_, module_, &error);
+    if (!sink_) return connection_.SetError(error), Rollback(), false;
     return true;
+}
+
+bool ArchiveWriter::SinkFailed() {
+    connection_.SetError(sink_->Error());
+    Rollback();
+    return false;
 }
 
 bool ArchiveWriter::Add(qint64 day, int seconds, std::string_view line, LogFileKind kind) {
     ++received_;
-    pending_.push_back({day, seconds, QByteArray(line.data(), qsizetype(line.size())), int(kind)});
-    return pending_.size() < BatchRows || Flush();
-}
-
-bool ArchiveWriter::Insert(const Pending* rows, size_t count) {
-    QSqlQuery tail;
-    QSqlQuery& query = count == BatchRows ? batchInsert_ : tail;
-    if (count != BatchRows) tail = connection_.Prepare(InsertStatement(count));
-    int index = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const Pending& row = rows[i];
-        query.bindValue(index++, module_);
-        query.bindValue(index++, row.day);
-        query.bindValue(index++, row.seconds);
-        query.bindValue(index++, row.line);
-        query.bindValue(index++, nextArrival_++);
-        query.bindValue(index++, row.kind);
-    }
-    if (!query.exec()) return connection_.Fail(query);
-    added_ += query.numRowsAffected();
+    if (!sink_->Add({day, seconds, line, nextArrival_++, int(kind)})) return SinkFailed();
     return true;
-}
-
-bool ArchiveWriter::Flush() {
-    const bool ok = pending_.empty() || Insert(pending_.data(), pending_.size());
-    pending_.clear();
-    return ok;
 }
 
 bool ArchiveWriter::MergeIdentity() {
@@ -107,7 +73,7 @@ bool ArchiveWriter::MergeIdentity() {
         "next_arrival = ?, first_day = (SELECT min(day) FROM records WHERE module = ?), "
         "last_day = (SELECT max(day) FROM records WHERE module = ?) WHERE id = ?"));
     for (const QString& v : versions) update.addBindValue(v);
-    update.addBindValue(added_);
+    update.addBindValue(Added());
     update.addBindValue(nextArrival_);
     update.addBindValue(module_);
     update.addBindValue(module_);
@@ -118,7 +84,8 @@ bool ArchiveWriter::MergeIdentity() {
 
 bool ArchiveWriter::Commit(std::optional<qint64> coverFrom, std::optional<qint64> coverTo,
                            const QString& address) {
-    if (!Flush() || !MergeIdentity()) return Rollback(), false;
+    if (!sink_->Finish()) return SinkFailed();
+    if (!MergeIdentity()) return Rollback(), false;
     if (coverFrom && coverTo) {
         // A range already noted is not noted again (adding a file twice adds nothing).
         QSqlQuery cover = connection_.Prepare(QStringLiteral(
@@ -140,14 +107,13 @@ bool ArchiveWriter::Commit(std::optional<qint64> coverFrom, std::optional<qint64
         remember.addBindValue(module_);
         if (!remember.exec()) return connection_.Fail(remember), Rollback(), false;
     }
-    batchInsert_ = QSqlQuery();
     open_ = false;
     return connection_.Commit();
 }
 
 void ArchiveWriter::Rollback() {
-    batchInsert_ = QSqlQuery();
-    pending_.clear();
+    // A COPY still open is ended before the transaction goes.
+    sink_.reset();
     if (open_) connection_.Rollback();
     open_ = false;
 }

@@ -7,11 +7,12 @@
 //   writer.Begin(identity);  writer.Add(day, seconds, line, kind) ...;  writer.Commit(from, to)
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "core/archive/ArchiveConnection.h"
+#include "core/archive/ArchiveRowSink.h"
 #include "core/log/ModuleIdentity.h"
 #include "core/logfile/LogFileFormat.h"
 
@@ -27,7 +28,7 @@ public:
     bool Begin(const ModuleIdentity& identity);
     // One record line (unscrambled, without line end) dated `day` (Julian) at `seconds`.
     bool Add(qint64 day, int seconds, std::string_view line, LogFileKind kind);
-    // Writes what is pending, merges the identity, notes the days covered (none when
+    // Writes what the sink holds, merges the identity, notes the days covered (none when
     // coverFrom is empty) and commits. False rolls everything back.
     bool Commit(std::optional<qint64> coverFrom, std::optional<qint64> coverTo,
                 const QString& address = {});
@@ -35,28 +36,19 @@ public:
     void Rollback();
 
     qint64 ModuleId() const { return module_; }
-    qint64 Added() const { return added_; }
+    qint64 Added() const { return sink_ ? sink_->Added() : 0; }
     qint64 Received() const { return received_; }
     QString Error() const { return connection_.Error(); }
 
 private:
-    struct Pending {
-        qint64 day;
-        int seconds;
-        QByteArray line;
-        int kind;
-    };
-    bool Flush();
-    bool Insert(const Pending* rows, size_t count);
     bool MergeIdentity();
+    bool SinkFailed();
 
     ArchiveConnection& connection_;
     ModuleIdentity identity_;
     qint64 module_ = 0;
     qint64 nextArrival_ = 0;
-    qint64 added_ = 0;
     qint64 received_ = 0;
-    std::vector<Pending> pending_;
-    QSqlQuery batchInsert_;
+    std::unique_ptr<ArchiveRowSink> sink_;
     bool open_ = false;
 };

@@ -237,6 +237,16 @@ TEST_P(ArchiveTest, AFaultyFileFailsAloneAndTheNameNeedsItsLocationWhenShared) {
     EXPECT_EQ(lines[4], Json(R"({"Files":4,"Added":6,"Duplicates":0,"Failed":2})"));
     EXPECT_EQ(RecordCount(), 6);
 
+    // An equal line twice in one file is a duplicate too (whatever way the database goes).
+    const QByteArray line = "5;1;12:00:00;02.05.2024;1;2;1;2;3;0;1;2;3;4;5";
+    ASSERT_TRUE(LogFileTestFiles::Write(
+        Path("twice.ov4"),
+        LogFileTestFiles::Build({"fill", "3", "SWM 8;Nord;1.0;4.1.5.11;1.5", line, line,
+                                 "5;1;12:00:01;02.05.2024;1;2;1;2;3;0;1;2;3;4;5"})));
+    const auto twice = Archive({"add", Path("twice.ov4")});
+    ASSERT_EQ(twice.exitCode, 0) << twice.err.constData();
+    EXPECT_EQ(JsonLines(twice.out)[1], Json(R"({"Files":1,"Added":2,"Duplicates":1,"Failed":0})"));
+
     EXPECT_EQ(Archive({"coverage", "--module", "SWM 7"}).exitCode, 1);
     const auto one = Archive({"coverage", "--module", "SWM 7", "--location", "Süd"});
     EXPECT_EQ(one.exitCode, 0) << one.err.constData();
@@ -315,10 +325,14 @@ TEST_P(ArchiveTest, KillDuringAddLeavesNothingOrTheWholeFile) {
         return JsonLines(info.out)[0]["Records"].toInteger();
     }();
     ASSERT_GT(rows, 10000);
+    ASSERT_EQ(Archive({"modules"}).exitCode, 0);  // the tables exist before the first kill
     int whole = 0;
     for (int round = 0; round < 10; ++round) {
-        db = backend->NewArchive(dir);
-        ASSERT_EQ(Archive({"modules"}).exitCode, 0);  // the tables exist before the kill
+        // An empty archive for each round.
+        backend->Sql(db, QStringLiteral("DELETE FROM records"));
+        backend->Sql(db, QStringLiteral("DELETE FROM coverage"));
+        backend->Sql(db, QStringLiteral("DELETE FROM modules"));
+        ASSERT_EQ(RecordCount(), 0);
         QProcess add;
         add.start(Cli(), {"archive", "add", file, "--db", db});
         ASSERT_TRUE(add.waitForStarted());
