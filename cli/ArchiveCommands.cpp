@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "cli/JsonOutput.h"
+#include "cli/ReadoutResultName.h"
 #include "core/app/AppSettings.h"
 #include "core/app/ConfigFile.h"
 #include "core/app/Formats.h"
@@ -15,22 +16,6 @@
 #include "core/logfile/LogFileWriter.h"
 
 namespace {
-
-const char* ReadoutResultName(ReadoutResult result) {
-    switch (result) {
-        case ReadoutResult::Finished:
-            return "finished";
-        case ReadoutResult::ConnectionLost:
-            return "connection-lost";
-        case ReadoutResult::UnknownProtocol:
-            return "unknown-protocol";
-        case ReadoutResult::RowLimit:
-            return "row-limit";
-        case ReadoutResult::Cancelled:
-            break;
-    }
-    return "cancelled";
-}
 
 void AppendDate(QByteArray& json, const std::optional<QDate>& date) {
     if (date)
