@@ -24,6 +24,7 @@
 #include "tests/archive/PostgresCluster.h"
 #include "tests/logfile/LogFileTestFiles.h"
 #include "tests/module/SimProcess.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -387,6 +388,38 @@ TEST_P(ArchiveTest, ANewerArchiveIsRefusedAndLeftUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Databases, ArchiveTest, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return std::string(info.param); });
+
+// A full disk during an add: the file fails with the reason, nothing of it is in, and the archive
+// takes it whole once there is room again.
+TEST(ArchiveFullDiskTest, AFullDiskAddsNothingOfTheFile) {
+    FullDisk disk(8 * 1024 * 1024);
+    REQUIRE_FULL_DISK(disk);
+    QTemporaryDir dir;
+    const QString db = disk.FilePath(QStringLiteral("archive.sqlite"));
+    const QString small = WriteDays(dir.filePath("small.ov4"), {2021, 1, 1}, {2021, 1, 2});
+    const QString big = WriteDays(dir.filePath("big.ov4"), {2021, 1, 3}, {2021, 4, 30});
+    auto add = [&](const QString& file) {
+        return TestSupport::Run(Cli(), {"archive", "add", file, "--db", db});
+    };
+    auto records = [&] {
+        return TestSupport::Run(QStringLiteral("sqlite3"), {db, "SELECT count(*) FROM records"})
+            .out.trimmed()
+            .toLongLong();
+    };
+    ASSERT_EQ(add(small).exitCode, 0);
+    const qint64 before = records();
+    ASSERT_GT(before, 0);
+    disk.Fill(64 * 1024);
+    const auto full = add(big);
+    EXPECT_EQ(full.exitCode, 2) << full.err.constData();
+    EXPECT_FALSE(full.err.isEmpty());
+    EXPECT_EQ(JsonLines(full.out).value(0)["Result"].toString(), "failed");
+    disk.Free();
+    EXPECT_EQ(records(), before);
+    const auto roomy = add(big);
+    ASSERT_EQ(roomy.exitCode, 0) << roomy.err.constData();
+    EXPECT_EQ(records(), before + JsonLines(roomy.out)[0]["Added"].toInteger());
+}
 
 // PostgreSQL logins: the password comes only from PGPASSWORD (or ~/.pgpass) and never shows,
 // neither on success nor when it is wrong; one in the URL is refused without being echoed.
