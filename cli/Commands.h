@@ -18,3 +18,5 @@ int RunFleetReadout(CliContext& ctx);
 int RunStats(CliContext& ctx);
 // Update check (UpdateCommands.cpp)
 int RunUpdateCheck(CliContext& ctx);
+// The fleet archive: add, modules, coverage, export, readout (ArchiveCommands.cpp)
+int RunArchive(CliContext& ctx);

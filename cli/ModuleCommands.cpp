@@ -9,6 +9,7 @@
 #include "cli/Commands.h"
 #include "cli/ExitCode.h"
 #include "cli/JsonOutput.h"
+#include "cli/ReadoutResultName.h"
 #include "core/app/AnsiCodec.h"
 #include "core/app/AppSettings.h"
 #include "core/app/ConfigFile.h"
@@ -35,22 +36,6 @@ struct LinkChoice {
     ReadoutOptions options;
     QString error;
 };
-
-const char* ResultName(ReadoutResult result) {
-    switch (result) {
-        case ReadoutResult::Finished:
-            return "finished";
-        case ReadoutResult::ConnectionLost:
-            return "connection-lost";
-        case ReadoutResult::UnknownProtocol:
-            return "unknown-protocol";
-        case ReadoutResult::RowLimit:
-            return "row-limit";
-        case ReadoutResult::Cancelled:
-            break;
-    }
-    return "cancelled";
-}
 
 int ExitCodeOf(ReadoutResult result) {
     switch (result) {
@@ -279,7 +264,7 @@ int RunReadout(CliContext& ctx) {
     JsonOutput::AppendIdentityMembers(json, identity);
     json += ",\"Records\":" + QByteArray::number(table.RowCount());
     json += ",\"Result\":\"";
-    json += ResultName(result);
+    json += ReadoutResultName(result);
     json += "\"}\n";
     ctx.Out(json);
     return exitCode;
@@ -356,7 +341,7 @@ int RunOplog(CliContext& ctx) {
     JsonOutput::AppendString(json, details.ProgramVersion);
     json += ",\"Entries\":" + QByteArray::number(entries.size());
     json += ",\"Result\":\"";
-    json += ResultName(result);
+    json += ReadoutResultName(result);
     json += "\"}\n";
     ctx.Out(json);
     return exitCode;
@@ -416,7 +401,7 @@ int RunFleetReadout(CliContext& ctx) {
                          json += ",\"Description\":";
                          JsonOutput::AppendString(json, m.Beschreibung);
                          json += ",\"Result\":\"";
-                         json += r.WriteFailed ? "write-failed" : ResultName(r.Result);
+                         json += r.WriteFailed ? "write-failed" : ReadoutResultName(r.Result);
                          json += "\",\"Records\":" + QByteArray::number(r.Records) + ",\"File\":";
                          if (r.File.isEmpty())
                              json += "null";

@@ -26,6 +26,7 @@ const std::map<QString, std::function<int(CliContext&)>>& CommandTable() {
         {QStringLiteral("oplog"), RunOplog},
         {QStringLiteral("stats"), RunStats},
         {QStringLiteral("update-check"), RunUpdateCheck},
+        {QStringLiteral("archive"), RunArchive},
     };
     return table;
 }

@@ -13,6 +13,7 @@ packages=(
     vsftpd minisign openssl ca-certificates python3 curl
     clang libclang-rt-14-dev
     groff-base man-db bash-completion appstream lintian debootstrap
+    libqt6sql6-sqlite libqt6sql6-psql postgresql-15 sqlite3 libsqlite3-dev libpq-dev
 )
 missing=()
 for p in "${packages[@]}"; do

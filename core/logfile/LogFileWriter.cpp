@@ -22,7 +22,7 @@
 #include "core/logfile/BlockChain.h"
 #include "core/logfile/LogFileFormat.h"
 #include "core/logfile/LogScrambler.h"
-#include "core/logfile/NumberTextCache.h"
+#include "core/logfile/RecordLineFormatter.h"
 
 namespace {
 
@@ -35,90 +35,12 @@ void AppendInt(std::string& out, qint64 value) {
     out.append(buf, size_t(res.ptr - buf));
 }
 
-// Only codes 32 to 126 survive the scramble; any other character (after the location's
-// escapes) would load back as a different one and break the checksum, a control character could
-// even scramble into a line end. They are written as "?".
-QByteArray Storable(QByteArray bytes) {
-    for (char& c : bytes)
-        if (uint8_t(c) < 32 || uint8_t(c) > 126) c = '?';
-    return bytes;
-}
-
 QByteArray IdentityField(const QString& value, const QString& unknown, bool location) {
     if (value == unknown) return {};
     QString text = LogFileFormat::EscapeSemicolon(value);
     if (location) text = LogFileFormat::EscapeLocation(text);
-    return Storable(AnsiCodec::Encode(text));
+    return RecordLineFormatter::Storable(AnsiCodec::Encode(text));
 }
-
-// The plain record lines of one formatting thread, each followed by CR LF; its caches are its own.
-class RecordLines {
-public:
-    explicit RecordLines(const LogTable& table)
-        : table_(table), statusBytes_(table.Texts().Count()), statusDone_(table.Texts().Count()) {}
-
-    void Append(std::string& out, qint64 row) {
-        const LogRow& r = table_.Row(row);
-        const uint32_t flags = r.timeAndNulls;
-        auto number = [&](LogRow::NumberSlot slot) {
-            if (!std::isnan(r.numbers[slot])) out += numbers_.Text(r.numbers[slot]);
-        };
-        auto integer = [&](int32_t value, uint32_t nullFlag) {
-            if (!(flags & nullFlag)) AppendInt(out, value);
-        };
-        integer(r.hiddenEreignis, LogRow::NullEreignisCode);
-        out += ';';
-        integer(r.hiddenTageszaehler, LogRow::NullTages);
-        out += ';';
-        if (!(flags & LogRow::NullUhrzeit)) Formats::AppendTime(out, int(flags & LogRow::TimeMask));
-        out += ';';
-        if (!(flags & LogRow::NullDatum)) {
-            if (r.julianDay != lastDay_) {  // consecutive rows mostly share their day
-                dayText_.clear();
-                Formats::AppendDate(dayText_, QDate::fromJulianDay(r.julianDay));
-                lastDay_ = r.julianDay;
-            }
-            out += dayText_;
-        }
-        out += ';';
-        integer(r.wea, LogRow::NullWEA);
-        out += ';';
-        integer(r.io, LogRow::NullIO);
-        out += ';';
-        number(LogRow::Niederschlag);
-        out += ';';
-        number(LogRow::Windgeschwindigkeit);
-        out += ';';
-        number(LogRow::Leistung);
-        out += ';';
-        if (const uint32_t id = r.statusId) {
-            if (!statusDone_[id]) {
-                statusBytes_[id] = Storable(AnsiCodec::Encode(table_.Texts().Text(id)));
-                statusDone_[id] = true;
-            }
-            out.append(statusBytes_[id].constData(), size_t(statusBytes_[id].size()));
-        }
-        out += ';';
-        integer(r.hiddenJahreszaehler, LogRow::NullJahres);
-        out += ';';
-        number(LogRow::Gondelposition);
-        out += ';';
-        number(LogRow::Rotordrehzahl);
-        out += ';';
-        number(LogRow::Temperatur);
-        out += ';';
-        number(LogRow::Luftfeuchte);
-        out += "\r\n";
-    }
-
-private:
-    const LogTable& table_;
-    NumberTextCache numbers_;
-    std::vector<QByteArray> statusBytes_;  // turbine states encoded once per pooled text
-    std::vector<bool> statusDone_;
-    int64_t lastDay_ = INT64_MIN;
-    std::string dayText_;
-};
 
 // Scrambles the plain lines of `text` (each ending in CR LF) in place, the first character at the
 // 0-based key position `position`; returns the sum of the plain codes.
@@ -201,7 +123,7 @@ SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleI
     const qint64 blocks = (rowCount + BlockRows - 1) / BlockRows;
     const int threads = int(std::min<qint64>(
         options.threads > 0 ? options.threads : QThread::idealThreadCount(), blocks));
-    std::vector<std::unique_ptr<RecordLines>> lines(size_t(std::max(threads, 1)));
+    std::vector<std::unique_ptr<RecordLineFormatter>> lines(size_t(std::max(threads, 1)));
     // Each block is scrambled by the thread that formats it, from the key position at which the
     // blocks before it end (handed on as soon as its length is known); its plain-code sum is kept
     // for the checksum.
@@ -213,7 +135,7 @@ SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleI
         const qint64 last = std::min(rowCount, first + BlockRows);
         qint64 row = first;
         try {
-            if (!own) own = std::make_unique<RecordLines>(table);
+            if (!own) own = std::make_unique<RecordLineFormatter>(table);
             for (; row < last && !cancelled(); ++row) own->Append(out, row);
         } catch (...) {
             positions.Pass(block, BlockChain::Broken);

@@ -1,0 +1,316 @@
+#include "core/archive/Archive.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "core/app/Formats.h"
+#include "core/archive/ArchiveCoverage.h"
+#include "core/archive/ArchiveSchema.h"
+#include "core/archive/ArchiveWriter.h"
+#include "core/logfile/LogFileFormat.h"
+#include "core/logfile/LogFileMerge.h"
+#include "core/logfile/LogLineReader.h"
+#include "core/logfile/LogRecordLineConverter.h"
+#include "core/logfile/LogScrambler.h"
+#include "core/logfile/RecordLineFormatter.h"
+
+namespace {
+
+ArchiveAddResult Ended(ArchiveAddResult result, ArchiveAddOutcome outcome,
+                       const QString& reason = {}) {
+    result.outcome = outcome;
+    result.reason = reason;
+    if (result.Failed()) result.added = result.duplicates = 0;
+    return result;
+}
+
+ArchiveAddResult Written(ArchiveAddResult result, const ArchiveWriter& writer) {
+    result.added = writer.Added();
+    result.duplicates = writer.Received() - writer.Added();
+    return Ended(result,
+                 result.added > 0 ? ArchiveAddOutcome::Added : ArchiveAddOutcome::Unchanged);
+}
+
+std::optional<QDate> DayOf(const QVariant& value) {
+    if (value.isNull()) return std::nullopt;
+    return QDate::fromJulianDay(value.toLongLong());
+}
+
+}  // namespace
+
+Archive::Archive(const ArchiveLocation& location) : connection_(location) {}
+
+Archive::OpenState Archive::Open() {
+    if (!connection_.Open()) return OpenState::CannotOpen;
+    switch (ArchiveSchema::Prepare(connection_, &foundVersion_)) {
+        case ArchiveSchema::State::Ready:
+            return connection_.UseWal() ? OpenState::Ready : OpenState::CannotOpen;
+        case ArchiveSchema::State::Newer:
+            return OpenState::Newer;
+        case ArchiveSchema::State::Failed:
+            break;
+    }
+    return OpenState::CannotOpen;
+}
+
+ArchiveAddResult Archive::AddFile(const QString& path, const ArchiveAddOptions& options) {
+    ArchiveAddResult result;
+    const LogFileKind kind = LogFileKindOf(path);
+    // The identity line read as the merge reads it (name and location unescaped).
+    MergeCheck check;
+    CheckMergeFile(check, path);
+    const MergeFileInfo& info = check.files.first();
+    result.identity.ModuleName = info.moduleName;
+    result.identity.Location = info.location;
+    result.identity.FirmwareVersion = info.version;
+    result.identity.ProgramVersion = info.ovVersion;
+    result.identity.ProtocolVersion = info.protocol;
+    if (info.state == MergeFileState::Faulty) {
+        const bool unreadable = info.faultKey == QLatin1String("strFehlerFehlt") ||
+                                info.faultKey == QLatin1String("strMsg_1");
+        return Ended(result,
+                     unreadable ? ArchiveAddOutcome::CannotOpen : ArchiveAddOutcome::NotALogFile);
+    }
+    if (kind == LogFileKind::Unknown) return Ended(result, ArchiveAddOutcome::NotALogFile);
+
+    LogLineReader reader;
+    if (!reader.Open(path)) return Ended(result, ArchiveAddOutcome::CannotOpen);
+    LogScrambler scrambler;
+    char* line = nullptr;
+    size_t size = 0;
+    auto readLine = [&](bool count) {
+        if (!reader.Next(line, size)) {
+            line = nullptr;
+            size = 0;
+            return;
+        }
+        scrambler.Unscramble(line, size, count);
+    };
+    readLine(true);
+    readLine(true);
+    const qint64 count = Formats::ParseInt32(std::string_view(line, size)).value_or(0);
+    readLine(true);  // identity line: read above
+
+    ArchiveWriter writer(connection_);
+    if (!writer.Begin(result.identity))
+        return Ended(result, ArchiveAddOutcome::ArchiveFailed, writer.Error());
+    Progress progress;
+    progress.announced = count;
+    progress.fileName = QFileInfo(path).fileName();
+    const qint64 step = LogFileProgressStep(count);
+    std::vector<std::string_view> fields;
+    std::optional<qint64> firstDay;
+    std::optional<qint64> lastDay;
+    for (qint64 k = 1; k <= count; ++k) {
+        if (options.stop && options.stop->IsRequested())
+            return Ended(result, ArchiveAddOutcome::Cancelled);
+        readLine(true);
+        const std::string_view text(line, size);
+        LogFileFormat::SplitFields(text, fields);
+        // A missing or cut line: the file is no complete log (the merge refuses it as well).
+        if (fields.size() < 4) return Ended(result, ArchiveAddOutcome::NotALogFile);
+        ++result.records;
+        const auto date = Formats::ParseDate(fields[3]);
+        const auto time = Formats::ParseTime(fields[2]);
+        if (!date || !time) {
+            ++result.errors;
+            continue;
+        }
+        const qint64 day = date->toJulianDay();
+        if (!firstDay || day < *firstDay) firstDay = day;
+        if (!lastDay || day > *lastDay) lastDay = day;
+        if (!writer.Add(day, *time, text, kind))
+            return Ended(result, ArchiveAddOutcome::ArchiveFailed, writer.Error());
+        if (options.progress && (k - 1) % step == 0) {
+            progress.rowsDone = k;
+            progress.dateText = Formats::FormatDate(*date);
+            options.progress(progress);
+        }
+    }
+    if (reader.Failed()) return Ended(result, ArchiveAddOutcome::CannotOpen);
+    readLine(false);
+    const auto checksum = Formats::ParseInt32(std::string_view(line, size));
+    if (!checksum || *checksum != scrambler.Checksum())
+        return Ended(result, ArchiveAddOutcome::ChecksumError);
+    if (options.stop && options.stop->IsRequested())
+        return Ended(result, ArchiveAddOutcome::Cancelled);
+    if (firstDay) {
+        result.from = QDate::fromJulianDay(*firstDay);
+        result.to = QDate::fromJulianDay(*lastDay);
+    }
+    if (!writer.Commit(firstDay, lastDay))
+        return Ended(result, ArchiveAddOutcome::ArchiveFailed, writer.Error());
+    return Written(result, writer);
+}
+
+ArchiveAddResult Archive::AddReadout(const LogTable& table, const ModuleIdentity& identity,
+                                     const QDate& from, const QDate& to, bool finished,
+                                     const QString& address) {
+    ArchiveAddResult result;
+    result.identity = identity;
+    ArchiveWriter writer(connection_);
+    if (!writer.Begin(identity))
+        return Ended(result, ArchiveAddOutcome::ArchiveFailed, writer.Error());
+    RecordLineFormatter formatter(table);
+    std::optional<qint64> firstDay;
+    std::optional<qint64> lastDay;
+    for (qsizetype row = 0; row < table.RowCount(); ++row) {
+        ++result.records;
+        const auto day = table.DatumJulianDay(row);
+        const auto time = table.Uhrzeit(row);
+        if (!day || !time) {
+            ++result.errors;
+            continue;
+        }
+        if (!firstDay || *day < *firstDay) firstDay = *day;
+        if (!lastDay || *day > *lastDay) lastDay = *day;
+        if (!writer.Add(*day, *time, formatter.Line(row), LogFileKind::Ov4))
+            return Ended(result, ArchiveAddOutcome::ArchiveFailed, writer.Error());
+    }
+    if (firstDay) {
+        result.from = QDate::fromJulianDay(*firstDay);
+        result.to = QDate::fromJulianDay(*lastDay);
+    }
+    // A finished readout covers the days asked for, also those without records; one that
+    // ended early covers up to its last record.
+    std::optional<qint64> coverFrom = from.toJulianDay();
+    std::optional<qint64> coverTo = finished ? std::optional<qint64>(to.toJulianDay()) : lastDay;
+    if (!coverTo || *coverTo < *coverFrom) coverFrom = coverTo = std::nullopt;
+    if (!writer.Commit(coverFrom, coverTo, address))
+        return Ended(result, ArchiveAddOutcome::ArchiveFailed, writer.Error());
+    return Written(result, writer);
+}
+
+bool Archive::ReadModules(const QString& where, const QVariantList& values,
+                          QList<ArchiveModule>& modules) {
+    modules.clear();
+    QSqlQuery query = connection_.Prepare(
+        QStringLiteral("SELECT id, name, location, firmware, program, protocol, records, "
+                       "first_day, last_day FROM modules ") +
+        where + QStringLiteral(" ORDER BY name, location"));
+    for (const QVariant& value : values) query.addBindValue(value);
+    if (!query.exec()) return connection_.Fail(query);
+    while (query.next()) {
+        ArchiveModule m;
+        m.id = query.value(0).toLongLong();
+        m.identity.ModuleName = query.value(1).toString();
+        m.identity.Location = query.value(2).toString();
+        m.identity.FirmwareVersion = query.value(3).toString();
+        m.identity.ProgramVersion = query.value(4).toString();
+        m.identity.ProtocolVersion = query.value(5).toString();
+        m.records = query.value(6).toLongLong();
+        m.first = DayOf(query.value(7));
+        m.last = DayOf(query.value(8));
+        modules.append(m);
+    }
+    for (ArchiveModule& m : modules) {
+        QList<ArchiveDayRun> runs;
+        if (!Coverage(m, runs)) return false;
+        m.gaps = ArchiveCoverage::GapDays(runs);
+    }
+    return true;
+}
+
+bool Archive::Modules(QList<ArchiveModule>& modules) {
+    return ReadModules(QString(), {}, modules);
+}
+
+bool Archive::FindModules(const QString& name, const std::optional<QString>& location,
+                          QList<ArchiveModule>& modules) {
+    if (location)
+        return ReadModules(QStringLiteral("WHERE name = ? AND location = ?"), {name, *location},
+                           modules);
+    return ReadModules(QStringLiteral("WHERE name = ?"), {name}, modules);
+}
+
+std::optional<ArchiveModule> Archive::ModuleAt(const QString& address) {
+    QList<ArchiveModule> modules;
+    if (!ReadModules(QStringLiteral("WHERE id = (SELECT module FROM addresses WHERE address = ?)"),
+                     {address}, modules) ||
+        modules.isEmpty())
+        return std::nullopt;
+    return modules.first();
+}
+
+bool Archive::Coverage(const ArchiveModule& module, QList<ArchiveDayRun>& runs) {
+    runs.clear();
+    if (!module.first || !module.last) return true;
+    QSqlQuery query = connection_.Prepare(
+        QStringLiteral("SELECT first_day, last_day FROM coverage WHERE module = ?"));
+    query.addBindValue(module.id);
+    if (!query.exec()) return connection_.Fail(query);
+    QList<std::pair<qint64, qint64>> ranges;
+    while (query.next()) ranges.append({query.value(0).toLongLong(), query.value(1).toLongLong()});
+    runs = ArchiveCoverage::Runs(ranges, module.first->toJulianDay(), module.last->toJulianDay());
+    return true;
+}
+
+bool Archive::Export(const ArchiveModule& module, const std::optional<QDate>& from,
+                     const std::optional<QDate>& to, LogTable& table, ModuleIdentity& identity,
+                     const TranslationTable& mainTexts, const StopRequest* stop) {
+    table.Clear();
+    identity = module.identity;
+    // One snapshot for the count and the rows, whatever other adders do meanwhile.
+    if (!connection_.Exec(connection_.IsPostgres()
+                              ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")
+                              : QStringLiteral("BEGIN")))
+        return false;
+    const bool done = ExportRows(module, from, to, table, identity, mainTexts, stop);
+    connection_.Rollback();
+    if (!done) table.Clear();
+    return done;
+}
+
+bool Archive::ExportRows(const ArchiveModule& module, const std::optional<QDate>& from,
+                         const std::optional<QDate>& to, LogTable& table, ModuleIdentity& identity,
+                         const TranslationTable& mainTexts, const StopRequest* stop) {
+    const qint64 firstDay = from ? from->toJulianDay() : qint64(INT32_MIN);
+    const qint64 lastDay = to ? to->toJulianDay() : qint64(INT32_MAX);
+    QSqlQuery counter = connection_.Prepare(
+        QStringLiteral("SELECT count(*) FROM records WHERE module = ? AND day >= ? AND day <= ?"));
+    counter.addBindValue(module.id);
+    counter.addBindValue(firstDay);
+    counter.addBindValue(lastDay);
+    if (!counter.exec() || !counter.next()) return connection_.Fail(counter);
+    const qint64 count = counter.value(0).toLongLong();
+
+    QSqlQuery query(connection_.Database());
+    query.setForwardOnly(true);  // rows stream through; none is kept twice
+    if (!query.prepare(QStringLiteral("SELECT line, kind FROM records WHERE module = ? AND day "
+                                      ">= ? AND day <= ? ORDER BY day, seconds, arrival")))
+        return connection_.Fail(query);
+    query.addBindValue(module.id);
+    query.addBindValue(firstDay);
+    query.addBindValue(lastDay);
+    if (!query.exec()) return connection_.Fail(query);
+
+    // The protocol level as the merge chooses it: from the merged protocol version, else from
+    // the first line's field count.
+    bool failed = false;
+    int level = LogFileFormat::ProtocolLevelFromVersion(identity.ProtocolVersion, &failed);
+    std::unique_ptr<LogRecordLineConverter> converters[3];
+    std::vector<std::string_view> fields;
+    table.ResizeForFill(count);
+    qsizetype row = 0;
+    while (query.next()) {
+        if (stop && stop->IsRequested()) return false;
+        if (row >= count) break;
+        const QByteArray line = query.value(0).toByteArray();
+        const int kind = std::clamp(query.value(1).toInt(), 0, 2);
+        LogFileFormat::SplitFields(std::string_view(line.constData(), size_t(line.size())), fields);
+        if (level == 0) level = LogFileFormat::ProtocolLevelFromFieldCount(fields.size());
+        auto& converter = converters[kind];
+        if (!converter)
+            converter = std::make_unique<LogRecordLineConverter>(mainTexts, LogFileKind(kind),
+                                                                 &table.FillTexts());
+        converter->ConvertRow(fields, level, int(row + 1), table.FillRow(row));
+        ++row;
+    }
+    if (query.lastError().isValid()) return connection_.Fail(query);
+    table.Truncate(row);
+    identity.ProtocolLevel = level;
+    return true;
+}
