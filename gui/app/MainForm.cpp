@@ -780,7 +780,7 @@ bool TMainForm::CheckLinkSettings() {
     if (s.KomAktiv == QLatin1String("tcp")) {
         const LinkFailure failure = TcpAddress::Parse(s.IP, s.Port).failure;
         if (failure != LinkFailure::None) {
-            TranslationTable readoutTexts(QStringLiteral("TDatenAuslesenProgressForm"));
+            TranslationTable readoutTexts(QStringLiteral("ReadoutTexts"));
             readoutTexts.SetLanguage(session_.Language());
             reason = LinkFailureText(readoutTexts, failure, s);
         }
