@@ -314,15 +314,14 @@ int RunMerge(CliContext& ctx) {
         for (const MergeFileInfo& file : check.files) {
             if (file.state != MergeFileState::Faulty) continue;
             if (!file.messageKey.isEmpty())
-                ctx.Error(Text(ctx, "TOv4ZusammenfuegenForm", file.messageKey) +
-                          QStringLiteral(" [") + file.path + u']');
+                ctx.Error(Text(ctx, "MergeTexts", file.messageKey) + QStringLiteral(" [") +
+                          file.path + u']');
             ctx.Error(Own(ctx, "strFaultyFile", {file.path}));
         }
         return ExitMergeRefused;
     }
     if (check.differenceCount > 0 && !ctx.args.Has(QStringLiteral("yes"))) {
-        ctx.Error(
-            Text(ctx, "TOv4ZusammenfuegenForm", QStringLiteral("strMsg_3")).section(u'\n', 0, 0));
+        ctx.Error(Text(ctx, "MergeTexts", QStringLiteral("strMsg_3")).section(u'\n', 0, 0));
         ctx.Error(Own(ctx, "strDiffersRefused"));
         return ExitMergeRefused;
     }
@@ -340,8 +339,8 @@ int RunMerge(CliContext& ctx) {
             return ExitCancelled;
         case MergeOutcome::CannotOpen:
         case MergeOutcome::ChecksumError:
-            ctx.Error(Text(ctx, "TOv4ZusammenfuegenForm", result.messageKey) +
-                      QStringLiteral(" [") + result.failedPath + u']');
+            ctx.Error(Text(ctx, "MergeTexts", result.messageKey) + QStringLiteral(" [") +
+                      result.failedPath + u']');
             return result.outcome == MergeOutcome::CannotOpen ? ExitCannotOpen : ExitChecksum;
     }
     for (const MergeFileReport& file : result.report)

@@ -57,8 +57,8 @@ class ModuleCommand {
 public:
     explicit ModuleCommand(CliContext& ctx) : ctx_(ctx), texts_(QStringLiteral("ModuleCli")) {
         texts_.SetLanguage(ctx.language);
-        progressTexts_ = TranslationTable(QStringLiteral("TDatenAuslesenProgressForm"));
-        progressTexts_.SetLanguage(ctx.language);
+        readoutTexts_ = TranslationTable(QStringLiteral("ReadoutTexts"));
+        readoutTexts_.SetLanguage(ctx.language);
     }
 
     QString Text(const char* key, const QStringList& values = {}) const {
@@ -163,9 +163,9 @@ public:
 
     void ReportResult(ReadoutResult result) const {
         if (result == ReadoutResult::UnknownProtocol)
-            ctx_.Error(progressTexts_.Lookup(QStringLiteral("strMsg_2")));
+            ctx_.Error(readoutTexts_.Lookup(QStringLiteral("strMsg_2")));
         if (result == ReadoutResult::UnknownProtocol || result == ReadoutResult::ConnectionLost)
-            ctx_.Error(progressTexts_.Lookup(QStringLiteral("strMsg_1")));
+            ctx_.Error(readoutTexts_.Lookup(QStringLiteral("strMsg_1")));
         if (result == ReadoutResult::Cancelled) ctx_.Error(Text("strCancelled"));
         if (result == ReadoutResult::RowLimit) ctx_.Error(Text("strRowLimit"));
     }
@@ -181,10 +181,9 @@ public:
             case ReadoutResult::Finished:
                 return {};
             case ReadoutResult::ConnectionLost:
-                return LinkFailureReason(progressTexts_, r.Failure, module.IP, module.Port,
-                                         timeout);
+                return LinkFailureReason(readoutTexts_, r.Failure, module.IP, module.Port, timeout);
             case ReadoutResult::UnknownProtocol:
-                return progressTexts_.Lookup(QStringLiteral("strMsg_2")).section(u'\n', 0, 0);
+                return readoutTexts_.Lookup(QStringLiteral("strMsg_2")).section(u'\n', 0, 0);
             case ReadoutResult::RowLimit:
                 return Text("strRowLimit");
             case ReadoutResult::Cancelled:
@@ -195,7 +194,7 @@ public:
 
     CliContext& ctx_;
     TranslationTable texts_;
-    TranslationTable progressTexts_;
+    TranslationTable readoutTexts_;
     QElapsedTimer progressTimer_;
 };
 

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "core/app/IniFile.h"
-#include "core/app/SettingsHandOver.h"
 
 const QStringList& RowColorKeys() {
     static const QStringList keys = {
@@ -114,18 +113,8 @@ void ReadKeys(const IniFile& ini, AppSettings& s, WindowSettings& w) {
     s.NachweisJahresgrenze = year >= 1 && year <= 366 * 24 ? int(year) : 8;
 }
 
-bool ReadStartup(const QString& programDir, AppSettings& settings, WindowSettings& window,
-                 QString* error) {
-    IniFile ini(PathIn(programDir));
-    bool saved = true;
-    if (ini.ReadInteger(QStringLiteral("Update"), QStringLiteral("UpdateInstalliert"), 0) == 1) {
-        AfterUpdateInstalled(programDir);
-        ini.Load(PathIn(programDir));
-        ini.WriteInteger(QStringLiteral("Update"), QStringLiteral("UpdateInstalliert"), 0);
-        saved = ini.Save(error);
-    }
-    ReadKeys(ini, settings, window);
-    return saved;
+void ReadStartup(const QString& programDir, AppSettings& settings, WindowSettings& window) {
+    ReadKeys(IniFile(PathIn(programDir)), settings, window);
 }
 
 void WriteKeys(IniFile& ini, const AppSettings& s, const WindowSettings& w, bool maximised) {

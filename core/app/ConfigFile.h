@@ -11,13 +11,10 @@ namespace ConfigFile {
 QString FileName();  // "Config.ini"
 QString PathIn(const QString& programDir);
 
-// Start-up: runs the settings hand-over when Update/UpdateInstalliert is 1 (then writes 0 and
-// saves), then reads every main-window key. A missing file or key gives the defaults. False
-// (with the reason in `error`) when the reset flag could not be saved; the settings are read
-// all the same and the file before stays as it was.
-bool ReadStartup(const QString& programDir, AppSettings& settings, WindowSettings& window,
-                 QString* error = nullptr);
-// Reads only the keys (no hand-over); used by ReadStartup and by tests.
+// Start-up: reads every main-window key. A missing file or key gives the defaults. The settings
+// hand-over after an update (core/update/SettingsHandOver) runs before it.
+void ReadStartup(const QString& programDir, AppSettings& settings, WindowSettings& window);
+// Reads the keys of a loaded file; used by ReadStartup and by tests.
 void ReadKeys(const IniFile& ini, AppSettings& settings, WindowSettings& window);
 
 // Shutdown: writes the keys in shutdown order. `maximised` writes only FullScreen = 1 and keeps

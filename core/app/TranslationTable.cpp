@@ -75,21 +75,36 @@ TranslationTable TranslationTable::FromText(const QString& tsv) {
     return table;
 }
 
-TranslationTable::TranslationTable(const QString& windowName) {
+namespace {
+
+// The text of a compiled-in table; empty when there is none.
+QString TableText(const QString& name) {
+    QFile file(QStringLiteral(":/texts/%1.tsv").arg(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
+
+TranslationTable::TranslationTable(const QString& windowName)
+    : TranslationTable(windowName, QStringList()) {}
+
+TranslationTable::TranslationTable(const QString& windowName, const QStringList& shared) {
     // Parsed tables are shared between all windows of the same kind.
     static QMutex mutex;
     static QHash<QString, std::shared_ptr<const Data>> cache;
+    const QString cacheKey = (QStringList{windowName} + shared).join(u'+');
     QMutexLocker lock(&mutex);
-    auto it = cache.constFind(windowName);
+    auto it = cache.constFind(cacheKey);
     if (it != cache.constEnd()) {
         data_ = it.value();
         return;
     }
-    QFile file(QStringLiteral(":/texts/%1.tsv").arg(windowName));
+    // A later entry of a key replaces an earlier one: the window's table comes last.
     QString text;
-    if (file.open(QIODevice::ReadOnly)) text = QString::fromUtf8(file.readAll());
+    for (const QString& name : shared) text += TableText(name) + u'\n';
+    text += TableText(windowName);
     data_ = FromText(text).data_;
-    cache.insert(windowName, data_);
+    cache.insert(cacheKey, data_);
 }
 
 void TranslationTable::SetLanguage(const QString& code) {

@@ -33,6 +33,9 @@ public:
     TranslationTable();
     // Loads the compiled-in table of a window, e.g. "TMainForm". A missing table is empty.
     explicit TranslationTable(const QString& windowName);
+    // A window's table joined with shared tables (texts that windows and the command line both
+    // show, e.g. "MergeTexts"); the window's own entry wins where a key is in both.
+    TranslationTable(const QString& windowName, const QStringList& shared);
     static TranslationTable FromText(const QString& tsv);
 
     // An unknown code falls back to German.

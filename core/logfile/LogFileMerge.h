@@ -24,7 +24,7 @@ struct MergeFileInfo {
     QString protocol;
     std::optional<qint64> announced;  // line 2
     QString messageKey;               // strMsg_1 when the file could not be opened
-    QString faultKey;  // why the file is faulty: a key of the merge window's table; else empty
+    QString faultKey;  // why the file is faulty: a key of the MergeTexts table; else empty
 };
 
 struct MergeCheck {
@@ -61,7 +61,7 @@ enum class MergeOutcome {
 
 struct MergeResult {
     MergeOutcome outcome = MergeOutcome::Cancelled;
-    QString messageKey;             // key in the TOv4ZusammenfuegenForm table; empty for none
+    QString messageKey;             // key in the MergeTexts table; empty for none
     QString failedPath;             // the file of a CannotOpen or ChecksumError
     QList<MergeFileReport> report;  // one per file merged so far, in list order
     int protocolLevel = 0;          // level used for Temperatur and Luftfeuchte

@@ -1,21 +1,18 @@
 #include "core/logfile/LogFileReader.h"
 
-#include <QThread>
 #include <algorithm>
-#include <atomic>
-#include <latch>
 #include <memory>
-#include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/Formats.h"
 #include "core/app/TranslationTable.h"
-#include "core/files/ParallelRun.h"
 #include "core/logfile/LogFileBytes.h"
 #include "core/logfile/LogFileFormat.h"
 #include "core/logfile/LogFileLines.h"
+#include "core/logfile/LogFileSlices.h"
 #include "core/logfile/LogScrambler.h"
 #include "core/logfile/LogSliceParser.h"
 
@@ -62,12 +59,7 @@ bool ReadIdentity(std::string_view line, ModuleIdentity& identity,
     return true;
 }
 
-// Lines and key position at the start of the body (the record lines).
-struct Body {
-    const char* begin;
-    const char* end;
-    int key;  // 0-based
-};
+using Body = LogFileSlices::Body;
 
 // While ProtocolLevel is 0 the field count of each record line decides it (13, 14, 15 or
 // more): the first line that decides sets it for itself and every later line.
@@ -91,215 +83,64 @@ void FindProtocolLevel(const Body& body, LogSliceJob& job) {
     }
 }
 
-// Below this many bytes a slice costs more in threads than it wins.
-constexpr qint64 MinSliceBytes = qint64(1) << 20;
-
-int SliceCount(const Body& body, int requested) {
-    if (requested > 0) return requested;
-    const qint64 bySize = std::max<qint64>(1, (body.end - body.begin) / MinSliceBytes);
-    return int(std::min<qint64>(QThread::idealThreadCount(), bySize));
-}
-
-// Where a slice starts and what its parser found.
-struct Slice {
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    qint64 firstRecord = 0;
-    int key = 0;
-    LogFileLines::Count count;  // counted for the slices that follow it
-    std::unique_ptr<TextPool> texts;
-    std::unique_ptr<LogSliceParser> parser;
-    // Progress, written by the slice's thread and read by the calling thread.
-    std::atomic<qint64> done{0};
-    std::atomic<bool> finished{false};
-    std::mutex dateMutex;
-    std::string dateText;
+// The three lines before the records: filler, record count, identity.
+struct Header {
+    qint64 count = 0;  // as announced; may be negative
+    Body body{};
+    uint32_t sum = 0;  // plain codes of the header lines
 };
 
-// Loads the bytes of an opened file into the emptied table.
-LoadResult LoadBytes(const LogFileBytes& bytes, LogFileKind kind, LogTable& table,
-                     ModuleIdentity& identity, const TranslationTable& mainTexts,
-                     const LoadOptions& options) {
-    const bool addRows = kind != LogFileKind::Unknown;
+// Reads the header and the identity; nothing when the count or the identity is unreadable.
+std::optional<Header> ReadHeader(const LogFileBytes& bytes, ModuleIdentity& identity,
+                                 const TranslationTable& mainTexts) {
     const char* fileEnd = bytes.Data() + bytes.Size();
     LogFileLines lines(bytes.Data(), fileEnd);
     LogScrambler scrambler;
-    std::string header;
+    std::string line;
     // A line the file does not have reads as empty.
-    auto readLine = [&](bool count) {
+    auto readLine = [&] {
         const char* data = nullptr;
         size_t size = 0;
         if (!lines.Next(data, size)) return std::string_view();
-        header.assign(data, size);
-        scrambler.Unscramble(header.data(), size, count);
-        return std::string_view(header);
+        line.assign(data, size);
+        scrambler.Unscramble(line.data(), size, true);
+        return std::string_view(line);
     };
+    readLine();  // filler
+    const auto announced = Formats::ParseInt32(readLine());
+    if (!announced) return std::nullopt;
+    if (!ReadIdentity(readLine(), identity, mainTexts)) return std::nullopt;
+    Header header;
+    header.count = *announced;
+    header.body = {lines.Position(), fileEnd, scrambler.KeyPosition() - 1};
+    header.sum = uint32_t(scrambler.Checksum());
+    return header;
+}
 
-    readLine(true);  // filler
-    const auto announced = Formats::ParseInt32(readLine(true));
-    if (!announced) return Failed(LoadOutcome::NotALogFile);
-    const qint64 count = *announced;
-    const qint64 step = LogFileProgressStep(count);
-    if (!ReadIdentity(readLine(true), identity, mainTexts)) return Failed(LoadOutcome::NotALogFile);
-    if (options.identityRead) options.identityRead(identity);
-
-    LoadResult result;
-    result.announced = count;
-    result.knownExtension = addRows;
-    const Body body{lines.Position(), fileEnd, scrambler.KeyPosition() - 1};
+// What every slice parser of this load shares; decides the protocol level of a file whose
+// identity does not give it.
+LogSliceJob MakeJob(LogFileKind kind, const Header& header, ModuleIdentity& identity,
+                    const LoadOptions& options) {
     LogSliceJob job;
     job.kind = kind;
-    job.announced = std::max<qint64>(count, 0);
+    job.announced = std::max<qint64>(header.count, 0);
     job.stop = options.stop;
-    job.progressStep = step;
+    job.progressStep = LogFileProgressStep(header.count);
     job.level = identity.ProtocolLevel;
     if (job.level == 0) {
-        FindProtocolLevel(body, job);
+        FindProtocolLevel(header.body, job);
         identity.ProtocolLevel = job.level;
     }
+    return job;
+}
 
-    auto cannotOpen = [&] {
-        table.Clear();
-        return Failed(LoadOutcome::CannotOpen, "strMsg_1");
-    };
-    const int sliceCount = SliceCount(body, options.slices);
-    std::vector<Slice> slices(static_cast<size_t>(sliceCount));
-    std::vector<const char*> cuts;
-    for (int k = 0; k <= sliceCount; ++k) {
-        const char* at = body.begin + (body.end - body.begin) * k / sliceCount;
-        cuts.push_back(LogFileLines::LineStartFrom(at, body.begin, body.end));
-    }
-    try {
-        if (addRows) {
-            // Every record line takes a byte at least: a count beyond that cannot be true.
-            table.ResizeForFill(std::min<qint64>(job.announced, body.end - body.begin));
-            job.table = &table;
-        }
-        for (int k = 0; k < sliceCount; ++k) {
-            Slice& slice = slices[size_t(k)];
-            slice.begin = cuts[size_t(k)];
-            slice.end = cuts[size_t(k) + 1];
-            TextPool* texts = &table.FillTexts();
-            if (k > 0 || !addRows) {
-                slice.texts = std::make_unique<TextPool>();
-                texts = slice.texts.get();
-            }
-            slice.parser = std::make_unique<LogSliceParser>(job, mainTexts, *texts);
-        }
-    } catch (const std::bad_alloc&) {
-        return cannotOpen();
-    }
-
-    Progress progress;
-    progress.announced = count;
-    auto report = [&](qint64 rowsDone, std::string_view dateText) {
-        progress.rowsDone = rowsDone;
-        progress.dateText = QString::fromLatin1(dateText.data(), qsizetype(dateText.size()));
-        options.progress(progress);
-    };
-    try {
-        if (sliceCount == 1) {
-            LogSliceParser::Progress perStep;
-            if (options.progress)
-                perStep = [&](qint64 record, std::string_view date) { report(record + 1, date); };
-            slices[0].parser->Run(body.begin, body.end, 0, body.key, perStep);
-        } else {
-            std::latch counted(sliceCount - 1);
-            auto work = [&](int k) {
-                Slice& slice = slices[size_t(k)];
-                if (k > 0) {
-                    // Each thread but the first counts the slice before its own; together
-                    // they give every slice its first record and key position.
-                    Slice& before = slices[size_t(k) - 1];
-                    before.count = LogFileLines::CountOf(before.begin, before.end);
-                    counted.count_down();
-                    counted.wait();
-                    qint64 characters = body.key;
-                    for (int j = 0; j < k; ++j) {
-                        slice.firstRecord += slices[size_t(j)].count.lines;
-                        characters += slices[size_t(j)].count.characters;
-                    }
-                    slice.key = int(characters % 27);
-                } else {
-                    slice.key = body.key;
-                }
-                slice.parser->Run(slice.begin, slice.end, slice.firstRecord, slice.key,
-                                  [&slice](qint64 record, std::string_view date) {
-                                      slice.done.store(record - slice.firstRecord + 1,
-                                                       std::memory_order_relaxed);
-                                      const std::lock_guard lock(slice.dateMutex);
-                                      slice.dateText.assign(date);
-                                  });
-                slice.finished.store(true, std::memory_order_release);
-            };
-            qint64 reported = 0;
-            auto whileWaiting = [&] {
-                if (!options.progress) return;
-                qint64 rowsDone = 0;
-                Slice* current = nullptr;
-                for (Slice& slice : slices) {
-                    rowsDone += slice.done.load(std::memory_order_relaxed);
-                    if (!current && !slice.finished.load(std::memory_order_acquire))
-                        current = &slice;
-                }
-                if (rowsDone == reported || !current) return;
-                reported = rowsDone;
-                const std::lock_guard lock(current->dateMutex);
-                report(rowsDone, current->dateText);
-            };
-            RunParallel(sliceCount, work, whileWaiting);
-        }
-    } catch (const std::bad_alloc&) {
-        return cannotOpen();
-    }
-
-    qint64 recordsDone = 0;
-    uint32_t sum = uint32_t(scrambler.Checksum());
-    const LogSliceParser* checksumSlice = nullptr;
-    const LogSliceParser* lastRecordSlice = nullptr;
-    for (const Slice& slice : slices) {
-        if (slice.parser->Cancelled()) {
-            table.Clear();
-            return Failed(LoadOutcome::Cancelled);
-        }
-        recordsDone += slice.parser->RecordsDone();
-        sum += slice.parser->Sum();
-        if (slice.parser->RecordsDone() > 0) lastRecordSlice = slice.parser.get();
-        if (slice.parser->HasChecksumLine()) checksumSlice = slice.parser.get();
-    }
-    if (recordsDone < job.announced) {
-        // The file ends early: its checksum line is missing.
-        table.Clear();
-        return Failed(LoadOutcome::ChecksumUnreadable, "strMsg_2");
-    }
-    if (addRows && sliceCount > 1) {
-        // One pool: the texts of the later slices join the first slice's pool in file order,
-        // and their rows take the pooled ids.
-        std::vector<std::vector<uint32_t>> ids(static_cast<size_t>(sliceCount));
-        for (size_t k = 1; k < slices.size(); ++k)
-            ids[k] = table.FillTexts().Absorb(*slices[k].texts);
-        RunParallel(sliceCount - 1, [&](int piece) {
-            const size_t k = size_t(piece) + 1;
-            const std::vector<uint32_t>& map = ids[k];
-            bool same = true;
-            for (size_t id = 0; id < map.size(); ++id) same = same && map[id] == id;
-            if (same) return;
-            const qint64 first = slices[k].firstRecord;
-            for (qint64 row = first; row < first + slices[k].parser->RecordsDone(); ++row) {
-                LogRow& r = table.FillRow(row);
-                r.statusId = map[r.statusId];
-                r.ereignisId = map[r.ereignisId];
-            }
-        });
-    }
-    if (options.progress && count > 0)
-        report(count, lastRecordSlice ? lastRecordSlice->LastDateText() : std::string());
-
+// The outcome by the checksum line of the parsed file.
+LoadResult JudgeChecksum(const LogFileSlices& slices, uint32_t sum, LoadResult result,
+                         LogTable& table) {
     std::optional<int> checksum;
-    if (checksumSlice) {
-        std::string text(checksumSlice->ChecksumLine());
-        LogScrambler::UnscrambleInto(text.data(), text.data(), text.size(),
-                                     checksumSlice->ChecksumKey());
+    if (const LogSliceParser* slice = slices.ChecksumSlice()) {
+        std::string text(slice->ChecksumLine());
+        LogScrambler::UnscrambleInto(text.data(), text.data(), text.size(), slice->ChecksumKey());
         checksum = Formats::ParseInt32(text);
     }
     result.rowsLoaded = table.RowCount();
@@ -315,6 +156,60 @@ LoadResult LoadBytes(const LogFileBytes& bytes, LogFileKind kind, LogTable& tabl
         result.outcome = LoadOutcome::Complete;
     }
     return result;
+}
+
+// Loads the bytes of an opened file into the emptied table.
+LoadResult LoadBytes(const LogFileBytes& bytes, LogFileKind kind, LogTable& table,
+                     ModuleIdentity& identity, const TranslationTable& mainTexts,
+                     const LoadOptions& options) {
+    const std::optional<Header> header = ReadHeader(bytes, identity, mainTexts);
+    if (!header) return Failed(LoadOutcome::NotALogFile);
+    if (options.identityRead) options.identityRead(identity);
+    const bool addRows = kind != LogFileKind::Unknown;
+    LogSliceJob job = MakeJob(kind, *header, identity, options);
+
+    Progress progress;
+    progress.announced = header->count;
+    LogFileSlices::Report report;
+    if (options.progress) {
+        report = [&](qint64 rowsDone, std::string_view dateText) {
+            progress.rowsDone = rowsDone;
+            progress.dateText = QString::fromLatin1(dateText.data(), qsizetype(dateText.size()));
+            options.progress(progress);
+        };
+    }
+    std::unique_ptr<LogFileSlices> slices;
+    try {
+        if (addRows) {
+            // Every record line takes a byte at least: a count beyond that cannot be true.
+            table.ResizeForFill(
+                std::min<qint64>(job.announced, header->body.end - header->body.begin));
+            job.table = &table;
+        }
+        slices = std::make_unique<LogFileSlices>(header->body, options.slices, job, mainTexts,
+                                                 addRows ? &table.FillTexts() : nullptr);
+        slices->Parse(report);
+    } catch (const std::bad_alloc&) {
+        table.Clear();
+        return Failed(LoadOutcome::CannotOpen, "strMsg_1");
+    }
+
+    if (slices->Stopped()) {
+        table.Clear();
+        return Failed(LoadOutcome::Cancelled);
+    }
+    if (slices->RecordsDone() < job.announced) {
+        // The file ends early: its checksum line is missing.
+        table.Clear();
+        return Failed(LoadOutcome::ChecksumUnreadable, "strMsg_2");
+    }
+    if (addRows) slices->JoinTexts(table);
+    if (report && header->count > 0) report(header->count, slices->LastDateText());
+
+    LoadResult result;
+    result.announced = header->count;
+    result.knownExtension = addRows;
+    return JudgeChecksum(*slices, header->sum + slices->Sum(), result, table);
 }
 
 }  // namespace

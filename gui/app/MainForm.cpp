@@ -36,6 +36,7 @@
 #include "core/module/AddressList.h"
 #include "core/module/LogFileName.h"
 #include "core/module/TcpAddress.h"
+#include "core/update/SettingsHandOver.h"
 #include "gui/about/TInfoForm.h"
 #include "gui/app/RecentFilesMenu.h"
 #include "gui/app/TestdatenImporter.h"
@@ -401,8 +402,8 @@ void TMainForm::FormCreate() {
     WindowSettings window;
     // A flag reset that could not be saved is told once the window shows.
     QString reason;
-    if (!ConfigFile::ReadStartup(SettingsDir(), session_.Settings(), window, &reason))
-        startupSaveFailure_ = reason;
+    if (!HandOverAtStart(SettingsDir(), &reason)) startupSaveFailure_ = reason;
+    ConfigFile::ReadStartup(SettingsDir(), session_.Settings(), window);
     // An unknown language code is taken as German and stored as such at close.
     if (TranslationTable::LanguageIndex(session_.Settings().Sprache) < 0)
         session_.Settings().Sprache = QStringLiteral("de");
@@ -779,7 +780,7 @@ bool TMainForm::CheckLinkSettings() {
     if (s.KomAktiv == QLatin1String("tcp")) {
         const LinkFailure failure = TcpAddress::Parse(s.IP, s.Port).failure;
         if (failure != LinkFailure::None) {
-            TranslationTable readoutTexts(QStringLiteral("TDatenAuslesenProgressForm"));
+            TranslationTable readoutTexts(QStringLiteral("ReadoutTexts"));
             readoutTexts.SetLanguage(session_.Language());
             reason = LinkFailureText(readoutTexts, failure, s);
         }

@@ -90,7 +90,8 @@ private:
     QString Text(const char* key) const;
 
     Session& session_;
-    TranslationTable texts_{QStringLiteral("TOv4ZusammenfuegenForm")};
+    TranslationTable texts_{QStringLiteral("TOv4ZusammenfuegenForm"),
+                            {QStringLiteral("MergeTexts")}};
     TranslationTable mainTexts_{QStringLiteral("TMainForm")};
     MergeCheck check_;
     MergeResult result_;

@@ -59,8 +59,7 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
       session_(session),
       modules_(modules),
       texts_(std::make_unique<TranslationTable>(QStringLiteral("TAlleAuslesenForm"))),
-      reasonTexts_(
-          std::make_unique<TranslationTable>(QStringLiteral("TDatenAuslesenProgressForm"))) {
+      reasonTexts_(std::make_unique<TranslationTable>(QStringLiteral("ReadoutTexts"))) {
     setObjectName(QStringLiteral("TAlleAuslesenForm"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(1120, 420);

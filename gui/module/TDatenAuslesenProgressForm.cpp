@@ -11,7 +11,8 @@
 TDatenAuslesenProgressForm::TDatenAuslesenProgressForm(Session& session, const QDate& from,
                                                        const QDate& to, QWidget* parent)
     : ProgressFormBase(QStringLiteral("TDatenAuslesenProgressForm"), session.Language(),
-                       Layout{true, false, "BitBtnAbbrechen", true}, parent),
+                       Layout{true, false, "BitBtnAbbrechen", true}, parent,
+                       {QStringLiteral("ReadoutTexts")}),
       session_(session),
       identity_(session.Identity()) {
     SetRange(from, to);

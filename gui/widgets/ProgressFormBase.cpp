@@ -15,8 +15,9 @@
 #include "gui/widgets/TranslationApplier.h"
 
 ProgressFormBase::ProgressFormBase(const QString& windowName, const QString& language,
-                                   const Layout& layout, QWidget* parent)
-    : QDialog(parent), texts_(windowName) {
+                                   const Layout& layout, QWidget* parent,
+                                   const QStringList& sharedTexts)
+    : QDialog(parent), texts_(windowName, sharedTexts) {
     started_.start();
     setObjectName(windowName);
     setModal(true);

@@ -34,8 +34,9 @@ public:
         const char* cancelName = "BitBtnAbbrechen";
         bool rangeBar = false;  // a bar beside the count: the day reached within a date range
     };
+    // `sharedTexts`: tables of texts the window shares with the command line (e.g. "ReadoutTexts").
     ProgressFormBase(const QString& windowName, const QString& language, const Layout& layout,
-                     QWidget* parent);
+                     QWidget* parent, const QStringList& sharedTexts = {});
     ~ProgressFormBase() override;
 
     const TranslationTable& Texts() const { return texts_; }

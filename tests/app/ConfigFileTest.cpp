@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "core/app/AnsiCodec.h"
 #include "core/app/ConfigFile.h"
 #include "core/app/IniFile.h"
-#include "core/app/SettingsHandOver.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -137,34 +135,6 @@ TEST(ConfigFile, FailedWriteIsReportedAndTouchesNothing) {
     // A target folder that does not exist: the write fails and says so.
     EXPECT_FALSE(ini.SaveAs(dir.filePath(QStringLiteral("missing/Config.ini"))));
     EXPECT_EQ(ReadFile(path), QByteArray("[Sprache]\r\nSprache=uk\r\n"));
-}
-
-TEST(SettingsHandOver, MergesOldSettingsBeforeReading) {
-    QTemporaryDir dir;
-    WriteFile(ConfigFile::PathIn(dir.path()),
-              "[Update]\r\nUpdateInstalliert=1\r\n[Sprache]\r\nSprache=de\r\n"
-              "[Kommunikation]\r\nKomAktiv=tcp\r\nNeu=bleibt\r\n");
-    WriteFile(QDir(dir.path()).filePath(QStringLiteral("oldConfig.ini")),
-              "[Sprache]\r\nSprache=uk\r\n[Kommunikation]\r\nKomAktiv=com\r\n"
-              "IP=a=b=c\r\n[PrintRows]\r\nTitel=Park \xd6st\r\n");
-    QFile installer(QDir(UpdateDownloadFolder()).filePath(QStringLiteral("Orvane4_Update-x1.deb")));
-    ASSERT_TRUE(installer.open(QIODevice::WriteOnly));
-    installer.close();
-
-    AppSettings s;
-    WindowSettings w;
-    ConfigFile::ReadStartup(dir.path(), s, w);
-    EXPECT_EQ(s.Sprache, QStringLiteral("uk"));
-    EXPECT_EQ(s.KomAktiv, QStringLiteral("com"));
-    EXPECT_EQ(s.IP, QStringLiteral("a=b=c"));
-    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("oldConfig.ini"))));
-    EXPECT_FALSE(installer.exists());
-    IniFile ini(ConfigFile::PathIn(dir.path()));
-    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Update"), QStringLiteral("UpdateInstalliert"), 9), 0);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Kommunikation"), QStringLiteral("Neu"), {}),
-              QStringLiteral("bleibt"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("PrintRows"), QStringLiteral("Titel"), {}),
-              QString::fromUtf8("Park \u00d6st"));
 }
 
 TEST(AnsiCodec, RoundTripsWindows1252) {

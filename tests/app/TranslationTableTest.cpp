@@ -69,4 +69,46 @@ TEST(TranslationTable, EveryCompiledTableIsWellFormed) {
     }
 }
 
+// Texts that both a window and the command line show live in a table of their own: every key
+// the core hands out to be shown is there in all three languages, and no window repeats it.
+TEST(TranslationTable, SharedTextsHaveTheirOwnTable) {
+    struct Case {
+        const char* shared;
+        const char* window;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {"MergeTexts",
+         "TOv4ZusammenfuegenForm",
+         {"strMsg_1", "strMsg_2", "strMsg_3", "strFehlerFehlt", "strFehlerAnzahl",
+          "strFehlerKennung", "strFehlerVersion"}},
+        {"ReadoutTexts",
+         "TDatenAuslesenProgressForm",
+         {"strMsg_1", "strMsg_2", "strGrund_NoAddress", "strGrund_BadAddress", "strGrund_BadPort",
+          "strGrund_Refused", "strGrund_Unreachable", "strGrund_ConnectTimeout",
+          "strGrund_NoAnswer", "strGrund_BadReplies", "strGrund_Closed"}},
+    };
+    for (const Case& c : cases) {
+        const TranslationTable shared{QString::fromLatin1(c.shared)};
+        const TranslationTable window{QString::fromLatin1(c.window)};
+        const TranslationTable joined{QString::fromLatin1(c.window),
+                                      {QString::fromLatin1(c.shared)}};
+        for (const QString& key : c.keys) {
+            SCOPED_TRACE(std::string(c.shared) + " " + key.toStdString());
+            EXPECT_FALSE(window.Contains(TranslationTable::Section::String, key));
+            for (const QString& language : TranslationTable::LanguageCodes()) {
+                const QString text = shared.Text(TranslationTable::Section::String, key, language);
+                EXPECT_FALSE(text.isEmpty()) << language.toStdString();
+                EXPECT_EQ(joined.Text(TranslationTable::Section::String, key, language), text);
+            }
+        }
+        // The window's own captions stay in its table and are found through the joined one.
+        const QList<TranslationTable::Entry> captions =
+            window.Entries(TranslationTable::Section::Caption);
+        ASSERT_FALSE(captions.isEmpty());
+        EXPECT_EQ(joined.Text(TranslationTable::Section::Caption, captions[0].key),
+                  window.Text(TranslationTable::Section::Caption, captions[0].key));
+    }
+}
+
 }  // namespace

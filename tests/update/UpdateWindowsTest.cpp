@@ -18,7 +18,7 @@
 #include "core/app/IniFile.h"
 #include "core/app/ProgramDir.h"
 #include "core/app/Session.h"
-#include "core/app/SettingsHandOver.h"
+#include "core/update/SettingsHandOver.h"
 #include "gui/update/TUpdateModule.h"
 #include "gui/update/TUpdatesVorhandenForm.h"
 #include "tests/support/FullDisk.h"

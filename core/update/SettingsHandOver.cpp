@@ -1,10 +1,11 @@
-#include "core/app/SettingsHandOver.h"
+#include "core/update/SettingsHandOver.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
 #include "core/app/AnsiCodec.h"
+#include "core/app/ConfigFile.h"
 #include "core/app/IniFile.h"
 #include "core/files/ReadableFile.h"
 
@@ -49,4 +50,15 @@ void AfterUpdateInstalled(const QString& programDir) {
     for (const QString& name :
          downloads.entryList({UpdateDownloadPattern()}, QDir::Files | QDir::System | QDir::Hidden))
         downloads.remove(name);
+}
+
+bool HandOverAtStart(const QString& programDir, QString* error) {
+    const QString path = ConfigFile::PathIn(programDir);
+    const QString section = QStringLiteral("Update");
+    const QString flag = QStringLiteral("UpdateInstalliert");
+    if (IniFile(path).ReadInteger(section, flag, 0) != 1) return true;
+    AfterUpdateInstalled(programDir);
+    IniFile ini(path);  // as the hand-over left it
+    ini.WriteInteger(section, flag, 0);
+    return ini.Save(error);
 }
