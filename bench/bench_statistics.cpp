@@ -82,53 +82,53 @@ double HeapPerEvent(Calculate calculate) {
     const auto result = calculate();
     const double after = HeapInUse();
     size_t events = 0;
-    for (const auto& liste : result.Listen) events += liste.Ereignisse.size();
+    for (const auto& liste : result.Lists) events += liste.Events.size();
     return events ? (after - before) / double(events) : 0;
 }
 
 template <typename Result>
 void Counters(benchmark::State& state, const Result& result) {
     size_t events = 0;
-    for (const auto& liste : result.Listen) events += liste.Ereignisse.size();
+    for (const auto& liste : result.Lists) events += liste.Events.size();
     state.counters["events"] = double(events);
-    state.counters["lists"] = double(result.Listen.size());
+    state.counters["lists"] = double(result.Lists.size());
     state.counters["bytes_per_event"] = events ? double(result.MemoryBytes()) / double(events) : 0;
     state.counters["skipped"] = double(result.Skipped);
 }
 
 void BM_Schattenwurf(benchmark::State& state) {
     Fixture& f = Data();
-    StopRequest cancel;
+    StopRequest stop;
     ShadowResult result;
     for (auto _ : state) {
-        result = ShadowStatistics::Berechnen(f.table, f.rows, cancel);
-        benchmark::DoNotOptimize(result.Listen.data());
+        result = ShadowStatistics::Calculate(f.table, f.rows, stop);
+        benchmark::DoNotOptimize(result.Lists.data());
     }
     Counters(state, result);
     result = {};
     state.counters["heap_bytes_per_event"] =
-        HeapPerEvent([&] { return ShadowStatistics::Berechnen(f.table, f.rows, cancel); });
+        HeapPerEvent([&] { return ShadowStatistics::Calculate(f.table, f.rows, stop); });
 }
 
 void BM_Standzeiten(benchmark::State& state) {
     Fixture& f = Data();
-    StopRequest cancel;
+    StopRequest stop;
     DowntimeResult result;
     for (auto _ : state) {
-        result = DowntimeStatistics::Berechnen(f.table, f.rows, cancel);
-        benchmark::DoNotOptimize(result.Listen.data());
+        result = DowntimeStatistics::Calculate(f.table, f.rows, stop);
+        benchmark::DoNotOptimize(result.Lists.data());
     }
     Counters(state, result);
     result = {};
     state.counters["heap_bytes_per_event"] =
-        HeapPerEvent([&] { return DowntimeStatistics::Berechnen(f.table, f.rows, cancel); });
+        HeapPerEvent([&] { return DowntimeStatistics::Calculate(f.table, f.rows, stop); });
 }
 
 // The figures per receptor, day and year from a finished shadow calculation.
 void BM_SchattenwurfByDay(benchmark::State& state) {
     Fixture& f = Data();
-    StopRequest cancel;
-    const ShadowResult result = ShadowStatistics::Berechnen(f.table, f.rows, cancel);
+    StopRequest stop;
+    const ShadowResult result = ShadowStatistics::Calculate(f.table, f.rows, stop);
     ShadowCompliance compliance;
     for (auto _ : state) {
         compliance = ShadowCompliance::Compute(result, ComplianceLimits{});

@@ -14,7 +14,7 @@ ReportSettings CliReportSettings() {
 // the HTML pages were; the first failure gives the exit code.
 int WriteReportFiles(const CliContext& ctx, TableReport& report, const ReportDocumentInfo& info) {
     ReportJob job;
-    job.cancel = &CliStopRequest();
+    job.stop = &CliStopRequest();
     const QStringList titles = ReportOutput::HtmlNavigationTitles(ctx.language);
     TranslationTable dialog(QStringLiteral("TDruckenForm"));
     dialog.SetLanguage(ctx.language);

@@ -73,7 +73,7 @@ QString CannotCreate(const CliContext& ctx, const QString& path, const QString& 
 int Save(CliContext& ctx, const QString& path, const LogTable& table,
          const ModuleIdentity& identity) {
     SaveOptions options;
-    options.cancel = &CliStopRequest();
+    options.stop = &CliStopRequest();
     const SaveResult result = SaveLogFile(path, table, identity, ctx.mainTexts, options);
     switch (result.outcome) {
         case SaveOutcome::Complete:
@@ -205,7 +205,7 @@ int RunExport(CliContext& ctx) {
         request.allRows = selection->allRows;
         request.rows = selection->rows;
         request.filterText = selection->filterText;
-        request.cancel = &CliStopRequest();
+        request.stop = &CliStopRequest();
         const CsvExportResult result =
             WriteLogCsv(*csv, loaded.table, request, Texts(ctx, "ReportColumns"));
         if (result.cancelled) {
@@ -246,7 +246,7 @@ int RunImportTestdata(CliContext& ctx) {
     LogTable table;
     ModuleIdentity identity;
     TestDataImportOptions options;
-    options.cancel = &CliStopRequest();
+    options.stop = &CliStopRequest();
     const TestDataImportResult result =
         ImportTestData(path, table, identity, ctx.mainTexts, options);
     int code = ExitSuccess;
@@ -329,7 +329,7 @@ int RunMerge(CliContext& ctx) {
 
     LogTable table;
     MergeOptions options;
-    options.cancel = &CliStopRequest();
+    options.stop = &CliStopRequest();
     options.protocolVersion = check.identity.ProtocolVersion;
     const MergeResult result = MergeLogFiles(files, table, ctx.mainTexts, options);
     switch (result.outcome) {

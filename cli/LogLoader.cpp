@@ -20,7 +20,7 @@ int LoadLog(const CliContext& ctx, const QString& path, LoadedLog& loaded) {
         return ExitNotALogFile;
     }
     LoadOptions options;
-    options.cancel = &CliStopRequest();
+    options.stop = &CliStopRequest();
     loaded.result = LoadLogFile(path, loaded.table, loaded.identity, ctx.mainTexts, options);
     const QString where = QStringLiteral(" [") + path + u']';
     switch (loaded.result.outcome) {

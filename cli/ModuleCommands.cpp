@@ -121,7 +121,7 @@ public:
         if (const int code = ParseRange(o.From, o.To); code >= 0) return code;
         o.Settings.ReadoutRowLimit = StoredRowLimit();
         o.Language = ctx_.language;
-        o.ExternalStop = &CliStopRequest();
+        o.Stop = &CliStopRequest();
         return -1;
     }
 

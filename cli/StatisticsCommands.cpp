@@ -91,7 +91,7 @@ int RunStats(CliContext& ctx) {
         rows.resize(size_t(table.RowCount()));
         std::iota(rows.begin(), rows.end(), qsizetype(0));
     }
-    const StopRequest& cancel = CliStopRequest();
+    const StopRequest& stop = CliStopRequest();
     QByteArray json;
     bool done = false;
     // Writes the reports asked for; false (with the message given) when one cannot be written.
@@ -109,7 +109,7 @@ int RunStats(CliContext& ctx) {
     };
     bool written = true;
     if (shadow) {
-        const ShadowResult result = ShadowStatistics::Berechnen(table, rows, cancel);
+        const ShadowResult result = ShadowStatistics::Calculate(table, rows, stop);
         done = result.Stage == StatisticsStage::Done;
         if (done) {
             const bool needDays = byDay || pdf || csv;
@@ -127,7 +127,7 @@ int RunStats(CliContext& ctx) {
                               }));
         }
     } else {
-        const DowntimeResult result = DowntimeStatistics::Berechnen(table, rows, cancel);
+        const DowntimeResult result = DowntimeStatistics::Calculate(table, rows, stop);
         done = result.Stage == StatisticsStage::Done;
         if (done) {
             json = StatisticsJson::Downtime(result);

@@ -84,16 +84,16 @@ QByteArray Shadow(const ShadowResult& result, const ShadowCompliance* byDay) {
     Text(out, "Period", result.Period);
     Key(out, "Receptors");
     out += '[';
-    for (size_t i = 0; i < result.Listen.size(); ++i) {
-        const ShadowList& liste = result.Listen[i];
+    for (size_t i = 0; i < result.Lists.size(); ++i) {
+        const ShadowList& liste = result.Lists[i];
         if (!out.endsWith('[')) out += ',';
         out += '{';
         Int(out, "IO", liste.IO);
-        Int(out, "Tatsaechlich", liste.Summe.Tatsaechlich);
-        Int(out, "MaxMoeglich", liste.Summe.MaxMoeglich);
+        Int(out, "Tatsaechlich", liste.Total.Tatsaechlich);
+        Int(out, "MaxMoeglich", liste.Total.MaxMoeglich);
         Key(out, "Events");
         out += '[';
-        for (const TEreignis& e : liste.Ereignisse) {
+        for (const TEreignis& e : liste.Events) {
             if (!out.endsWith('[')) out += ',';
             out += '{';
             Int(out, "Position", e.Position);
@@ -127,10 +127,10 @@ QByteArray Downtime(const DowntimeResult& result) {
     Text(out, "Period", result.Period);
     Key(out, "Turbines");
     out += '[';
-    for (const DowntimeList& liste : result.Listen) {
+    for (const DowntimeList& liste : result.Lists) {
         if (!out.endsWith('[')) out += ',';
         out += '{';
-        const TStandzeitSumme& s = liste.Summe;
+        const TStandzeitSumme& s = liste.Total;
         Int(out, "WEA", liste.WEA);
         Int(out, "Gesamt", s.Gesamt);
         Int(out, "Schattenwurf", s.Schattenwurf);
@@ -143,7 +143,7 @@ QByteArray Downtime(const DowntimeResult& result) {
         Int(out, "Unsicher", s.Unsicher);
         Key(out, "Events");
         out += '[';
-        for (const TStandzeitEreignis& e : liste.Ereignisse) {
+        for (const TStandzeitEreignis& e : liste.Events) {
             if (!out.endsWith('[')) out += ',';
             out += '{';
             Int(out, "Position", e.Position);

@@ -68,7 +68,7 @@ int RunUpdateCheck(CliContext& ctx) {
     request.Server = {app.ServerAdresse, app.ServerPort};
     request.Settings = UpdateSettings::ReadFrom(programDir);
     request.CurrentVersion = QString::fromLatin1(ProgramOwnVersion);
-    request.Cancel = &CliStopRequest();
+    request.Stop = &CliStopRequest();
     if (const auto server = ctx.args.Value(QStringLiteral("server"))) {
         const auto parsed = UpdateServer::FromText(*server);
         if (!parsed) {

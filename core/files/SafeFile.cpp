@@ -134,7 +134,7 @@ private:
 SafeFile::SafeFile(const QString& path) : path_(path) {}
 
 SafeFile::~SafeFile() {
-    Cancel();
+    Discard();
 }
 
 bool SafeFile::IsTemporaryName(const QString& fileName) {
@@ -153,7 +153,7 @@ bool SafeFile::Fail(const QString& reason) {
 }
 
 bool SafeFile::Open() {
-    Cancel();
+    Discard();
     failed_ = false;
     error_.clear();
     if (path_.isEmpty()) return Fail(ENOENT);
@@ -266,7 +266,7 @@ bool SafeFile::Commit() {
     return true;
 }
 
-void SafeFile::Cancel() {
+void SafeFile::Discard() {
     if (device_ && device_->isOpen()) device_->close();
     buffer_.clear();
     if (fd_ >= 0) {

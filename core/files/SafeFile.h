@@ -24,8 +24,8 @@ public:
     bool Open();                       // false: ErrorString() says why
     bool Write(QByteArrayView bytes);  // false from the first failed write on (disk full, ...)
     QIODevice* Device();  // for QPdfWriter/QTextStream users; errors surface at Commit()
-    bool Commit();  // flush + fsync + rename + folder fsync; false leaves the old file as it was
-    void Cancel();
+    bool Commit();   // flush + fsync + rename + folder fsync; false leaves the old file as it was
+    void Discard();  // removes the temporary; the target stays as it was
     QString ErrorString() const;  // the system's reason (strerror-like), for messages
 
     // The suffix pattern of our temporary files, for tests and cleaners.

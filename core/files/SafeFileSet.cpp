@@ -22,7 +22,7 @@ SafeFileSet::SafeFileSet(const QString& firstTarget) {
 }
 
 SafeFileSet::~SafeFileSet() {
-    Cancel();
+    Discard();
 }
 
 bool SafeFileSet::Fail(int error) {
@@ -40,7 +40,7 @@ bool SafeFileSet::FailAt(const QByteArray& target, const QString& reason) {
 }
 
 bool SafeFileSet::Open() {
-    Cancel();
+    Discard();
     error_.clear();
     failedPath_.clear();
     if (firstName_.isEmpty()) return Fail(ENOENT);
@@ -119,11 +119,11 @@ bool SafeFileSet::Commit() {
     // The new names are in place; a failure to make them durable cannot be undone, and the
     // files are complete, so it does not turn the save into a failure.
     for (const QByteArray& folder : folders) PosixFile::SyncFolder(folder);
-    Cancel();
+    Discard();
     return true;
 }
 
-void SafeFileSet::Cancel() {
+void SafeFileSet::Discard() {
     for (const Entry& e : entries_) PosixFile::Remove(scratch_ + '/' + e.name);
     entries_.clear();
     if (!scratch_.isEmpty()) {

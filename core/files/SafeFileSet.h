@@ -25,7 +25,7 @@ public:
     bool Add(const QString& name, QByteArrayView bytes);
     // Moves every file added into place and syncs the folder; false leaves what was not moved.
     bool Commit();
-    void Cancel();
+    void Discard();  // removes the temporary; the target stays as it was
     QString ErrorString() const { return error_; }
     // The target that the first failure was about (empty when it was about the set as a whole).
     QString FailedPath() const { return failedPath_; }

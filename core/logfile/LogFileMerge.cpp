@@ -194,7 +194,7 @@ MergeResult MergeLogFiles(const QStringList& paths, LogTable& table,
                           const TranslationTable& mainTexts, const MergeOptions& options) {
     table.Clear();
     MergeResult result;
-    auto cancelled = [&] { return options.cancel && options.cancel->IsRequested(); };
+    auto cancelled = [&] { return options.stop && options.stop->IsRequested(); };
     auto fail = [&](MergeOutcome outcome, const char* key, const QString& path) {
         table.Clear();
         result.outcome = outcome;

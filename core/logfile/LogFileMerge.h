@@ -71,7 +71,7 @@ struct MergeResult {
 
 struct MergeOptions {
     ProgressCallback progress;
-    const StopRequest* cancel = nullptr;  // checked before every file and every record
+    const StopRequest* stop = nullptr;  // checked before every file and every record
     // Level for Temperatur/Luftfeuchte. 0: derived like the loader does, from the protocol
     // version given here or else from the first record lines' field counts.
     int protocolLevel = 0;

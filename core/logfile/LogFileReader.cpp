@@ -150,7 +150,7 @@ LoadResult LoadBytes(const LogFileBytes& bytes, LogFileKind kind, LogTable& tabl
     LogSliceJob job;
     job.kind = kind;
     job.announced = std::max<qint64>(count, 0);
-    job.cancel = options.cancel;
+    job.stop = options.stop;
     job.progressStep = step;
     job.level = identity.ProtocolLevel;
     if (job.level == 0) {

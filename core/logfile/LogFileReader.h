@@ -30,7 +30,7 @@ struct LoadResult {
 
 struct LoadOptions {
     ProgressCallback progress;
-    const StopRequest* cancel = nullptr;  // checked before every record line
+    const StopRequest* stop = nullptr;  // checked before every record line
     // Called once the identity line is read (the window rebuilds its HeaderLine).
     std::function<void(const ModuleIdentity&)> identityRead;
     // Slices of the file parsed at once, each on its own thread; 0 chooses by the cores and the

@@ -63,7 +63,7 @@ uint32_t ScrambleLines(std::string& text, int position) {
 SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleIdentity& identity,
                        const TranslationTable& mainTexts, const SaveOptions& options) {
     SaveResult result;
-    auto cancelled = [&] { return options.cancel && options.cancel->IsRequested(); };
+    auto cancelled = [&] { return options.stop && options.stop->IsRequested(); };
     auto stopped = [&] {
         result.outcome = SaveOutcome::Cancelled;
         return result;

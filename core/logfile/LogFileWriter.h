@@ -29,9 +29,9 @@ struct SaveResult {
 
 struct SaveOptions {
     ProgressCallback progress;
-    const StopRequest* cancel = nullptr;  // checked before every row
-    std::optional<uint32_t> seed;         // filler seed; default from the clock
-    int threads = 0;                      // formatting threads; 0 chooses by the cores
+    const StopRequest* stop = nullptr;  // checked before every row
+    std::optional<uint32_t> seed;       // filler seed; default from the clock
+    int threads = 0;                    // formatting threads; 0 chooses by the cores
 };
 
 // Identity texts equal to strID_4 of `mainTexts` ("unknown" in its language) are written empty.

@@ -65,7 +65,7 @@ void LogSliceParser::Run(const char* begin, const char* end, qint64 firstRecord,
             checksumKey_ = key;
             break;
         }
-        if (job_.cancel && job_.cancel->IsRequested()) {
+        if (job_.stop && job_.stop->IsRequested()) {
             cancelled_ = true;
             break;
         }

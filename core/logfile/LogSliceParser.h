@@ -23,7 +23,7 @@ struct LogSliceJob {
     qint64 announced = 0;  // record lines; the line after them is the checksum line
     int level = 0;         // ProtocolLevel of the records from `levelFrom` on (0 before)
     qint64 levelFrom = 0;
-    const StopRequest* cancel = nullptr;
+    const StopRequest* stop = nullptr;
     qint64 progressStep = 1;
 };
 

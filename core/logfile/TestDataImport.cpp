@@ -196,7 +196,7 @@ TestDataImportResult ImportTestData(const QString& path, LogTable& table, Module
     RecordReader reader(mainTexts, result);
     LogRecord record;
     while (nextLine(line)) {
-        if (options.cancel && options.cancel->IsRequested()) {
+        if (options.stop && options.stop->IsRequested()) {
             table.Clear();
             result.outcome = TestDataOutcome::Cancelled;
             return result;

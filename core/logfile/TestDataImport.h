@@ -38,7 +38,7 @@ struct TestDataImportResult {
 };
 
 struct TestDataImportOptions {
-    const StopRequest* cancel = nullptr;  // checked before every line
+    const StopRequest* stop = nullptr;  // checked before every line
 };
 
 // Empties `table` and the five identity texts (ProtocolLevel is kept), then imports `path`.

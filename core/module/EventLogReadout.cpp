@@ -259,11 +259,7 @@ private:
 
 EventLogReadout::EventLogReadout(const ReadoutOptions& options, LogTable& table,
                                  ModuleIdentity& identity, QObject* parent)
-    : QObject(parent),
-      options_(options),
-      table_(table),
-      identity_(identity),
-      stop_(options.ExternalStop) {}
+    : QObject(parent), options_(options), table_(table), identity_(identity), stop_(options.Stop) {}
 
 EventLogReadout::~EventLogReadout() = default;
 

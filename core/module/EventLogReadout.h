@@ -72,6 +72,6 @@ private:
     int recordLength_ = 0;
     ReadoutResult result_ = ReadoutResult::Finished;
     LinkFailure failure_ = LinkFailure::None;
-    // An abort request sends "102#$182" on TCP; follows options.ExternalStop.
+    // An abort request sends "102#$182" on TCP; follows options.Stop.
     StopRequest stop_;
 };

@@ -62,7 +62,7 @@ void FleetReadout::Run() {
 }
 
 void FleetReadout::Abort() {
-    cancel_.Request(StopRequest::Kind::Abort);
+    stop_.Request(StopRequest::Kind::Abort);
 }
 
 void FleetReadout::Work() {
@@ -124,7 +124,7 @@ FleetModuleReport FleetReadout::ReadModule(int index) {
     QElapsedTimer clock;
     clock.start();
     FleetModuleReport report;
-    if (cancel_.IsRequested()) return report;
+    if (stop_.IsRequested()) return report;
     Q_EMIT ModuleStarted(index);
 
     const TIPAdressen& module = modules_.at(index);
@@ -139,7 +139,7 @@ FleetModuleReport FleetReadout::ReadModule(int index) {
     readoutOptions.From = options_.From;
     readoutOptions.To = options_.To;
     readoutOptions.Language = options_.Language;
-    readoutOptions.ExternalStop = &cancel_;
+    readoutOptions.Stop = &stop_;
     LogTable table;
     ModuleIdentity identity;
     SetUnknown(identity, mainTexts);

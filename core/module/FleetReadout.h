@@ -107,7 +107,7 @@ private:
     // never detaches the shared list.
     const QList<TIPAdressen> modules_;
     const FleetOptions options_;
-    StopRequest cancel_;
+    StopRequest stop_;
     std::vector<std::unique_ptr<QThread>> threads_;
     std::atomic<int> next_{0};
     std::atomic<int> activeWorkers_{0};

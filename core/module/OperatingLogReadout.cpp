@@ -116,7 +116,7 @@ OperatingLogReadout::OperatingLogReadout(const ReadoutOptions& options,
       options_(options),
       entries_(entries),
       details_(details),
-      stop_(options.ExternalStop) {}
+      stop_(options.Stop) {}
 
 OperatingLogReadout::~OperatingLogReadout() = default;
 

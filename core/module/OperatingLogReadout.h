@@ -55,5 +55,5 @@ private:
     ReadoutOptions options_;
     QList<TBetriebsprotokoll>& entries_;
     OperatingLogModuleDetails& details_;
-    StopRequest stop_;  // follows options.ExternalStop
+    StopRequest stop_;  // follows options.Stop
 };

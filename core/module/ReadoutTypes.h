@@ -27,5 +27,5 @@ struct ReadoutOptions {
     QString Language = QStringLiteral("de");
     // Also polled for a stop request (the command line's SIGINT/SIGTERM flag); on TCP a set
     // flag ends the readout like Abort().
-    const StopRequest* ExternalStop = nullptr;
+    const StopRequest* Stop = nullptr;
 };

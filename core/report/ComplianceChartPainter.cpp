@@ -164,10 +164,10 @@ void CauseBars(QPainter& p, const QRectF& rect, const DowntimeResult& result,
                const StatisticsReportInfo& info) {
     p.save();
     double highest = 0;
-    for (const DowntimeList& liste : result.Listen) {
+    for (const DowntimeList& liste : result.Lists) {
         double sum = 0;
         for (int c = 0; c < CauseColumnCount; ++c)
-            sum += double(DowntimeTimeline::CauseSeconds(liste.Summe, StopCause(c))) / 3600;
+            sum += double(DowntimeTimeline::CauseSeconds(liste.Total, StopCause(c))) / 3600;
         highest = std::max(highest, sum);
     }
     double step = 1;
@@ -176,22 +176,22 @@ void CauseBars(QPainter& p, const QRectF& rect, const DowntimeResult& result,
     area.setBottom(rect.bottom() - 14);  // room for the legend
     const QRectF plot = Frame(p, area, info.Text("strChartCauses"), maximum, step);
     // Causes that overlap count in each bar part, but once in the holding time.
-    if (std::any_of(result.Listen.begin(), result.Listen.end(), [](const DowntimeList& liste) {
-            return DowntimeTimeline::CausesOverlap(liste.Summe);
+    if (std::any_of(result.Lists.begin(), result.Lists.end(), [](const DowntimeList& liste) {
+            return DowntimeTimeline::CausesOverlap(liste.Total);
         })) {
         p.setPen(Axis);
         p.drawText(QRectF(rect.left(), rect.top(), rect.width(), 12),
                    Qt::AlignRight | Qt::AlignVCenter, info.Text("strOverlap"));
     }
-    const size_t n = std::max<size_t>(result.Listen.size(), 1);
+    const size_t n = std::max<size_t>(result.Lists.size(), 1);
     const double slot = plot.width() / double(n);
-    for (size_t i = 0; i < result.Listen.size(); ++i) {
-        const DowntimeList& liste = result.Listen[i];
+    for (size_t i = 0; i < result.Lists.size(); ++i) {
+        const DowntimeList& liste = result.Lists[i];
         double base = plot.bottom();
         const double left = plot.left() + slot * (double(i) + 0.2);
         p.setPen(Qt::NoPen);
         for (int c = 0; c < CauseColumnCount; ++c) {
-            const double h = double(DowntimeTimeline::CauseSeconds(liste.Summe, StopCause(c))) /
+            const double h = double(DowntimeTimeline::CauseSeconds(liste.Total, StopCause(c))) /
                              3600 / maximum * plot.height();
             p.setBrush(ColourOf(DowntimeTimeline::CauseColour(StopCause(c))));
             p.drawRect(QRectF(left, base - h, slot * 0.6, h));

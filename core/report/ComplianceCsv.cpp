@@ -86,13 +86,13 @@ bool WriteDowntime(const QString& path, const DowntimeResult& result,
         header << info.Texts.Lookup(QStringLiteral("strCause_%1").arg(c));
     header << info.Text("strUnsicher");
     csv.Line(header);
-    for (const DowntimeList& liste : result.Listen) {
+    for (const DowntimeList& liste : result.Lists) {
         QStringList line = {QString::number(liste.WEA),
-                            StatisticsDuration::Format(liste.Summe.Gesamt)};
+                            StatisticsDuration::Format(liste.Total.Gesamt)};
         for (int c = 0; c < CauseColumnCount; ++c)
             line << StatisticsDuration::Format(
-                DowntimeTimeline::CauseSeconds(liste.Summe, StopCause(c)));
-        line << QString::number(liste.Summe.Unsicher);
+                DowntimeTimeline::CauseSeconds(liste.Total, StopCause(c)));
+        line << QString::number(liste.Total.Unsicher);
         csv.Line(line);
     }
     return csv.Save(path, error);

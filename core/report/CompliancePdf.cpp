@@ -325,9 +325,9 @@ void ShadowReport(Pages& pages, const ShadowResult& result, const ShadowComplian
 void DowntimeReport(Pages& pages, const DowntimeResult& result, const StatisticsReportInfo& info) {
     Head(pages, info, "strTitleDowntime");
     pages.Space(6);
-    if (result.Listen.empty()) pages.Text(info.Text("strNoDowntime"), 9, true);
+    if (result.Lists.empty()) pages.Text(info.Text("strNoDowntime"), 9, true);
     if (result.Skipped > 0) pages.Text(info.Text("strSkippedDowntime").arg(result.Skipped), 8);
-    if (result.Listen.empty()) return;
+    if (result.Lists.empty()) return;
     std::vector<TableColumn> columns = {{info.Text("strTurbine"), 34, Qt::AlignLeft},
                                         {info.Text("strGesamt"), 54, Qt::AlignHCenter}};
     for (int c = 0; c < CauseColumnCount; ++c)
@@ -335,13 +335,13 @@ void DowntimeReport(Pages& pages, const DowntimeResult& result, const Statistics
             {info.Texts.Lookup(QStringLiteral("strCause_%1").arg(c)), 52, Qt::AlignHCenter});
     columns.push_back({info.Text("strUnsicher"), 43, Qt::AlignRight});
     std::vector<TableRow> rows;
-    for (const DowntimeList& liste : result.Listen) {
+    for (const DowntimeList& liste : result.Lists) {
         QStringList cells = {QString::number(liste.WEA),
-                             StatisticsDuration::Cell(liste.Summe.Gesamt)};
+                             StatisticsDuration::Cell(liste.Total.Gesamt)};
         for (int c = 0; c < CauseColumnCount; ++c)
             cells << StatisticsDuration::Cell(
-                DowntimeTimeline::CauseSeconds(liste.Summe, StopCause(c)));
-        cells << (liste.Summe.Unsicher ? QString::number(liste.Summe.Unsicher)
+                DowntimeTimeline::CauseSeconds(liste.Total, StopCause(c)));
+        cells << (liste.Total.Unsicher ? QString::number(liste.Total.Unsicher)
                                        : QStringLiteral("-"));
         rows.push_back({cells, false});
     }
@@ -352,7 +352,7 @@ void DowntimeReport(Pages& pages, const DowntimeResult& result, const Statistics
     pages.Chart(220, [&](QPainter& p, const QRectF& rect) {
         ComplianceChartPainter::CauseBars(p, rect, result, info);
     });
-    for (const DowntimeList& liste : result.Listen) {
+    for (const DowntimeList& liste : result.Lists) {
         pages.Space(10);
         pages.Need(170);
         pages.Text(info.Text("strTurbine") + u' ' + QString::number(liste.WEA), 10, true);

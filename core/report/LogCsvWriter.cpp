@@ -179,7 +179,7 @@ CsvExportResult WriteLogCsv(const QString& path, const LogTable& table,
     std::vector<ReportColumn> columns = request.columns;
     std::sort(columns.begin(), columns.end());
     columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-    auto cancelled = [&] { return request.cancel && request.cancel->IsRequested(); };
+    auto cancelled = [&] { return request.stop && request.stop->IsRequested(); };
     auto stopped = [&] {
         result.cancelled = true;
         return result;

@@ -26,8 +26,8 @@ struct CsvExportRequest {
     bool allRows = true;  // every row of the table in table order
     // The grid's filter as text; non-empty adds "Filter: <text>" and an empty line on top.
     QString filterText;
-    const StopRequest* cancel = nullptr;  // checked before every row
-    int threads = 0;                      // formatting threads; 0 chooses by the cores
+    const StopRequest* stop = nullptr;  // checked before every row
+    int threads = 0;                    // formatting threads; 0 chooses by the cores
 };
 
 // Header texts (strSpalte_n, strFilter_2) come from `headerTexts` in its current language

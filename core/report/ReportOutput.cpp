@@ -37,7 +37,7 @@ bool IsOurHtmlPage(const QString& file) {
 }
 
 bool Cancelled(const ReportJob& job) {
-    return job.cancel && job.cancel->IsRequested();
+    return job.stop && job.stop->IsRequested();
 }
 
 void PagesDone(const ReportJob& job, qsizetype done, qsizetype total) {
@@ -51,7 +51,7 @@ void PagesDone(const ReportJob& job, qsizetype done, qsizetype total) {
 
 // The first pass with progress; false when stopped.
 bool Paginate(TableReport& report, const ReportJob& job) {
-    return report.Paginate(job.cancel, [&](qsizetype rows) {
+    return report.Paginate(job.stop, [&](qsizetype rows) {
         if (job.progress) {
             Progress p;
             p.rowsDone = rows;
@@ -216,7 +216,7 @@ ReportOutcome WritePdf(TableReport& report, const QString& path, const ReportDoc
         if (update.isEmpty() || !file.Write(update)) outcome = ReportOutcome::WriteFailed;
     }
     if (outcome != ReportOutcome::Written) {
-        file.Cancel();
+        file.Discard();
         return failed(outcome);
     }
     return file.Commit() ? ReportOutcome::Written : failed(ReportOutcome::WriteFailed);

@@ -25,7 +25,7 @@ struct ReportDocumentInfo {
 enum ReportPass { LayoutPass = 0, PagesPass = 1 };
 
 struct ReportJob {
-    const StopRequest* cancel = nullptr;
+    const StopRequest* stop = nullptr;
     ProgressCallback progress;
     qsizetype fromPage = 0;  // first page, from 0
     qsizetype toPage = -1;   // last page, -1: the last one

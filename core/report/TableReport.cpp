@@ -170,10 +170,10 @@ void TableReport::PaginateUpTo(qsizetype pages) {
     while (!paginated_ && KnownPages() < pages) PaginateStep(256);
 }
 
-bool TableReport::Paginate(const StopRequest* cancel,
+bool TableReport::Paginate(const StopRequest* stop,
                            const std::function<void(qsizetype)>& progress) {
     while (!PaginateStep(8192)) {
-        if (cancel && cancel->IsRequested()) return false;
+        if (stop && stop->IsRequested()) return false;
         if (progress) progress(nextRow_);
     }
     if (progress) progress(nextRow_);

@@ -81,8 +81,8 @@ public:
     bool PaginateStep(qsizetype maxRows);
     // Lays out rows until `pages` pages are complete or all rows are laid out.
     void PaginateUpTo(qsizetype pages);
-    // The whole first pass; false when `cancel` was requested. `progress` gets rows laid out.
-    bool Paginate(const StopRequest* cancel = nullptr,
+    // The whole first pass; false when a stop was requested. `progress` gets rows laid out.
+    bool Paginate(const StopRequest* stop = nullptr,
                   const std::function<void(qsizetype rows)>& progress = {});
     bool IsPaginated() const { return paginated_; }
     qsizetype RowsLaidOut() const { return nextRow_; }

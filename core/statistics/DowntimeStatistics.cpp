@@ -10,9 +10,9 @@
 #include "core/statistics/StatisticsPeriod.h"
 
 size_t DowntimeResult::MemoryBytes() const {
-    size_t bytes = Listen.capacity() * sizeof(DowntimeList);
-    for (const DowntimeList& liste : Listen)
-        bytes += liste.Ereignisse.capacity() * sizeof(TStandzeitEreignis);
+    size_t bytes = Lists.capacity() * sizeof(DowntimeList);
+    for (const DowntimeList& liste : Lists)
+        bytes += liste.Events.capacity() * sizeof(TStandzeitEreignis);
     return bytes;
 }
 
@@ -67,9 +67,9 @@ std::optional<TStandzeitEreignis> DowntimeEvent(const LogTable& table, qsizetype
 
 }  // namespace
 
-DowntimeResult DowntimeStatistics::Berechnen(const LogTable& table,
+DowntimeResult DowntimeStatistics::Calculate(const LogTable& table,
                                              const std::vector<qsizetype>& rows,
-                                             const StopRequest& cancel,
+                                             const StopRequest& stop,
                                              const StatisticsProgress::Callback& progress) {
     DowntimeResult result;
     StatisticsProgress bar(progress);
@@ -79,15 +79,15 @@ DowntimeResult DowntimeStatistics::Berechnen(const LogTable& table,
     // Each list keeps room for the events the walk may assume at its end.
     qint64 counter = qint64(rows.size());
     const bool collected = EventListCollector::Collect(
-        table, rows, cancel, bar, DowntimeEvent, [](const TStandzeitEreignis& e) { return e.WEA; },
-        &DowntimeList::WEA, DowntimeWalk::MaxAssumed, 1, result.Listen, result.Skipped, counter);
+        table, rows, stop, bar, DowntimeEvent, [](const TStandzeitEreignis& e) { return e.WEA; },
+        &DowntimeList::WEA, DowntimeWalk::MaxAssumed, 1, result.Lists, result.Skipped, counter);
     if (!collected) return result;
     result.Stage = StatisticsStage::Lists;
-    if (cancel.IsRequested()) return result;
+    if (stop.IsRequested()) return result;
 
     bar.SetMaximum(counter);
-    for (DowntimeList& liste : result.Listen) {
-        if (!DowntimeWalk::Run(liste.Ereignisse, liste.Summe, bar, cancel)) return result;
+    for (DowntimeList& liste : result.Lists) {
+        if (!DowntimeWalk::Run(liste.Events, liste.Total, bar, stop)) return result;
     }
     bar.Finish();
     result.Stage = StatisticsStage::Done;

@@ -41,14 +41,14 @@ struct TStandzeitSumme {
 // The events of one turbine (assumed ones first, then in the order of the rows) and its figures.
 struct DowntimeList {
     int WEA = 0;
-    std::vector<TStandzeitEreignis> Ereignisse;
-    TStandzeitSumme Summe;
+    std::vector<TStandzeitEreignis> Events;
+    TStandzeitSumme Total;
     bool operator==(const DowntimeList&) const = default;
 };
 
 struct DowntimeResult {
     QString Period;
-    std::vector<DowntimeList> Listen;  // ascending by turbine number
+    std::vector<DowntimeList> Lists;  // ascending by turbine number
     // Downtime events that could not be placed or timed: no WEA, date or time.
     qint64 Skipped = 0;
     StatisticsStage Stage = StatisticsStage::Period;
@@ -63,9 +63,9 @@ public:
     static bool IsDowntimeEvent(int code);
 
     // Evaluates the rows of `table` at the indexes `rows`, in that order (the pairing relies on
-    // it being oldest first). Stops early when `cancel` is requested (between rows and between
+    // it being oldest first). Stops early when `stop` is requested (between rows and between
     // walked events).
-    static DowntimeResult Berechnen(const LogTable& table, const std::vector<qsizetype>& rows,
-                                    const StopRequest& cancel,
+    static DowntimeResult Calculate(const LogTable& table, const std::vector<qsizetype>& rows,
+                                    const StopRequest& stop,
                                     const StatisticsProgress::Callback& progress = {});
 };

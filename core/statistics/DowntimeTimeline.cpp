@@ -13,14 +13,14 @@ namespace DowntimeTimeline {
 std::vector<StopInterval> Of(const DowntimeList& liste) {
     // Walk the collected events again without the assumed ones; the walk assumes them anew.
     std::vector<TStandzeitEreignis> events;
-    events.reserve(liste.Ereignisse.size());
-    for (const TStandzeitEreignis& e : liste.Ereignisse)
+    events.reserve(liste.Events.size());
+    for (const TStandzeitEreignis& e : liste.Events)
         if (e.Ereigniscode >= 0) events.push_back(e);
     TStandzeitSumme summe;
     StatisticsProgress progress({});
-    StopRequest cancel;
+    StopRequest stop;
     std::vector<StopInterval> intervals;
-    DowntimeWalk::Run(events, summe, progress, cancel, &intervals);
+    DowntimeWalk::Run(events, summe, progress, stop, &intervals);
     std::stable_sort(intervals.begin(), intervals.end(),
                      [](const StopInterval& a, const StopInterval& b) { return a.From < b.From; });
     return intervals;
@@ -29,8 +29,8 @@ std::vector<StopInterval> Of(const DowntimeList& liste) {
 TimelineSpan Span(const DowntimeResult& result) {
     bool any = false;
     TimelineSpan span;
-    for (const DowntimeList& liste : result.Listen)
-        for (const TStandzeitEreignis& e : liste.Ereignisse) {
+    for (const DowntimeList& liste : result.Lists)
+        for (const TStandzeitEreignis& e : liste.Events) {
             const double m = StatisticsDuration::Moment(e.Datum.toJulianDay(), e.Uhrzeit);
             span.From = any ? std::min(span.From, m) : m;
             span.To = any ? std::max(span.To, m) : m;

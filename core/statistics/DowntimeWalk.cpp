@@ -256,14 +256,14 @@ private:
 }  // namespace
 
 bool DowntimeWalk::Run(std::vector<TStandzeitEreignis>& events, TStandzeitSumme& summe,
-                       StatisticsProgress& progress, const StopRequest& cancel,
+                       StatisticsProgress& progress, const StopRequest& stop,
                        std::vector<StopInterval>* intervals) {
-    if (events.empty()) return !cancel.IsRequested();
+    if (events.empty()) return !stop.IsRequested();
     Walker walker(summe, intervals);
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
         walker.Visit(*it);
         progress.Step();
-        if (cancel.IsRequested()) return false;
+        if (stop.IsRequested()) return false;
     }
     std::vector<TStandzeitEreignis> assumed = walker.Assume(events.front());
     // Each assumed event goes to the front, so the one assumed last stands first.

@@ -18,9 +18,9 @@ public:
     static constexpr int MaxAssumed = 9;
 
     // Walks `events` (one turbine, in the order of the rows), sets their marks, adds to `summe`
-    // and inserts the assumed events. Returns false when `cancel` was requested on the way.
+    // and inserts the assumed events. Returns false when a stop was requested on the way.
     // With `intervals`, every pair and every assumed stop is added to it as an interval.
     static bool Run(std::vector<TStandzeitEreignis>& events, TStandzeitSumme& summe,
-                    StatisticsProgress& progress, const StopRequest& cancel,
+                    StatisticsProgress& progress, const StopRequest& stop,
                     std::vector<StopInterval>* intervals = nullptr);
 };

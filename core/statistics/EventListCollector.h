@@ -19,7 +19,7 @@ namespace EventListCollector {
 // `nextSteps` (the progress of the following phase). Returns false when stopped; the lists are
 // then empty and `skippedCount` is 0.
 template <typename Liste, typename EventOf, typename NumberOf>
-bool Collect(const LogTable& table, const std::vector<qsizetype>& rows, const StopRequest& cancel,
+bool Collect(const LogTable& table, const std::vector<qsizetype>& rows, const StopRequest& stop,
              StatisticsProgress& bar, EventOf eventOf, NumberOf numberOf, int Liste::*number,
              size_t extraCapacity, qint64 stepsPerEvent, std::vector<Liste>& listen,
              qint64& skippedCount, qint64& nextSteps) {
@@ -27,7 +27,7 @@ bool Collect(const LogTable& table, const std::vector<qsizetype>& rows, const St
     std::vector<qsizetype> counts;
     bool skipped = false;
     for (qsizetype row : rows) {
-        if (cancel.IsRequested()) return false;
+        if (stop.IsRequested()) return false;
         if (const auto e = eventOf(table, row, skipped)) {
             const int i = index.Find(numberOf(*e));
             if (i == int(counts.size())) counts.push_back(0);
@@ -36,19 +36,19 @@ bool Collect(const LogTable& table, const std::vector<qsizetype>& rows, const St
     }
     listen.resize(counts.size());
     for (size_t i = 0; i < counts.size(); ++i)
-        listen[i].Ereignisse.reserve(size_t(counts[i]) + extraCapacity);
+        listen[i].Events.reserve(size_t(counts[i]) + extraCapacity);
 
     index.Clear();
     for (qsizetype row : rows) {
         if (const auto e = eventOf(table, row, skipped)) {
             Liste& liste = listen[size_t(index.Find(numberOf(*e)))];
             liste.*number = numberOf(*e);
-            liste.Ereignisse.push_back(*e);
+            liste.Events.push_back(*e);
             nextSteps += stepsPerEvent;
         } else if (skipped) {
             ++skippedCount;
         }
-        if (cancel.IsRequested()) {
+        if (stop.IsRequested()) {
             listen.clear();
             skippedCount = 0;
             return false;

@@ -15,7 +15,7 @@ ReceptorCompliance Receptor(const ShadowList& liste, const ComplianceLimits& lim
     qint64 lastDay = std::numeric_limits<qint64>::min();
     size_t last = 0;
     qint64 previous = 0;
-    for (const TEreignis& e : liste.Ereignisse) {
+    for (const TEreignis& e : liste.Events) {
         const qint64 julian = e.Datum.toJulianDay();
         if (julian != lastDay) {
             auto [it, added] = dayIndex.try_emplace(julian, out.Days.size());
@@ -68,7 +68,7 @@ ShadowCompliance ShadowCompliance::Compute(const ShadowResult& result,
                                            const ComplianceLimits& limits) {
     ShadowCompliance out;
     out.Limits = limits;
-    out.Receptors.reserve(result.Listen.size());
-    for (const ShadowList& liste : result.Listen) out.Receptors.push_back(Receptor(liste, limits));
+    out.Receptors.reserve(result.Lists.size());
+    for (const ShadowList& liste : result.Lists) out.Receptors.push_back(Receptor(liste, limits));
     return out;
 }

@@ -14,8 +14,8 @@ QString TEreignis::JahreszaehlerText() const {
 }
 
 size_t ShadowResult::MemoryBytes() const {
-    size_t bytes = Listen.capacity() * sizeof(ShadowList);
-    for (const ShadowList& liste : Listen) bytes += liste.Ereignisse.capacity() * sizeof(TEreignis);
+    size_t bytes = Lists.capacity() * sizeof(ShadowList);
+    for (const ShadowList& liste : Lists) bytes += liste.Events.capacity() * sizeof(TEreignis);
     return bytes;
 }
 
@@ -65,8 +65,8 @@ std::optional<TEreignis> ShadowEvent(const LogTable& table, qsizetype row, bool&
 
 }  // namespace
 
-ShadowResult ShadowStatistics::Berechnen(const LogTable& table, const std::vector<qsizetype>& rows,
-                                         const StopRequest& cancel,
+ShadowResult ShadowStatistics::Calculate(const LogTable& table, const std::vector<qsizetype>& rows,
+                                         const StopRequest& stop,
                                          const StatisticsProgress::Callback& progress) {
     ShadowResult result;
     StatisticsProgress bar(progress);
@@ -75,26 +75,26 @@ ShadowResult ShadowStatistics::Berechnen(const LogTable& table, const std::vecto
 
     qint64 counter = qint64(rows.size());
     const bool collected = EventListCollector::Collect(
-        table, rows, cancel, bar, ShadowEvent, [](const TEreignis& e) { return e.IO; },
-        &ShadowList::IO, 0, 2, result.Listen, result.Skipped, counter);
+        table, rows, stop, bar, ShadowEvent, [](const TEreignis& e) { return e.IO; },
+        &ShadowList::IO, 0, 2, result.Lists, result.Skipped, counter);
     if (!collected) return result;
     result.Stage = StatisticsStage::Lists;
-    if (cancel.IsRequested()) return result;
+    if (stop.IsRequested()) return result;
 
     bar.SetMaximum(counter);
-    for (ShadowList& liste : result.Listen) {
+    for (ShadowList& liste : result.Lists) {
         // The first event counts with its whole counter; after a reset of the module's counter
         // (a smaller value, as at the turn of the year) the new value counts in full.
         qint64 previous = 0;
         qint64 total = 0;
-        for (const TEreignis& e : liste.Ereignisse) {
+        for (const TEreignis& e : liste.Events) {
             if (e.Jahreszaehler < previous) previous = 0;
             total += e.Jahreszaehler - previous;
             previous = e.Jahreszaehler;
             bar.Step();
         }
-        liste.Summe.Tatsaechlich = total;
-        if (cancel.IsRequested()) return result;
+        liste.Total.Tatsaechlich = total;
+        if (stop.IsRequested()) return result;
     }
     bar.Finish();
     result.Stage = StatisticsStage::Done;

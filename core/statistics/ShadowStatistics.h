@@ -35,14 +35,14 @@ struct TSchattenwurfSumme {
 // The events of one receptor in the order of the rows, and its figures.
 struct ShadowList {
     int IO = 0;
-    std::vector<TEreignis> Ereignisse;
-    TSchattenwurfSumme Summe;
+    std::vector<TEreignis> Events;
+    TSchattenwurfSumme Total;
     bool operator==(const ShadowList&) const = default;
 };
 
 struct ShadowResult {
     QString Period;
-    std::vector<ShadowList> Listen;  // ascending by receptor number
+    std::vector<ShadowList> Lists;  // ascending by receptor number
     // Shadow events that could not be placed or timed: no IO, date, time or readable counter.
     qint64 Skipped = 0;
     StatisticsStage Stage = StatisticsStage::Period;
@@ -57,8 +57,8 @@ public:
     static bool IsShadowEvent(int code);
 
     // Evaluates the rows of `table` at the indexes `rows`, in that order. Stops early when
-    // `cancel` is requested (between rows and between receptors).
-    static ShadowResult Berechnen(const LogTable& table, const std::vector<qsizetype>& rows,
-                                  const StopRequest& cancel,
+    // `stop` is requested (between rows and between receptors).
+    static ShadowResult Calculate(const LogTable& table, const std::vector<qsizetype>& rows,
+                                  const StopRequest& stop,
                                   const StatisticsProgress::Callback& progress = {});
 };

@@ -52,8 +52,8 @@ bool IsConnectionFailure(CURLcode code) {
 
 }  // namespace
 
-CurlHandle::CurlHandle(const QString& caFile, const StopRequest* cancel)
-    : cancel_(cancel), caFile_(caFile.toLocal8Bit()) {
+CurlHandle::CurlHandle(const QString& caFile, const StopRequest* stop)
+    : stop_(stop), caFile_(caFile.toLocal8Bit()) {
     GlobalInit();
     curl_ = curl_easy_init();
     if (!curl_) return;
@@ -132,7 +132,7 @@ CurlHandle::Outcome CurlHandle::Perform(const QString& url, bool noBody, const S
         lastError_ = QStringLiteral("libcurl could not be started");
         return Outcome::Failed;
     }
-    if (cancel_ && cancel_->IsRequested()) return Outcome::Cancelled;
+    if (stop_ && stop_->IsRequested()) return Outcome::Cancelled;
     const QByteArray address = url.toUtf8();
     errorBuffer_[0] = '\0';
     sink_ = sink;
@@ -164,7 +164,7 @@ size_t CurlHandle::Write(char* data, size_t size, size_t count, void* self) {
 
 int CurlHandle::Progress(void* self, long long, long long, long long, long long) {
     const auto* handle = static_cast<CurlHandle*>(self);
-    return handle->cancel_ && handle->cancel_->IsRequested() ? 1 : 0;
+    return handle->stop_ && handle->stop_->IsRequested() ? 1 : 0;
 }
 
 QString FtpUrl(const QString& host, quint16 port, const QString& path) {

@@ -16,7 +16,7 @@ public:
     using Sink = std::function<bool(const char* data, size_t size)>;
     enum class Outcome { Done, NoConnection, Failed, WriteFailed, Cancelled };
 
-    CurlHandle(const QString& caFile, const StopRequest* cancel);
+    CurlHandle(const QString& caFile, const StopRequest* stop);
     ~CurlHandle();
     CurlHandle(const CurlHandle&) = delete;
     CurlHandle& operator=(const CurlHandle&) = delete;
@@ -39,7 +39,7 @@ private:
     static int Progress(void* self, long long, long long, long long, long long);
 
     CURL* curl_ = nullptr;
-    const StopRequest* cancel_ = nullptr;
+    const StopRequest* stop_ = nullptr;
     const Sink* sink_ = nullptr;
     bool sinkFailed_ = false;
     QByteArray caFile_;

@@ -25,7 +25,7 @@ std::optional<UpdateServer> LookUp(const UpdateCheckRequest& request, QString& e
         error = QStringLiteral("LookupUrl is no http(s) address");
         return std::nullopt;
     }
-    CurlHandle http(request.Settings.CaDatei, request.Cancel);
+    CurlHandle http(request.Settings.CaDatei, request.Stop);
     http.UseHttp(QUrl(*address).scheme() == QLatin1String("http"));
     QByteArray body;
     if (http.GetBytes(*address, MaxServerInfoBytes, body) != CurlHandle::Outcome::Done) {
@@ -44,7 +44,7 @@ UpdateCheckResult RunUpdateCheck(const UpdateCheckRequest& request) {
     if (!request.DownloadFolder.isEmpty()) RemoveUnverifiedDownloads(request.DownloadFolder);
     result.Server = request.Server;
     const UpdateSettings& s = request.Settings;
-    auto ftp = std::make_unique<CurlHandle>(s.CaDatei, request.Cancel);
+    auto ftp = std::make_unique<CurlHandle>(s.CaDatei, request.Stop);
     ftp->UseFtps(s.Benutzer, s.Passwort);
     CurlHandle::Outcome connected =
         ftp->Connect(FtpUrl(request.Server.Host, request.Server.Port, {}));
@@ -55,14 +55,14 @@ UpdateCheckResult RunUpdateCheck(const UpdateCheckRequest& request) {
     if (connected != CurlHandle::Outcome::Done) {
         const auto found = LookUp(request, result.Error);
         if (!found) {
-            if (request.Cancel && request.Cancel->IsRequested())
+            if (request.Stop && request.Stop->IsRequested())
                 result.Result = Outcome::Cancelled;
             else
                 result.Result = Outcome::LookupFailed;
             return result;
         }
         result.Server = *found;
-        ftp = std::make_unique<CurlHandle>(s.CaDatei, request.Cancel);
+        ftp = std::make_unique<CurlHandle>(s.CaDatei, request.Stop);
         ftp->UseFtps(s.Benutzer, s.Passwort);
         connected = ftp->Connect(FtpUrl(found->Host, found->Port, {}));
         if (connected != CurlHandle::Outcome::Done) {

@@ -13,7 +13,7 @@ struct UpdateCheckRequest {
     UpdateServer Server;  // ServerAdresse and ServerPort of the settings
     UpdateSettings Settings;
     QString CurrentVersion;
-    const StopRequest* Cancel = nullptr;
+    const StopRequest* Stop = nullptr;
     // Where installers are downloaded to, when known: what a download killed before its
     // signature check left there is removed first.
     QString DownloadFolder;

@@ -39,7 +39,7 @@ Outcome FromTransfer(CurlHandle::Outcome outcome) {
 
 UpdateDownloadResult DownloadInstaller(const UpdateServer& server, const UpdateSettings& settings,
                                        const QString& serverPath, const QString& folder,
-                                       const StopRequest* cancel) {
+                                       const StopRequest* stop) {
     UpdateDownloadResult result;
     const MinisignVerifier verifier(settings.Signaturschluessel);
     if (!verifier.HasKey()) {
@@ -68,7 +68,7 @@ UpdateDownloadResult DownloadInstaller(const UpdateServer& server, const UpdateS
         return result;
     }
 
-    CurlHandle ftp(settings.CaDatei, cancel);
+    CurlHandle ftp(settings.CaDatei, stop);
     ftp.UseFtps(settings.Benutzer, settings.Passwort);
     CurlHandle::Outcome transfer = ftp.Connect(FtpUrl(server.Host, server.Port, {}));
     QByteArray signature;

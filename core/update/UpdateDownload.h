@@ -18,7 +18,7 @@ struct UpdateDownloadResult {
 
 UpdateDownloadResult DownloadInstaller(const UpdateServer& server, const UpdateSettings& settings,
                                        const QString& serverPath, const QString& folder,
-                                       const StopRequest* cancel);
+                                       const StopRequest* stop);
 
 // The suffix of an installer whose signature was not yet checked.
 QString UnverifiedSuffix();

@@ -23,7 +23,7 @@ TOeffnenProgressForm::TOeffnenProgressForm(Session& session, const QString& path
     texts.SetLanguage(session.Language());
     StartJob([this, path, table, texts] {
         LoadOptions options;
-        options.cancel = &Stop();
+        options.stop = &Stop();
         options.progress = [this](const Progress& p) { ReportProgress(p); };
         options.identityRead = [this](const ModuleIdentity& id) { Q_EMIT IdentityRead(id); };
         result_ = LoadLogFile(path, *table, identity_, texts, options);

@@ -358,7 +358,7 @@ void TOv4ZusammenfuegenForm::StartMerge() {
     job_.SetDelay(stepPause_);
     job_.Start([this, paths, table, texts, protocolVersion] {
         MergeOptions options;
-        options.cancel = &job_.Stop();
+        options.stop = &job_.Stop();
         // The level for Temperatur and Luftfeuchte follows the merged protocol version, as
         // loading a file derives it.
         options.protocolVersion = protocolVersion;

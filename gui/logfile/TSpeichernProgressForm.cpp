@@ -16,7 +16,7 @@ TSpeichernProgressForm::TSpeichernProgressForm(const Session& session, const QSt
     texts.SetLanguage(session.Language());
     StartJob([this, path, table, identity, texts] {
         SaveOptions options;
-        options.cancel = &Stop();
+        options.stop = &Stop();
         options.progress = [this](const Progress& p) { ReportProgress(p); };
         result_ = SaveLogFile(path, *table, identity, texts, options);
     });

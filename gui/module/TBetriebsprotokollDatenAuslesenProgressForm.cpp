@@ -10,7 +10,7 @@ TBetriebsprotokollDatenAuslesenProgressForm::TBetriebsprotokollDatenAuslesenProg
     : ProgressFormBase(QStringLiteral("TBetriebsprotokollDatenAuslesenProgressForm"),
                        options.Language, Layout{true, false, "BitBtnAbbrechen"}, parent) {
     ReadoutOptions stoppable = options;
-    stoppable.ExternalStop = &Stop();
+    stoppable.Stop = &Stop();
     readout_ = std::make_unique<OperatingLogReadout>(stoppable, entries, details);
     connect(
         readout_.get(), &OperatingLogReadout::ProgressReported, this,

@@ -23,7 +23,7 @@ TDatenAuslesenProgressForm::TDatenAuslesenProgressForm(Session& session, const Q
     options.RawMode = session.RawMode();
     options.DebugFilePath = QDir(ProgramDir()).filePath(QStringLiteral("DebugFile.txt"));
     options.Language = session.Language();
-    options.ExternalStop = &Stop();
+    options.Stop = &Stop();
     session.RawRecordLines().clear();
     session.RawTraceLines().clear();
 

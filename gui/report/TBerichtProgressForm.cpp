@@ -12,7 +12,7 @@ TBerichtProgressForm::~TBerichtProgressForm() {
 
 ReportOutcome TBerichtProgressForm::Run(int quietMs) {
     ReportJob job;
-    job.cancel = &Stop();
+    job.stop = &Stop();
     job.progress = [this](const Progress& p) {
         // At most a few hundred updates, whatever the page count.
         const qint64 step = std::max<qint64>(1, p.announced / 200);

@@ -91,22 +91,22 @@ void DowntimeChartsPage::FillCauses() {
     QStringList turbines;
     double highest = 0;
     bool overlap = false;
-    for (const DowntimeList& liste : result_->Listen) {
+    for (const DowntimeList& liste : result_->Lists) {
         turbines << reportTexts_.Lookup(QStringLiteral("strTurbine")) + u' ' +
                         QString::number(liste.WEA);
         double sum = 0;
         for (int c = 0; c < CauseColumnCount; ++c)
-            sum += double(DowntimeTimeline::CauseSeconds(liste.Summe, StopCause(c))) / 3600;
+            sum += double(DowntimeTimeline::CauseSeconds(liste.Total, StopCause(c))) / 3600;
         highest = std::max(highest, sum);
-        overlap = overlap || DowntimeTimeline::CausesOverlap(liste.Summe);
+        overlap = overlap || DowntimeTimeline::CausesOverlap(liste.Total);
     }
 
     for (int c = 0; c < CauseColumnCount; ++c) {
         auto* set = new QBarSet(reportTexts_.Lookup(QStringLiteral("strCause_%1").arg(c)));
         set->setColor(ColourOf(StopCause(c)));
         set->setBorderColor(ColourOf(StopCause(c)));
-        for (const DowntimeList& liste : result_->Listen)
-            *set << double(DowntimeTimeline::CauseSeconds(liste.Summe, StopCause(c))) / 3600;
+        for (const DowntimeList& liste : result_->Lists)
+            *set << double(DowntimeTimeline::CauseSeconds(liste.Total, StopCause(c))) / 3600;
         series->append(set);
     }
     chart->addSeries(series);
@@ -130,11 +130,11 @@ void DowntimeChartsPage::FillTimeline() {
     QChart* chart = ChartParts::NewChart(reportTexts_.Lookup(QStringLiteral("strChartTimeline")));
     stops_.clear();
     if (!result_ || result_->Stage != StatisticsStage::Done || turbine_ < 0 ||
-        size_t(turbine_) >= result_->Listen.size()) {
+        size_t(turbine_) >= result_->Lists.size()) {
         ChartParts::Replace(timelineView_, chart);
         return;
     }
-    const DowntimeList& liste = result_->Listen[size_t(turbine_)];
+    const DowntimeList& liste = result_->Lists[size_t(turbine_)];
     chart->setTitle(chart->title() + QStringLiteral(": ") +
                     reportTexts_.Lookup(QStringLiteral("strTurbine")) + u' ' +
                     QString::number(liste.WEA));

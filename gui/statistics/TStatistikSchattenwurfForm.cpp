@@ -27,7 +27,7 @@ TStatistikSchattenwurfForm::TStatistikSchattenwurfForm(Session& session,
     connect(Chooser(), &QComboBox::currentIndexChanged, page_, &ShadowCompliancePage::SetReceptor);
     const LogTable* table = &session.MemData();
     Start([this, table](const StatisticsProgress::Callback& progress) {
-        result_ = ShadowStatistics::Berechnen(*table, Rows(), Stop(), progress);
+        result_ = ShadowStatistics::Calculate(*table, Rows(), Stop(), progress);
     });
 }
 
@@ -37,12 +37,12 @@ TStatistikSchattenwurfForm::~TStatistikSchattenwurfForm() {
 }
 
 void TStatistikSchattenwurfForm::ShowResult() {
-    for (const ShadowList& liste : result_.Listen) {
+    for (const ShadowList& liste : result_.Lists) {
         const bool figures = result_.Stage == StatisticsStage::Done;
         AddResultRow(liste.IO,
                      {QString::number(liste.IO),
-                      figures ? StatisticsDuration::Cell(liste.Summe.Tatsaechlich) : QString(),
-                      figures ? StatisticsDuration::Cell(liste.Summe.MaxMoeglich) : QString()});
+                      figures ? StatisticsDuration::Cell(liste.Total.Tatsaechlich) : QString(),
+                      figures ? StatisticsDuration::Cell(liste.Total.MaxMoeglich) : QString()});
     }
     ShowSkipped(result_.Skipped);
     page_->SetResult(&result_);
@@ -51,9 +51,9 @@ void TStatistikSchattenwurfForm::ShowResult() {
 }
 
 void TStatistikSchattenwurfForm::ShowEventList(int index) {
-    if (index < 0 || size_t(index) >= result_.Listen.size()) return;
+    if (index < 0 || size_t(index) >= result_.Lists.size()) return;
     TStatistikSchattenwurfEreignislistenForm list(CurrentSession().Language(), this);
     list.SetChooserText(Chooser()->itemText(index));
-    list.SetEvents(result_.Listen[size_t(index)].Ereignisse);
+    list.SetEvents(result_.Lists[size_t(index)].Events);
     list.exec();
 }

@@ -33,7 +33,7 @@ TStatistikStandzeitenForm::TStatistikStandzeitenForm(Session& session, std::vect
     connect(Chooser(), &QComboBox::currentIndexChanged, page_, &DowntimeChartsPage::SetTurbine);
     const LogTable* table = &session.MemData();
     Start([this, table](const StatisticsProgress::Callback& progress) {
-        result_ = DowntimeStatistics::Berechnen(*table, Rows(), Stop(), progress);
+        result_ = DowntimeStatistics::Calculate(*table, Rows(), Stop(), progress);
     });
 }
 
@@ -44,8 +44,8 @@ TStatistikStandzeitenForm::~TStatistikStandzeitenForm() {
 
 void TStatistikStandzeitenForm::ShowResult() {
     const bool figures = result_.Stage == StatisticsStage::Done;
-    for (const DowntimeList& liste : result_.Listen) {
-        const TStandzeitSumme& s = liste.Summe;
+    for (const DowntimeList& liste : result_.Lists) {
+        const TStandzeitSumme& s = liste.Total;
         QStringList cells = {QString::number(liste.WEA)};
         for (qint64 seconds :
              {s.Gesamt, s.Schattenwurf, s.Fledermausschutz, s.Vogelschutz, s.Abschaltkalender,
@@ -62,9 +62,9 @@ void TStatistikStandzeitenForm::ShowResult() {
 }
 
 void TStatistikStandzeitenForm::ShowEventList(int index) {
-    if (index < 0 || size_t(index) >= result_.Listen.size()) return;
+    if (index < 0 || size_t(index) >= result_.Lists.size()) return;
     TStatistikStandzeitenEreignislistenForm list(CurrentSession().Language(), this);
     list.SetChooserText(Chooser()->itemText(index));
-    list.SetEvents(result_.Listen[size_t(index)].Ereignisse);
+    list.SetEvents(result_.Lists[size_t(index)].Events);
     list.exec();
 }

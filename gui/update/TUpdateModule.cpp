@@ -105,7 +105,7 @@ void TUpdateModule::StartCheck(bool silent) {
     request_.Server = {session_.Settings().ServerAdresse, session_.Settings().ServerPort};
     request_.Settings = UpdateSettings::ReadFrom(ProgramDir());
     request_.CurrentVersion = QString::fromLatin1(ProgramOwnVersion);
-    request_.Cancel = &check_.Stop();  // a fresh request for each check
+    request_.Stop = &check_.Stop();  // a fresh request for each check
     request_.DownloadFolder = UpdateDownloadFolder();
     check_.Start([this] { IdThreadCheckUpdateRun(); });
 }

@@ -89,10 +89,10 @@ TEST(SafeFile, NotCommittedLeavesTheTargetUntouched) {
     EXPECT_EQ(ReadFile(path), "old");
     EXPECT_TRUE(Temporaries(dir.path()).isEmpty());
 
-    SafeFile cancelled(path);
-    ASSERT_TRUE(cancelled.Open() && cancelled.Write("new"));
-    cancelled.Cancel();
-    EXPECT_FALSE(cancelled.Commit());
+    SafeFile discarded(path);
+    ASSERT_TRUE(discarded.Open() && discarded.Write("new"));
+    discarded.Discard();
+    EXPECT_FALSE(discarded.Commit());
     EXPECT_EQ(ReadFile(path), "old");
 }
 

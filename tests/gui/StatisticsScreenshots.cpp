@@ -77,7 +77,7 @@ TEST(StatisticsScreenshots, DISABLED_WriteDocsPictures) {
 
         TStatistikStandzeitenEreignislistenForm list(session.Language(), nullptr);
         list.SetChooserText(downtime.Chooser()->itemText(0));
-        list.SetEvents(downtime.Result().Listen[0].Ereignisse);
+        list.SetEvents(downtime.Result().Lists[0].Events);
         list.resize(640, 420);
         list.show();
         Save(list, QStringLiteral("statistics-eventlist") + suffix);

@@ -169,10 +169,10 @@ TEST_F(LogFileMergeTest, ErrorsAndFailures) {
         EXPECT_EQ(table.RowCount(), 0);
     }
 
-    StopRequest cancel;
-    cancel.Request();
+    StopRequest stop;
+    stop.Request();
     MergeOptions options;
-    options.cancel = &cancel;
+    options.stop = &stop;
     EXPECT_EQ(MergeLogFiles({a}, table, texts, options).outcome, MergeOutcome::Cancelled);
     EXPECT_EQ(table.RowCount(), 0);
 }

@@ -226,10 +226,10 @@ TEST_F(LogFileReaderTest, ReportsProgressAndCancelsToAnEmptyTable) {
     EXPECT_EQ(reports.last().rowsDone, 1500);
     EXPECT_EQ(reports.last().announced, 1500);
 
-    StopRequest cancel;
-    options.cancel = &cancel;
+    StopRequest stop;
+    options.stop = &stop;
     options.progress = [&](const Progress& p) {
-        if (p.rowsDone > 500) cancel.Request();
+        if (p.rowsDone > 500) stop.Request();
     };
     const LoadResult r = Load(QStringLiteral("p.ov4"), bytes, options);
     EXPECT_EQ(r.outcome, LoadOutcome::Cancelled);

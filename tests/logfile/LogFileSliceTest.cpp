@@ -30,12 +30,12 @@ protected:
     void SetUp() override { texts.SetLanguage(QStringLiteral("de")); }
     QString Path(const QString& name) const { return dir.filePath(name); }
     std::unique_ptr<Loaded> Load(const QString& name, const QByteArray& bytes, int slices,
-                                 const StopRequest* cancel = nullptr) {
+                                 const StopRequest* stop = nullptr) {
         EXPECT_TRUE(LogFileTestFiles::Write(Path(name), bytes));
         auto loaded = std::make_unique<Loaded>();
         LoadOptions options;
         options.slices = slices;
-        options.cancel = cancel;
+        options.stop = stop;
         options.progress = [&loaded](const Progress& p) { loaded->reports << p; };
         loaded->result = LoadLogFile(Path(name), loaded->table, loaded->identity, texts, options);
         return loaded;
@@ -191,9 +191,9 @@ TEST_F(LogFileSliceTest, ProgressAndCancelWithSeveralSlices) {
     const auto one = Load(QStringLiteral("p.ov4"), bytes, 1);
     EXPECT_EQ(loaded->reports.last().dateText, one->reports.last().dateText);
 
-    StopRequest cancel;
-    cancel.Request();
-    const auto cancelled = Load(QStringLiteral("p.ov4"), bytes, 4, &cancel);
+    StopRequest stop;
+    stop.Request();
+    const auto cancelled = Load(QStringLiteral("p.ov4"), bytes, 4, &stop);
     EXPECT_EQ(cancelled->result.outcome, LoadOutcome::Cancelled);
     EXPECT_EQ(cancelled->table.RowCount(), 0);
 }

@@ -142,11 +142,11 @@ TEST_F(LogFileWriterTest, CancelledOrFailedSaveKeepsTheExistingFile) {
     for (int i = 1; i <= 3000; ++i) table.Append(FullRecord(i));
     ASSERT_TRUE(LogFileTestFiles::Write(Path("keep.ov4"), "old contents"));
 
-    StopRequest cancel;
+    StopRequest stop;
     SaveOptions options;
-    options.cancel = &cancel;
+    options.stop = &stop;
     options.progress = [&](const Progress& p) {
-        if (p.rowsDone > 1000) cancel.Request();
+        if (p.rowsDone > 1000) stop.Request();
     };
     EXPECT_EQ(Save("keep.ov4", table, options).outcome, SaveOutcome::Cancelled);
     EXPECT_EQ(Save("new.ov4", table, options).outcome, SaveOutcome::Cancelled);
@@ -160,7 +160,7 @@ TEST_F(LogFileWriterTest, CancelledOrFailedSaveKeepsTheExistingFile) {
     EXPECT_EQ(failed.outcome, SaveOutcome::CannotCreate);
     EXPECT_EQ(failed.messageKey, QStringLiteral("strMsg_1"));
 
-    // A second save after the cancel succeeds.
+    // A second save after the stop succeeds.
     EXPECT_EQ(Save("keep.ov4", table).outcome, SaveOutcome::Complete);
     EXPECT_EQ(Save("keep.ov4", table).rowsWritten, 3000);
 }

@@ -16,10 +16,10 @@ TEST(CompliancePdf, DowntimeHeaderNeverBreaksInsideAWord) {
     result.Period = QStringLiteral("01.01.2024 - 31.12.2024");
     DowntimeList liste;
     liste.WEA = 3;
-    liste.Summe.Gesamt = 7200;
-    liste.Summe.Fledermausschutz = 3600;
-    liste.Summe.Lastmanagement = 3600;
-    result.Listen.push_back(liste);
+    liste.Total.Gesamt = 7200;
+    liste.Total.Fledermausschutz = 3600;
+    liste.Total.Lastmanagement = 3600;
+    result.Lists.push_back(liste);
     QTemporaryDir dir;
     for (const char* language : {"de", "uk", "dk"}) {
         StatisticsReportInfo info;

@@ -248,11 +248,11 @@ TEST_F(LogReportTest, StoppedOrFailedExportLeavesTheOldFile) {
     for (const char* name : {"old.pdf", "old.html"}) {
         const QString path = Path(QString::fromLatin1(name));
         ASSERT_TRUE(TestSupport::WriteFile(path, "the good old file"));
-        StopRequest cancel;
+        StopRequest stop;
         ReportJob job;
-        job.cancel = &cancel;
+        job.stop = &stop;
         job.progress = [&](const Progress& p) {
-            if (p.pass == PagesPass && p.rowsDone == 3) cancel.Request();
+            if (p.pass == PagesPass && p.rowsDone == 3) stop.Request();
         };
         const auto report = LogReport::Make(big, identity, Request(rows));
         const ReportOutcome outcome = name[4] == 'p'

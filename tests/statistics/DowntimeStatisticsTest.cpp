@@ -12,8 +12,8 @@ using namespace StatisticsTestTable;
 namespace {
 
 DowntimeResult Calculate(const LogTable& table, const std::vector<qsizetype>& rows) {
-    StopRequest cancel;
-    return DowntimeStatistics::Berechnen(table, rows, cancel);
+    StopRequest stop;
+    return DowntimeStatistics::Calculate(table, rows, stop);
 }
 
 DowntimeResult Calculate(const std::vector<Row>& rows) {
@@ -33,8 +33,7 @@ void PrintTo(const CodeMark& c, std::ostream* os) {
 
 std::vector<CodeMark> CodesAndMarks(const DowntimeList& liste) {
     std::vector<CodeMark> out;
-    for (const TStandzeitEreignis& e : liste.Ereignisse)
-        out.push_back({e.Ereigniscode, e.Markierung});
+    for (const TStandzeitEreignis& e : liste.Events) out.push_back({e.Ereigniscode, e.Markierung});
     return out;
 }
 
@@ -150,10 +149,10 @@ TEST(DowntimeStatistics, PairsStopsWithTheStartsThatEndThem) {
         SCOPED_TRACE(c.name);
         const DowntimeResult result = Calculate(c.rows);
         ASSERT_EQ(result.Stage, StatisticsStage::Done);
-        ASSERT_EQ(result.Listen.size(), 1u);
-        EXPECT_EQ(result.Listen[0].WEA, 1);
-        ExpectSumme(result.Listen[0].Summe, c.summe);
-        EXPECT_EQ(CodesAndMarks(result.Listen[0]), c.list);
+        ASSERT_EQ(result.Lists.size(), 1u);
+        EXPECT_EQ(result.Lists[0].WEA, 1);
+        ExpectSumme(result.Lists[0].Total, c.summe);
+        EXPECT_EQ(CodesAndMarks(result.Lists[0]), c.list);
     }
 }
 
@@ -161,20 +160,20 @@ TEST(DowntimeStatistics, AssumedEventsStandFirstWithTheFirstDay) {
     const DowntimeResult result = Calculate(
         {Downtime(2, "05:00:00", 4), Downtime(13, "07:30:00", 4, "02.06.2019"),
          Downtime(3, "08:00:00", 4, "02.06.2019"), Downtime(12, "09:00:00", 4, "04.06.2019")});
-    ASSERT_EQ(result.Listen.size(), 1u);
-    const TStandzeitEreignis& assumed = result.Listen[0].Ereignisse.front();
+    ASSERT_EQ(result.Lists.size(), 1u);
+    const TStandzeitEreignis& assumed = result.Lists[0].Events.front();
     EXPECT_EQ(assumed.Ereigniscode, -6);
     EXPECT_EQ(assumed.Position, 0);
     EXPECT_EQ(assumed.WEA, 4);
     EXPECT_EQ(assumed.Datum, QDate(2019, 6, 2));
     EXPECT_EQ(assumed.Uhrzeit, 0);
     EXPECT_EQ(assumed.Markierung, 2);
-    const TStandzeitEreignis& first = result.Listen[0].Ereignisse[1];
+    const TStandzeitEreignis& first = result.Lists[0].Events[1];
     EXPECT_EQ(first.Position, 2);
     EXPECT_EQ(first.Uhrzeit, 7 * 3600 + 30 * 60);
     // The stop at the end has no start after it; the noise start is assumed to end a stop at
     // midnight of 02.06.2019.
-    ExpectSumme(result.Listen[0].Summe,
+    ExpectSumme(result.Lists[0].Total,
                 {.Gesamt = 7 * H + 30 * M, .Schallschutz = 7 * H + 30 * M, .Unsicher = 3});
 }
 
@@ -182,21 +181,21 @@ TEST(DowntimeStatistics, TurbinesSortedByNumber) {
     const DowntimeResult result =
         Calculate({Downtime(3, "08:00:00", 4), Downtime(3, "08:00:00", 1),
                    Downtime(5, "09:00:00", 4), Downtime(5, "10:00:00", 2)});
-    ASSERT_EQ(result.Listen.size(), 3u);
-    EXPECT_EQ(result.Listen[0].WEA, 1);
-    EXPECT_EQ(result.Listen[1].WEA, 2);
-    EXPECT_EQ(result.Listen[2].WEA, 4);
-    EXPECT_EQ(result.Listen[2].Summe.Gesamt, H);
-    EXPECT_EQ(result.Listen[0].Summe.Unsicher, 1);
+    ASSERT_EQ(result.Lists.size(), 3u);
+    EXPECT_EQ(result.Lists[0].WEA, 1);
+    EXPECT_EQ(result.Lists[1].WEA, 2);
+    EXPECT_EQ(result.Lists[2].WEA, 4);
+    EXPECT_EQ(result.Lists[2].Total.Gesamt, H);
+    EXPECT_EQ(result.Lists[0].Total.Unsicher, 1);
 }
 
 TEST(DowntimeStatistics, FollowsTheShownOrder) {
     // Newest first: the walk meets the stop before the start and cannot pair them.
     const LogTable table = Make({Downtime(3, "08:00:00"), Downtime(5, "09:00:00")});
     const DowntimeResult result = Calculate(table, {1, 0});
-    ASSERT_EQ(result.Listen.size(), 1u);
-    ExpectSumme(result.Listen[0].Summe, {.Unsicher = 1});
-    EXPECT_EQ(CodesAndMarks(result.Listen[0]), (std::vector<CodeMark>{{5, 1}, {3, 3}}));
+    ASSERT_EQ(result.Lists.size(), 1u);
+    ExpectSumme(result.Lists[0].Total, {.Unsicher = 1});
+    EXPECT_EQ(CodesAndMarks(result.Lists[0]), (std::vector<CodeMark>{{5, 1}, {3, 3}}));
 }
 
 TEST(DowntimeStatistics, RowsThatCannotBePlacedOrTimedAreCountedNotUsed) {
@@ -211,9 +210,9 @@ TEST(DowntimeStatistics, RowsThatCannotBePlacedOrTimedAreCountedNotUsed) {
     };
     const DowntimeResult result = Calculate(rows);
     EXPECT_EQ(result.Skipped, 3);
-    ASSERT_EQ(result.Listen.size(), 1u);
-    ExpectSumme(result.Listen[0].Summe, {.Gesamt = H, .Schattenwurf = H});
-    EXPECT_EQ(result.Listen[0].Ereignisse.size(), 2u);
+    ASSERT_EQ(result.Lists.size(), 1u);
+    ExpectSumme(result.Lists[0].Total, {.Gesamt = H, .Schattenwurf = H});
+    EXPECT_EQ(result.Lists[0].Events.size(), 2u);
 }
 
 TEST(DowntimeStatistics, TheTwentyOneDowntimeCodesAndNoOthers) {
@@ -222,7 +221,7 @@ TEST(DowntimeStatistics, TheTwentyOneDowntimeCodesAndNoOthers) {
     for (int code = -1; code <= 90; ++code) {
         SCOPED_TRACE(code);
         EXPECT_EQ(DowntimeStatistics::IsDowntimeEvent(code), downtime.count(code) == 1);
-        EXPECT_EQ(Calculate({Downtime(code, "08:00:00")}).Listen.size(),
+        EXPECT_EQ(Calculate({Downtime(code, "08:00:00")}).Lists.size(),
                   downtime.count(code) == 1 ? 1u : 0u);
     }
 }
@@ -241,18 +240,18 @@ TEST(DowntimeStatistics, StopsBetweenRowsAndWalkedEvents) {
          {Case{2, StatisticsStage::Period, false}, Case{3, StatisticsStage::Lists, true},
           Case{4, StatisticsStage::Lists, true}, Case{100, StatisticsStage::Done, true}}) {
         SCOPED_TRACE(c.stopAt);
-        StopRequest cancel;
+        StopRequest stop;
         qint64 lastPosition = 0;
         const DowntimeResult result =
-            DowntimeStatistics::Berechnen(table, rows, cancel, [&](const Progress& p) {
+            DowntimeStatistics::Calculate(table, rows, stop, [&](const Progress& p) {
                 lastPosition = p.rowsDone;
-                if (p.rowsDone >= c.stopAt) cancel.Request();
+                if (p.rowsDone >= c.stopAt) stop.Request();
             });
         EXPECT_EQ(result.Stage, c.stage);
-        EXPECT_EQ(result.Listen.size(), c.listsKept ? 2u : 0u);
+        EXPECT_EQ(result.Lists.size(), c.listsKept ? 2u : 0u);
         EXPECT_EQ(lastPosition, c.stage == StatisticsStage::Done ? 6 : c.stopAt);
         if (c.stage == StatisticsStage::Done) {
-            EXPECT_EQ(result.Listen[0].Summe.Gesamt, H);
+            EXPECT_EQ(result.Lists[0].Total.Gesamt, H);
         }
     }
 }

@@ -20,8 +20,8 @@ using namespace StatisticsTestTable;
 namespace {
 
 ShadowResult Shadow(const LogTable& table, const std::vector<qsizetype>& rows) {
-    StopRequest cancel;
-    return ShadowStatistics::Berechnen(table, rows, cancel);
+    StopRequest stop;
+    return ShadowStatistics::Calculate(table, rows, stop);
 }
 
 LogTable WithDayCounters(const std::vector<Row>& rows, const std::vector<std::optional<int>>& day) {
@@ -64,7 +64,7 @@ TEST(ShadowCompliance, DaysGetTheAdvancesOfTheirEventsAndTheResetRuleOfTheTotal)
     const std::vector<ShadowYear> years = {{2020, 106400, true}, {2021, 900, false}};
     EXPECT_EQ(r.Years, years);
     EXPECT_EQ(r.OverLimitDays, 2);
-    EXPECT_EQ(result.Listen[1].Summe.Tatsaechlich, 107300);
+    EXPECT_EQ(result.Lists[1].Total.Tatsaechlich, 107300);
     EXPECT_EQ(c.Receptors[0].Days[0].DayCounterMax, std::nullopt);
     EXPECT_EQ(c.YearsCovered(), (std::vector<int>{2020, 2021}));
     const std::vector<RunningTotal> running = r.RunningTotals(2020);
@@ -110,7 +110,7 @@ TEST(ShadowCompliance, DaysAndYearsAddUpToThePeriodTotalOnGeneratedLogs) {
         SCOPED_TRACE(v);
         const ShadowResult result = Shadow(table, views[v]);
         const ShadowCompliance c = ShadowCompliance::Compute(result, limits);
-        ASSERT_EQ(c.Receptors.size(), result.Listen.size());
+        ASSERT_EQ(c.Receptors.size(), result.Lists.size());
         ASSERT_FALSE(c.Receptors.empty());
         std::set<int> yearsSeen;
         for (size_t i = 0; i < c.Receptors.size(); ++i) {
@@ -132,8 +132,8 @@ TEST(ShadowCompliance, DaysAndYearsAddUpToThePeriodTotalOnGeneratedLogs) {
                 years += y.Seconds;
                 yearsSeen.insert(y.Year);
             }
-            EXPECT_EQ(days, result.Listen[i].Summe.Tatsaechlich);
-            EXPECT_EQ(years, result.Listen[i].Summe.Tatsaechlich);
+            EXPECT_EQ(days, result.Lists[i].Total.Tatsaechlich);
+            EXPECT_EQ(years, result.Lists[i].Total.Tatsaechlich);
             EXPECT_EQ(over, r.OverLimitDays);
         }
         EXPECT_GE(yearsSeen.size(), 3u);
@@ -167,10 +167,10 @@ TEST(DowntimeTimeline, PairsAndAssumedStopsBecomeIntervalsOfTheirCause) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const LogTable table = Make(c.rows);
-        StopRequest cancel;
-        const DowntimeResult result = DowntimeStatistics::Berechnen(table, AllRows(table), cancel);
-        ASSERT_EQ(result.Listen.size(), 1u);
-        const std::vector<StopInterval> stops = DowntimeTimeline::Of(result.Listen[0]);
+        StopRequest stop;
+        const DowntimeResult result = DowntimeStatistics::Calculate(table, AllRows(table), stop);
+        ASSERT_EQ(result.Lists.size(), 1u);
+        const std::vector<StopInterval> stops = DowntimeTimeline::Of(result.Lists[0]);
         ASSERT_EQ(stops.size(), c.expected.size());
         for (size_t i = 0; i < stops.size(); ++i) {
             const auto& [from, to, cause, assumed] = c.expected[i];
@@ -192,10 +192,10 @@ TEST(DowntimeTimeline, IntervalsOfACauseAddUpToItsColumn) {
     options.Seed = 3;
     LogTable table;
     LogGenerator::FillDays(table, options);
-    StopRequest cancel;
-    const DowntimeResult result = DowntimeStatistics::Berechnen(table, AllRows(table), cancel);
-    ASSERT_FALSE(result.Listen.empty());
-    for (const DowntimeList& liste : result.Listen) {
+    StopRequest stop;
+    const DowntimeResult result = DowntimeStatistics::Calculate(table, AllRows(table), stop);
+    ASSERT_FALSE(result.Lists.empty());
+    for (const DowntimeList& liste : result.Lists) {
         SCOPED_TRACE(liste.WEA);
         std::map<StopCause, qint64> sums;
         for (const StopInterval& s : DowntimeTimeline::Of(liste)) {
@@ -203,7 +203,7 @@ TEST(DowntimeTimeline, IntervalsOfACauseAddUpToItsColumn) {
             sums[s.Cause] += StatisticsDuration::Seconds(s.From, s.To);
         }
         for (int c = 0; c < CauseColumnCount; ++c)
-            EXPECT_EQ(sums[StopCause(c)], DowntimeTimeline::CauseSeconds(liste.Summe, StopCause(c)))
+            EXPECT_EQ(sums[StopCause(c)], DowntimeTimeline::CauseSeconds(liste.Total, StopCause(c)))
                 << c;
     }
 }

@@ -11,8 +11,8 @@ using namespace StatisticsTestTable;
 namespace {
 
 ShadowResult Calculate(const LogTable& table, const std::vector<qsizetype>& rows) {
-    StopRequest cancel;
-    return ShadowStatistics::Berechnen(table, rows, cancel);
+    StopRequest stop;
+    return ShadowStatistics::Calculate(table, rows, stop);
 }
 
 ShadowResult Calculate(const std::vector<Row>& rows) {
@@ -28,15 +28,15 @@ struct Expected {
 
 void ExpectReceptors(const ShadowResult& result, const std::vector<Expected>& expected) {
     ASSERT_EQ(result.Stage, StatisticsStage::Done);
-    ASSERT_EQ(result.Listen.size(), expected.size());
+    ASSERT_EQ(result.Lists.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        const ShadowList& liste = result.Listen[i];
+        const ShadowList& liste = result.Lists[i];
         EXPECT_EQ(liste.IO, expected[i].io);
-        EXPECT_EQ(liste.Summe.Tatsaechlich, expected[i].tatsaechlich);
-        EXPECT_EQ(liste.Summe.MaxMoeglich, 0);
-        ASSERT_EQ(liste.Ereignisse.size(), expected[i].events);
-        for (const TEreignis& e : liste.Ereignisse) {
+        EXPECT_EQ(liste.Total.Tatsaechlich, expected[i].tatsaechlich);
+        EXPECT_EQ(liste.Total.MaxMoeglich, 0);
+        ASSERT_EQ(liste.Events.size(), expected[i].events);
+        for (const TEreignis& e : liste.Events) {
             EXPECT_EQ(e.IO, liste.IO);
             EXPECT_EQ(e.Markierung, 0);
         }
@@ -83,23 +83,23 @@ TEST(ShadowStatistics, TheEightShadowCodesAndNoOthers) {
                             code == 24 || code == 25 || code == 30;
         EXPECT_EQ(ShadowStatistics::IsShadowEvent(code), shadow);
         const ShadowResult result = Calculate({Shadow(code, 1, 60)});
-        EXPECT_EQ(result.Listen.size(), shadow ? 1u : 0u);
+        EXPECT_EQ(result.Lists.size(), shadow ? 1u : 0u);
     }
 }
 
 TEST(ShadowStatistics, CollectedEventKeepsTheRow) {
     const ShadowResult result =
         Calculate({Shadow(3, 9, 5), Shadow(23, 9, 443045, "31.08.2019", "17:45:12")});
-    ASSERT_EQ(result.Listen.size(), 1u);
-    ASSERT_EQ(result.Listen[0].Ereignisse.size(), 1u);
-    const TEreignis& e = result.Listen[0].Ereignisse[0];
+    ASSERT_EQ(result.Lists.size(), 1u);
+    ASSERT_EQ(result.Lists[0].Events.size(), 1u);
+    const TEreignis& e = result.Lists[0].Events[0];
     EXPECT_EQ(e.Position, 2);
     EXPECT_EQ(e.IO, 9);
     EXPECT_EQ(e.Datum, QDate(2019, 8, 31));
     EXPECT_EQ(e.Uhrzeit, 17 * 3600 + 45 * 60 + 12);
     EXPECT_EQ(e.JahreszaehlerText(), QStringLiteral("123:04:05"));
     EXPECT_EQ(e.Ereigniscode, 23);
-    EXPECT_EQ(StatisticsDuration::Cell(result.Listen[0].Summe.Tatsaechlich),
+    EXPECT_EQ(StatisticsDuration::Cell(result.Lists[0].Total.Tatsaechlich),
               QStringLiteral("123:04:05"));
 }
 
@@ -110,7 +110,7 @@ TEST(ShadowStatistics, FollowsTheShownRowsAndTheirOrder) {
     const ShadowResult result = Calculate(table, {2, 0});
     // 400 in full, then 100 < 400 reads as a reset and counts in full.
     ExpectReceptors(result, {{1, 500, 2}});
-    EXPECT_EQ(result.Listen[0].Ereignisse[0].Position, 3);
+    EXPECT_EQ(result.Lists[0].Events[0].Position, 3);
     EXPECT_EQ(result.Period, QStringLiteral("03.05.2019 - 01.05.2019"));
 }
 
@@ -159,22 +159,22 @@ TEST(ShadowStatistics, StopsBetweenRowsAndReceptors) {
          {Case{1, StatisticsStage::Period, 1}, Case{5, StatisticsStage::Lists, 5},
           Case{7, StatisticsStage::Lists, 8}, Case{100, StatisticsStage::Done, 5 + 2 * 4}}) {
         SCOPED_TRACE(c.stopAt);
-        StopRequest cancel;
+        StopRequest stop;
         qint64 lastPosition = 0;
         const ShadowResult result =
-            ShadowStatistics::Berechnen(table, rows, cancel, [&](const Progress& p) {
+            ShadowStatistics::Calculate(table, rows, stop, [&](const Progress& p) {
                 lastPosition = p.rowsDone;
-                if (p.rowsDone >= c.stopAt) cancel.Request();
+                if (p.rowsDone >= c.stopAt) stop.Request();
             });
         EXPECT_EQ(result.Stage, c.stage);
         EXPECT_EQ(result.Period, QStringLiteral("03.06.2019"));
-        EXPECT_EQ(result.Listen.size(), c.stage == StatisticsStage::Period ? 0u : 3u);
+        EXPECT_EQ(result.Lists.size(), c.stage == StatisticsStage::Period ? 0u : 3u);
         EXPECT_EQ(lastPosition, c.lastPosition);
         if (c.stage == StatisticsStage::Done) {
-            EXPECT_EQ(result.Listen[1].Summe.Tatsaechlich, 90);
+            EXPECT_EQ(result.Lists[1].Total.Tatsaechlich, 90);
         }
     }
     StopRequest stopped;
     stopped.Request();
-    EXPECT_EQ(ShadowStatistics::Berechnen(table, rows, stopped).Stage, StatisticsStage::Period);
+    EXPECT_EQ(ShadowStatistics::Calculate(table, rows, stopped).Stage, StatisticsStage::Period);
 }

@@ -95,21 +95,21 @@ qint64 CountCodes(const LogTable& table, const Rows& rows, bool (*isEvent)(int))
 void CheckShadow(const ShadowResult& result, qint64 shadowRows) {
     ASSERT_EQ(result.Stage, StatisticsStage::Done);
     qint64 events = 0;
-    for (size_t i = 0; i < result.Listen.size(); ++i) {
-        const ShadowList& liste = result.Listen[i];
+    for (size_t i = 0; i < result.Lists.size(); ++i) {
+        const ShadowList& liste = result.Lists[i];
         if (i > 0) {
-            EXPECT_LT(result.Listen[i - 1].IO, liste.IO);
+            EXPECT_LT(result.Lists[i - 1].IO, liste.IO);
         }
-        ASSERT_FALSE(liste.Ereignisse.empty());
-        for (const TEreignis& e : liste.Ereignisse) {
+        ASSERT_FALSE(liste.Events.empty());
+        for (const TEreignis& e : liste.Events) {
             EXPECT_EQ(e.IO, liste.IO);
             EXPECT_EQ(e.Markierung, 0);
             EXPECT_GE(e.Jahreszaehler, 0);
         }
         // The level of the last event counts in full since the last reset at least.
-        EXPECT_GE(liste.Summe.Tatsaechlich, liste.Ereignisse.back().Jahreszaehler);
-        EXPECT_EQ(liste.Summe.MaxMoeglich, 0);
-        events += qint64(liste.Ereignisse.size());
+        EXPECT_GE(liste.Total.Tatsaechlich, liste.Events.back().Jahreszaehler);
+        EXPECT_EQ(liste.Total.MaxMoeglich, 0);
+        events += qint64(liste.Events.size());
     }
     EXPECT_GE(result.Skipped, 0);
     EXPECT_EQ(events + result.Skipped, shadowRows);
@@ -124,18 +124,18 @@ struct MarkCounts {
 void CheckDowntime(const DowntimeResult& result, qint64 downtimeRows, MarkCounts& marks) {
     ASSERT_EQ(result.Stage, StatisticsStage::Done);
     qint64 collected = 0;
-    for (size_t i = 0; i < result.Listen.size(); ++i) {
-        const DowntimeList& liste = result.Listen[i];
+    for (size_t i = 0; i < result.Lists.size(); ++i) {
+        const DowntimeList& liste = result.Lists[i];
         if (i > 0) {
-            EXPECT_LT(result.Listen[i - 1].WEA, liste.WEA);
+            EXPECT_LT(result.Lists[i - 1].WEA, liste.WEA);
         }
         const auto firstCollected =
-            std::find_if(liste.Ereignisse.begin(), liste.Ereignisse.end(),
+            std::find_if(liste.Events.begin(), liste.Events.end(),
                          [](const TStandzeitEreignis& e) { return e.Ereigniscode >= 0; });
-        ASSERT_NE(firstCollected, liste.Ereignisse.end());
+        ASSERT_NE(firstCollected, liste.Events.end());
         std::set<int> assumedCodes;
         int unsure = 0;
-        for (auto it = liste.Ereignisse.begin(); it != liste.Ereignisse.end(); ++it) {
+        for (auto it = liste.Events.begin(); it != liste.Events.end(); ++it) {
             const TStandzeitEreignis& e = *it;
             EXPECT_EQ(e.WEA, liste.WEA);
             if (it < firstCollected) {
@@ -155,7 +155,7 @@ void CheckDowntime(const DowntimeResult& result, qint64 downtimeRows, MarkCounts
             marks.assumed += e.Markierung == 2;
             marks.unpaired += e.Markierung == 3;
         }
-        const TStandzeitSumme& s = liste.Summe;
+        const TStandzeitSumme& s = liste.Total;
         EXPECT_EQ(s.Unsicher, unsure);
         for (qint64 figure : {s.Gesamt, s.Schattenwurf, s.Fledermausschutz, s.Abschaltkalender,
                               s.Lastmanagement, s.Schallschutz, s.Sektorabschaltung, s.Vogelschutz})
@@ -184,10 +184,10 @@ TEST(StatisticsProperties, HoldForGeneratedLogs) {
             for (const View& view : Views(*table, rng)) {
                 SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << view.name
                                                 << (table == &damaged ? ", damaged" : ""));
-                StopRequest cancel;
-                const ShadowResult shadow = ShadowStatistics::Berechnen(*table, view.rows, cancel);
+                StopRequest stop;
+                const ShadowResult shadow = ShadowStatistics::Calculate(*table, view.rows, stop);
                 const DowntimeResult downtime =
-                    DowntimeStatistics::Berechnen(*table, view.rows, cancel);
+                    DowntimeStatistics::Calculate(*table, view.rows, stop);
                 CheckShadow(shadow, CountCodes(*table, view.rows, ShadowStatistics::IsShadowEvent));
                 CheckDowntime(downtime,
                               CountCodes(*table, view.rows, DowntimeStatistics::IsDowntimeEvent),
@@ -199,8 +199,8 @@ TEST(StatisticsProperties, HoldForGeneratedLogs) {
                 // The same rows in the same order, held elsewhere, give the same result.
                 LogTable copy;
                 const Rows shown = CopyShownRows(*table, view.rows, copy, rng);
-                EXPECT_TRUE(ShadowStatistics::Berechnen(copy, shown, cancel) == shadow);
-                EXPECT_TRUE(DowntimeStatistics::Berechnen(copy, shown, cancel) == downtime);
+                EXPECT_TRUE(ShadowStatistics::Calculate(copy, shown, stop) == shadow);
+                EXPECT_TRUE(DowntimeStatistics::Calculate(copy, shown, stop) == downtime);
             }
         }
     }
