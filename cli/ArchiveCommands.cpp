@@ -306,7 +306,7 @@ int RunArchiveExport(ArchiveCommand& cmd, CliContext& ctx) {
         return ExitCannotOpen;
     }
     SaveOptions saveOptions;
-    saveOptions.cancel = &CliStopRequest();
+    saveOptions.stop = &CliStopRequest();
     const SaveResult saved = SaveLogFile(out, table, identity, ctx.mainTexts, saveOptions);
     if (saved.outcome == SaveOutcome::Cancelled) {
         ctx.Error(cmd.Text("strCancelled"));

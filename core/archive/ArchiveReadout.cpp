@@ -70,7 +70,7 @@ ArchiveReadoutReport ArchiveReadout::ReadModule(int index, const StopRequest& st
     readoutOptions.From = report.from;
     readoutOptions.To = report.to;
     readoutOptions.Language = options_.language;
-    readoutOptions.ExternalStop = &stop;
+    readoutOptions.Stop = &stop;
     LogTable table;
     ModuleIdentity identity;
     SetUnknown(identity, mainTexts);
