@@ -3,9 +3,11 @@
 // with a result per file, a newer archive left alone, and "Alle auslesen" into the archive.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "core/app/Formats.h"
@@ -86,13 +88,19 @@ TEST_F(ArchivFormTest, ListShowsTheModuleWithItsGapInCountTooltipAndStrip) {
     ASSERT_GT(rect.width(), 100);
     const QImage image = list->viewport()->grab().toImage();
     const QRect area = rect.adjusted(3, 4, -3, -4);
+    // The selected row tints the strip a little; red and green stay far apart.
     auto colourAtDay = [&](double day) {
         const int x = area.left() + int((day - 1.0) / 20.0 * area.width());
-        return QColor(image.pixel(x, area.center().y()));
+        const QColor c(image.pixel(x, area.center().y()));
+        return c.red() > c.green() + 80 ? "gap" : c.green() > c.red() + 60 ? "covered" : "other";
     };
-    EXPECT_EQ(colourAtDay(12.5), CoverageStripDelegate::GapColour);
-    EXPECT_EQ(colourAtDay(5.5), CoverageStripDelegate::CoveredColour);
-    EXPECT_EQ(colourAtDay(18.5), CoverageStripDelegate::CoveredColour);
+    EXPECT_STREQ(colourAtDay(12.5), "gap");
+    EXPECT_STREQ(colourAtDay(10.5), "covered");
+    EXPECT_STREQ(colourAtDay(11.2), "gap");
+    EXPECT_STREQ(colourAtDay(14.8), "gap");
+    EXPECT_STREQ(colourAtDay(15.5), "covered");
+    EXPECT_STREQ(colourAtDay(1.2), "covered");
+    EXPECT_STREQ(colourAtDay(20.8), "covered");
 }
 
 TEST_F(ArchivFormTest, OeffnenPutsTheModulesRowsAndMergedIdentityIntoTheSession) {
@@ -136,12 +144,12 @@ TEST_F(ArchivFormTest, MainWindowShowsTheOpenedModuleAfterAskingAboutUnsavedRows
     AddMayFiles();
     TMainForm main({QStringLiteral("/debug")});
     // Unsaved rows from an earlier readout; the question is answered "Abbrechen" first.
-    GuiTest::WriteConfig({});
-    main.LoadTestData([&] {
+    {
+        MessageWatcher imported;
         const QString path = Path("test.txt");
-        LogFileTestFiles::Write(path, GuiTest::TestData);
-        return path;
-    }());
+        ASSERT_TRUE(LogFileTestFiles::Write(path, GuiTest::TestData));
+        main.LoadTestData(path);
+    }
     ASSERT_EQ(main.MemData().RowCount(), 2);
     for (const auto answer : {QMessageBox::Cancel, QMessageBox::Discard}) {
         MessageWatcher watcher(answer);
@@ -149,10 +157,13 @@ TEST_F(ArchivFormTest, MainWindowShowsTheOpenedModuleAfterAskingAboutUnsavedRows
             auto* form = qobject_cast<TArchivForm*>(modal);
             if (!form || form->Busy() || form->property("pressed").toBool()) return;
             form->setProperty("pressed", true);
-            form->SelectModule(0);
-            form->BitBtnOeffnenClick();
-            // Refused: the window stays, and is closed here.
-            if (!form->Busy()) form->reject();
+            // Pressed outside the watcher's own poll, which then answers the question.
+            QTimer::singleShot(0, form, [form] {
+                form->SelectModule(0);
+                form->BitBtnOeffnenClick();
+                // Refused: the window stays, and is closed here.
+                if (!form->Busy() && !form->Opened()) form->close();
+            });
         });
         main.ArchivClick(Db());
         ASSERT_EQ(watcher.Messages().size(), 1u);
@@ -164,7 +175,10 @@ TEST_F(ArchivFormTest, MainWindowShowsTheOpenedModuleAfterAskingAboutUnsavedRows
     EXPECT_EQ(main.Grid()->ShownRowCount(), 16);
     EXPECT_TRUE(main.HeaderLine().contains("SWM 7")) << main.HeaderLine().toStdString();
     EXPECT_TRUE(main.HeaderLine().contains("Version: 2.0")) << main.HeaderLine().toStdString();
+    // Rows from the archive are no file yet: closing asks again.
+    MessageWatcher closing(QMessageBox::Discard);
     main.close();
+    EXPECT_EQ(closing.Messages().size(), 1u);
 }
 
 TEST_F(ArchivFormTest, AddingShowsEachFilesResultAndAFaultyFileChangesNothing) {
