@@ -52,3 +52,9 @@ void CoverageStripDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->drawRect(area.adjusted(0, 0, -1, -1));
     painter->restore();
 }
+
+QSize CoverageStripDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const {
+    const QSize base = QStyledItemDelegate::sizeHint(option, index);
+    return {std::max(base.width(), 160), std::max(base.height(), option.fontMetrics.height() + 12)};
+}

@@ -100,7 +100,7 @@ void TArchivForm::CreateControls() {
     listViewModule_->header()->setStretchLastSection(true);
     listViewModule_->setItemDelegateForColumn(ColAbdeckung,
                                               new CoverageStripDelegate(listViewModule_));
-    const int widths[ModuleColumns - 1] = {150, 150, 90, 90, 90, 70};
+    const int widths[ModuleColumns - 1] = {150, 150, 90, 90, 90, 100};
     for (int c = 0; c < ModuleColumns - 1; ++c) listViewModule_->setColumnWidth(c, widths[c]);
     connect(listViewModule_, &QTreeWidget::itemSelectionChanged, this, &TArchivForm::SetControls);
     connect(listViewModule_, &QTreeWidget::itemDoubleClicked, this,
@@ -157,8 +157,8 @@ void TArchivForm::CreateControls() {
     listViewDateien_->setAcceptDrops(false);
     listViewDateien_->viewport()->setAcceptDrops(false);
     listViewDateien_->setColumnWidth(ColDatei, 300);
-    listViewDateien_->setColumnWidth(ColErgebnis, 420);
-    listViewDateien_->setColumnWidth(ColHinzugefuegt, 100);
+    listViewDateien_->setColumnWidth(ColErgebnis, 400);
+    listViewDateien_->setColumnWidth(ColHinzugefuegt, 110);
     layout->addWidget(listViewDateien_, 2);
 
     auto* bottom = new QHBoxLayout;
