@@ -57,7 +57,7 @@ TArchivForm::TArchivForm(Session& session, const QString& location, QWidget* par
     mainTexts_.SetLanguage(session_.Language());
     CreateControls();
     ApplyTexts();
-    resize(1060, 600);
+    resize(960, 600);  // fits a 1000 × 700 screen
 
     connect(&job_, &Job::ProgressReported, this, [this](const Progress& p) {
         if (closing_) return;
