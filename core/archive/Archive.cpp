@@ -250,7 +250,8 @@ bool Archive::Coverage(const ArchiveModule& module, QList<ArchiveDayRun>& runs) 
 
 bool Archive::Export(const ArchiveModule& module, const std::optional<QDate>& from,
                      const std::optional<QDate>& to, LogTable& table, ModuleIdentity& identity,
-                     const TranslationTable& mainTexts, const StopRequest* stop) {
+                     const TranslationTable& mainTexts, const StopRequest* stop,
+                     const ProgressCallback& progress) {
     table.Clear();
     identity = module.identity;
     // One snapshot for the count and the rows, whatever other adders do meanwhile.
@@ -258,7 +259,7 @@ bool Archive::Export(const ArchiveModule& module, const std::optional<QDate>& fr
                               ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")
                               : QStringLiteral("BEGIN")))
         return false;
-    const bool done = ExportRows(module, from, to, table, identity, mainTexts, stop);
+    const bool done = ExportRows(module, from, to, table, identity, mainTexts, stop, progress);
     connection_.Rollback();
     if (!done) table.Clear();
     return done;
@@ -266,7 +267,8 @@ bool Archive::Export(const ArchiveModule& module, const std::optional<QDate>& fr
 
 bool Archive::ExportRows(const ArchiveModule& module, const std::optional<QDate>& from,
                          const std::optional<QDate>& to, LogTable& table, ModuleIdentity& identity,
-                         const TranslationTable& mainTexts, const StopRequest* stop) {
+                         const TranslationTable& mainTexts, const StopRequest* stop,
+                         const ProgressCallback& progress) {
     const qint64 firstDay = from ? from->toJulianDay() : qint64(INT32_MIN);
     const qint64 lastDay = to ? to->toJulianDay() : qint64(INT32_MAX);
     QSqlQuery counter = connection_.Prepare(
@@ -294,6 +296,7 @@ bool Archive::ExportRows(const ArchiveModule& module, const std::optional<QDate>
     std::unique_ptr<LogRecordLineConverter> converters[3];
     std::vector<std::string_view> fields;
     table.ResizeForFill(count);
+    const qint64 step = LogFileProgressStep(count);
     qsizetype row = 0;
     while (query.next()) {
         if (stop && stop->IsRequested()) return false;
@@ -308,6 +311,7 @@ bool Archive::ExportRows(const ArchiveModule& module, const std::optional<QDate>
                                                                  &table.FillTexts());
         converter->ConvertRow(fields, level, int(row + 1), table.FillRow(row));
         ++row;
+        if (progress && (row % step == 0 || row == count)) progress({row, count});
     }
     if (query.lastError().isValid()) return connection_.Fail(query);
     table.Truncate(row);

@@ -57,15 +57,18 @@ public:
     bool Coverage(const ArchiveModule& module, QList<ArchiveDayRun>& runs);
     // Fills `table` (emptied first) with the module's rows dated from..to (open ends when
     // empty), by date, time and arrival, as the merge converts them; `identity` gets the
-    // merged identity with the protocol level the merge would use.
+    // merged identity with the protocol level the merge would use. `progress` (optional) hears
+    // the rows read of those to read, as loading a file reports them.
     bool Export(const ArchiveModule& module, const std::optional<QDate>& from,
                 const std::optional<QDate>& to, LogTable& table, ModuleIdentity& identity,
-                const TranslationTable& mainTexts, const StopRequest* stop = nullptr);
+                const TranslationTable& mainTexts, const StopRequest* stop = nullptr,
+                const ProgressCallback& progress = {});
 
 private:
     bool ExportRows(const ArchiveModule& module, const std::optional<QDate>& from,
                     const std::optional<QDate>& to, LogTable& table, ModuleIdentity& identity,
-                    const TranslationTable& mainTexts, const StopRequest* stop);
+                    const TranslationTable& mainTexts, const StopRequest* stop,
+                    const ProgressCallback& progress);
     bool ReadModules(const QString& where, const QVariantList& values,
                      QList<ArchiveModule>& modules);
 

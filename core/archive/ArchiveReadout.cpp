@@ -48,6 +48,7 @@ ArchiveReadoutReport ArchiveReadout::ReadModule(int index, const StopRequest& st
     report.to = options_.to;
     report.added.outcome = ArchiveAddOutcome::Cancelled;
     if (stop.IsRequested()) return report;
+    if (options_.started) options_.started(index);
 
     // Each thread its own connection.
     Archive archive(location_);

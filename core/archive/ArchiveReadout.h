@@ -27,6 +27,8 @@ struct ArchiveReadoutOptions {
     int timeOutTcp = 60;  // seconds, for connect and every read
     qint64 rowLimit = AppSettings().ReadoutRowLimit;
     QString language = QStringLiteral("de");
+    // Optional, from the worker thread: the module of this index is being read now.
+    std::function<void(int index)> started;
 };
 
 struct ArchiveReadoutReport {

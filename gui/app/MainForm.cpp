@@ -31,6 +31,7 @@
 #include "core/app/HeaderLine.h"
 #include "core/app/IniFile.h"
 #include "core/app/ProgramDir.h"
+#include "core/archive/ArchiveLocation.h"
 #include "core/log/EventCatalogue.h"
 #include "core/logfile/LogFileFormat.h"
 #include "core/module/AddressList.h"
@@ -40,6 +41,7 @@
 #include "gui/about/TInfoForm.h"
 #include "gui/app/RecentFilesMenu.h"
 #include "gui/app/TestdatenImporter.h"
+#include "gui/archive/TArchivForm.h"
 #include "gui/grid/LogGrid.h"
 #include "gui/logfile/TOeffnenProgressForm.h"
 #include "gui/logfile/TOv4ZusammenfuegenForm.h"
@@ -163,6 +165,7 @@ void TMainForm::CreateActions() {
     actStandzeiten_ = NewAction("BarButtonStandzeiten");
     actKommunikation_ = NewAction("BarButtonKommunikation");
     actZusammenfuegen_ = NewAction("BarButtonZusammenfuegen");
+    actArchiv_ = NewAction("BarButtonArchiv");
     actUpdates_ = NewAction("BarButtonUpdates");
     actInfo_ = NewAction("BarButtonInfo");
     actDeutsch_ = NewAction("BarButtonDeutsch");
@@ -204,6 +207,8 @@ void TMainForm::CreateActions() {
     });
     connect(actKommunikation_, &QAction::triggered, this, &TMainForm::KommunikationClick);
     connect(actZusammenfuegen_, &QAction::triggered, this, &TMainForm::ZusammenfuegenClick);
+    connect(actArchiv_, &QAction::triggered, this,
+            [this] { ArchivClick(ArchiveLocation::DefaultText()); });
     connect(actInfo_, &QAction::triggered, this, &TMainForm::InfoClick);
     connect(actDeutsch_, &QAction::triggered, this,
             [this] { SwitchLanguage(QStringLiteral("de")); });
@@ -238,6 +243,7 @@ void TMainForm::CreateMenus() {
 
     menuProtokolle_ = newMenu(bar, "BarSubItemProtokolle");
     menuProtokolle_->addAction(actOeffnen_);
+    menuProtokolle_->addAction(actArchiv_);
     menuProtokolle_->addAction(actSpeichern_);
     menuProtokolle_->addAction(actDrucken_);
     menuProtokolle_->addSeparator();
@@ -912,6 +918,23 @@ void TMainForm::ZusammenfuegenClick() {
     if (!form.Merged()) return;
     RebuildHeaderLine();
     SetNote(QStringLiteral("strDuplikate"), Formats::FormatInteger(form.LastMerge().duplicates));
+}
+
+void TMainForm::ArchivClick(const QString& location) {
+    TArchivForm form(session_, location, this);
+    form.SetMayEmpty([this] { return MayReplaceRows(); });
+    bool emptied = false;
+    connect(&form, &TArchivForm::TableEmptying, this, [this, &emptied] {
+        emptied = true;
+        BeginJob();
+    });
+    form.exec();
+    if (!emptied) return;
+    // The rows come from the archive, not from a file: they count as unsaved.
+    session_.SetUnsaved(!session_.MemData().IsEmpty());
+    grid_->ClearFilter();
+    EndJob();
+    RebuildHeaderLine();
 }
 
 void TMainForm::InfoClick() {

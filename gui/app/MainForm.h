@@ -72,6 +72,8 @@ public:
     void KommunikationClick();
     void TestdatenLadenClick();
     void ZusammenfuegenClick();
+    // The fleet archive at `location` (ArchiveLocation::DefaultText() from the menu).
+    void ArchivClick(const QString& location);
     void InfoClick();
     // Loads a file as "Öffnen" does after its dialog; the start-up path keeps the grid filter.
     // A file that cannot be read leaves the rows and the header line as they were.
@@ -173,6 +175,7 @@ private:
     QAction* actDansk_ = nullptr;
     QAction* actErweiteterFilter_ = nullptr;
     QAction* actZusammenfuegen_ = nullptr;
+    QAction* actArchiv_ = nullptr;
     QAction* actUpdates_ = nullptr;
     QAction* actInfo_ = nullptr;
 };

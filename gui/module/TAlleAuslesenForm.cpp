@@ -1,5 +1,6 @@
 #include "gui/module/TAlleAuslesenForm.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -13,10 +14,14 @@
 #include <QVBoxLayout>
 
 #include "core/app/ConfigFile.h"
+#include "core/app/Formats.h"
 #include "core/app/IniFile.h"
 #include "core/app/ProgramDir.h"
 #include "core/app/Session.h"
 #include "core/app/TranslationTable.h"
+#include "core/archive/ArchiveLocation.h"
+#include "core/archive/ArchiveReadout.h"
+#include "core/archive/ArchiveSchema.h"
 #include "core/module/FleetReadout.h"
 #include "core/module/LinkFailureReason.h"
 #include "gui/widgets/DateEdit.h"
@@ -31,6 +36,8 @@ namespace {
 // Config.ini: the folder the last fleet readout wrote to.
 const QString SettingsSection = QStringLiteral("AlleAuslesen");
 const QString FolderKey = QStringLiteral("Ordner");
+// Config.ini: whether the last fleet readout went into the archive ("1") or into files.
+const QString ArchiveKey = QStringLiteral("Archiv");
 
 enum Column { ColNr, ColBeschreibung, ColAdresse, ColZustand, ColDatensaetze, ColZeit, ColDatei };
 constexpr int ColumnCount = 7;
@@ -59,7 +66,8 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
       session_(session),
       modules_(modules),
       texts_(std::make_unique<TranslationTable>(QStringLiteral("TAlleAuslesenForm"))),
-      reasonTexts_(std::make_unique<TranslationTable>(QStringLiteral("ReadoutTexts"))) {
+      reasonTexts_(std::make_unique<TranslationTable>(QStringLiteral("ReadoutTexts"))),
+      archiveLocation_(ArchiveLocation::DefaultText()) {
     setObjectName(QStringLiteral("TAlleAuslesenForm"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(1120, 420);
@@ -71,8 +79,8 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
     editOrdner_ = new QLineEdit(this);
     editOrdner_->setObjectName(QStringLiteral("EditOrdner"));
     // The folder of the last fleet readout, else beside the log saved last, else home.
-    QString folder =
-        IniFile(ConfigFile::PathIn(ProgramDir())).ReadString(SettingsSection, FolderKey, {});
+    const IniFile settings(ConfigFile::PathIn(ProgramDir()));
+    QString folder = settings.ReadString(SettingsSection, FolderKey, {});
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         const QString lastFile = session_.SaveFileName();
         folder = lastFile.isEmpty() ? QDir::homePath() : QFileInfo(lastFile).absolutePath();
@@ -84,6 +92,8 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
     bitBtnAuslesen_ = new QPushButton(this);
     bitBtnAuslesen_->setObjectName(QStringLiteral("BitBtnAuslesen"));
     bitBtnAuslesen_->setDefault(true);
+    checkBoxArchiv_ = new QCheckBox(this);
+    checkBoxArchiv_->setObjectName(QStringLiteral("CheckBoxArchiv"));
 
     auto* top = new QGridLayout;
     auto label = [this](const char* name, QWidget* buddy) {
@@ -100,6 +110,7 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
     top->addWidget(label("LabelOrdner_", editOrdner_), 1, 0);
     top->addWidget(editOrdner_, 1, 1, 1, 4);
     top->addWidget(bitBtnOrdner_, 1, 5, Qt::AlignLeft);
+    top->addWidget(checkBoxArchiv_, 2, 1, 1, 4);
     top->setColumnStretch(4, 1);
 
     listViewModule_ = new QTableWidget(int(modules_.size()), ColumnCount, this);
@@ -164,6 +175,14 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
             &TAlleAuslesenForm::BitBtnAbbrechenClick);
     connect(bitBtnSchliessen_, &QPushButton::clicked, this, &TAlleAuslesenForm::reject);
     connect(&ticker_, &QTimer::timeout, this, &TAlleAuslesenForm::Tick);
+    connect(checkBoxArchiv_, &QCheckBox::toggled, this, [this](bool on) {
+        editOrdner_->setEnabled(!on);
+        bitBtnOrdner_->setEnabled(!on);
+        const char* key = on ? "strSpalteArchiv" : "strSpalte_6";
+        listViewModule_->horizontalHeaderItem(ColDatei)->setText(Text(key));
+    });
+    connect(&archiveJob_, &Job::Finished, this, &TAlleAuslesenForm::ArchiveReadoutFinished);
+    SetIntoArchive(settings.ReadString(SettingsSection, ArchiveKey, {}) == QLatin1String("1"));
 }
 
 TAlleAuslesenForm::~TAlleAuslesenForm() = default;  // the fleet aborts and waits
@@ -190,10 +209,21 @@ QString TAlleAuslesenForm::ResultText() const {
     return labelErgebnis_->text();
 }
 
+bool TAlleAuslesenForm::IntoArchive() const {
+    return checkBoxArchiv_->isChecked();
+}
+
+void TAlleAuslesenForm::SetIntoArchive(bool on) {
+    checkBoxArchiv_->setChecked(on);
+    Q_EMIT checkBoxArchiv_->toggled(on);
+}
+
 void TAlleAuslesenForm::RememberFolder(const QString& folder) {
     const QString path = ConfigFile::PathIn(ProgramDir());
     IniFile ini(path);
-    ini.WriteString(SettingsSection, FolderKey, folder);
+    if (!folder.isEmpty()) ini.WriteString(SettingsSection, FolderKey, folder);
+    ini.WriteString(SettingsSection, ArchiveKey,
+                    IntoArchive() ? QStringLiteral("1") : QStringLiteral("0"));
     QString reason;
     if (!ini.Save(&reason)) SettingsSaveMessage::Show(this, session_.Language(), path, reason);
 }
@@ -207,7 +237,7 @@ void TAlleAuslesenForm::SetFolder(const QString& folder) {
 }
 
 bool TAlleAuslesenForm::IsRunning() const {
-    return fleet_ && fleet_->IsRunning();
+    return archiveRunning_ || (fleet_ && fleet_->IsRunning());
 }
 
 bool TAlleAuslesenForm::BitBtnAuslesenClick() {
@@ -217,6 +247,7 @@ bool TAlleAuslesenForm::BitBtnAuslesenClick() {
         return false;
     const QDate von = dateEditVon_->Date();
     const QDate bis = dateEditBis_->Date();
+    if (IntoArchive()) return StartArchiveReadout(von, bis);
     const QString folder = Folder();
     if (folder.isEmpty() || !QDir().mkpath(folder) || !QFileInfo(folder).isWritable()) {
         MessageDialog::Show(this, *texts_, QMessageBox::Warning, Text("strMsgCaption_1"),
@@ -237,30 +268,132 @@ bool TAlleAuslesenForm::BitBtnAuslesenClick() {
     connect(fleet_.get(), &FleetReadout::ModuleSilence, this, &TAlleAuslesenForm::ModuleSilence);
     connect(fleet_.get(), &FleetReadout::ModuleFinished, this, &TAlleAuslesenForm::ModuleFinished);
     connect(fleet_.get(), &FleetReadout::Finished, this, &TAlleAuslesenForm::AllFinished);
-    clocks_.assign(size_t(modules_.size()), QElapsedTimer());
-    for (int row = 0; row < modules_.size(); ++row) {
-        SetCell(row, ColZustand, Text("strWartet"));
-        listViewModule_->item(row, ColZustand)->setToolTip(QString());
-        listViewModule_->item(row, ColZustand)->setBackground(QBrush());
-        for (int c : {ColDatensaetze, ColZeit, ColDatei}) SetCell(row, c, QString());
-    }
-    labelErgebnis_->clear();
-    for (QWidget* w : std::initializer_list<QWidget*>{dateEditVon_, dateEditBis_, editOrdner_,
-                                                      bitBtnOrdner_, bitBtnAuslesen_})
-        w->setEnabled(false);
-    bitBtnAbbrechen_->setEnabled(true);
+    ResetRows(Text("strWartet"));
+    SetInputsEnabled(false);
     ticker_.start(500);
     fleet_->Start();
     return true;
 }
 
+void TAlleAuslesenForm::ResetRows(const QString& state) {
+    clocks_.assign(size_t(modules_.size()), QElapsedTimer());
+    for (int row = 0; row < modules_.size(); ++row) {
+        SetCell(row, ColZustand, state);
+        listViewModule_->item(row, ColZustand)->setToolTip(QString());
+        listViewModule_->item(row, ColZustand)->setBackground(QBrush());
+        for (int c : {ColDatensaetze, ColZeit, ColDatei}) SetCell(row, c, QString());
+    }
+    labelErgebnis_->clear();
+}
+
+void TAlleAuslesenForm::SetInputsEnabled(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{dateEditVon_, dateEditBis_, bitBtnAuslesen_,
+                                                      checkBoxArchiv_})
+        w->setEnabled(enabled);
+    editOrdner_->setEnabled(enabled && !IntoArchive());
+    bitBtnOrdner_->setEnabled(enabled && !IntoArchive());
+    bitBtnAbbrechen_->setEnabled(!enabled);
+}
+
+bool TAlleAuslesenForm::StartArchiveReadout(const QDate& von, const QDate& bis) {
+    QString error;
+    const auto location = ArchiveLocation::Parse(archiveLocation_, &error);
+    if (!location) {
+        MessageDialog::Show(
+            this, *texts_, QMessageBox::Warning, Text("strMsgCaption_1"),
+            Text("strArchivUngueltig").arg(ArchiveLocation::Redacted(archiveLocation_)),
+            QMessageBox::Ok, error);
+        return false;
+    }
+    RememberFolder({});
+    archiveShown_ = location->Display();
+    archiveState_ = Archive::OpenState::Ready;
+    archiveSucceeded_ = 0;
+    archiveRunning_ = true;
+    ArchiveReadoutOptions options;
+    options.from = von;
+    options.to = bis;
+    options.timeOutTcp = session_.Settings().TimeOutTCP;
+    options.rowLimit = session_.Settings().ReadoutRowLimit;
+    options.language = session_.Language();
+    // Reports come from the readout's threads; the window takes them on its own.
+    options.started = [this](int index) {
+        QMetaObject::invokeMethod(
+            this, [this, index] { ModuleStarted(index); }, Qt::QueuedConnection);
+    };
+    ResetRows(Text("strWartet"));
+    SetInputsEnabled(false);
+    ticker_.start(500);
+    archiveJob_.Start([this, where = *location, modules = modules_, options] {
+        {
+            // A newer or unusable archive is told once, before any module is read.
+            Archive archive(where);
+            archiveState_ = archive.Open();
+            archiveVersion_ = archive.FoundVersion();
+            archiveError_ = archive.Error();
+            if (archiveState_ != Archive::OpenState::Ready) return;
+        }
+        ArchiveReadout readout(where, modules, options);
+        readout.Run(archiveJob_.Stop(), [this](int index, const ArchiveReadoutReport& r) {
+            QMetaObject::invokeMethod(
+                this, [this, index, r] { ArchiveModuleFinished(index, r); }, Qt::QueuedConnection);
+        });
+    });
+    return true;
+}
+
+void TAlleAuslesenForm::ArchiveModuleFinished(int index, const ArchiveReadoutReport& r) {
+    FleetModuleReport shown;
+    shown.Result = r.result;
+    shown.Failure = r.failure;
+    shown.WriteFailed = r.added.outcome == ArchiveAddOutcome::ArchiveFailed;
+    shown.WriteError = r.added.reason;
+    shown.Unwritten = archiveShown_;
+    shown.Records = r.added.records;
+    const QElapsedTimer& clock = clocks_[size_t(index)];
+    shown.ElapsedMs = clock.isValid() ? clock.elapsed() : 0;
+    ModuleFinished(index, shown);
+    if (r.Succeeded()) ++archiveSucceeded_;
+    SetCell(
+        index, ColDatei,
+        Text("strArchivErgebnis")
+            .arg(Formats::FormatInteger(r.added.added), Formats::FormatInteger(r.added.duplicates),
+                 Formats::FormatDate(r.from), Formats::FormatDate(r.to)));
+    listViewModule_->item(index, ColDatei)->setToolTip(archiveShown_);
+}
+
+void TAlleAuslesenForm::ArchiveReadoutFinished() {
+    ticker_.stop();
+    archiveRunning_ = false;
+    if (archiveState_ != Archive::OpenState::Ready) {
+        ResetRows(QString());
+        const QString message = archiveState_ == Archive::OpenState::Newer
+                                    ? Text("strArchivNeuer")
+                                          .arg(archiveShown_, QString::number(archiveVersion_),
+                                               QString::number(ArchiveSchema::Version))
+                                    : Text("strArchivNichtOeffnen").arg(archiveShown_);
+        MessageDialog::Show(this, *texts_, QMessageBox::Critical, Text("strMsgCaption_1"), message,
+                            QMessageBox::Ok,
+                            archiveState_ == Archive::OpenState::Newer ? QString() : archiveError_);
+    } else {
+        const int total = int(modules_.size());
+        labelErgebnis_->setText(Text("strErgebnis")
+                                    .arg(QString::number(archiveSucceeded_), QString::number(total),
+                                         QString::number(total - archiveSucceeded_)));
+    }
+    SetInputsEnabled(true);
+    Q_EMIT ReadoutFinished();
+}
+
 void TAlleAuslesenForm::BitBtnAbbrechenClick() {
-    if (IsRunning()) fleet_->Abort();
+    if (archiveRunning_) archiveJob_.Stop().Request(StopRequest::Kind::Abort);
+    if (fleet_ && fleet_->IsRunning()) fleet_->Abort();
 }
 
 void TAlleAuslesenForm::reject() {
     // Closing while modules are read aborts them; the window goes once they have ended.
-    if (IsRunning()) {
+    if (archiveRunning_) archiveJob_.StopAndWait(StopRequest::Kind::Abort);
+    if (fleet_ && fleet_->IsRunning()) {
         fleet_->Abort();
         connect(fleet_.get(), &FleetReadout::Finished, this, &QDialog::reject,
                 Qt::QueuedConnection);
@@ -293,7 +426,7 @@ void TAlleAuslesenForm::ModuleSilence(int index, int attempt, int attempts) {
 }
 
 QString TAlleAuslesenForm::StateText(const FleetModuleReport& r) const {
-    if (r.WriteFailed) return Text("strNichtGeschrieben");
+    if (r.WriteFailed) return Text(archiveRunning_ ? "strNichtImArchiv" : "strNichtGeschrieben");
     switch (r.Result) {
         case ReadoutResult::Finished:
             return Text("strFertig");
@@ -333,9 +466,6 @@ void TAlleAuslesenForm::AllFinished() {
     labelErgebnis_->setText(
         Text("strErgebnis")
             .arg(QString::number(ok), QString::number(total), QString::number(total - ok)));
-    for (QWidget* w : std::initializer_list<QWidget*>{dateEditVon_, dateEditBis_, editOrdner_,
-                                                      bitBtnOrdner_, bitBtnAuslesen_})
-        w->setEnabled(true);
-    bitBtnAbbrechen_->setEnabled(false);
+    SetInputsEnabled(true);
     Q_EMIT ReadoutFinished();
 }
