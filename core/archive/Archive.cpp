@@ -1,20 +1,18 @@
 #include "core/archive/Archive.h"
 
 #include <QFileInfo>
-#include <QSqlError>
 #include <QVariant>
-#include <memory>
 #include <vector>
 
 #include "core/app/Formats.h"
 #include "core/archive/ArchiveCoverage.h"
+#include "core/archive/ArchiveLineBatch.h"
+#include "core/archive/ArchiveLineReader.h"
 #include "core/archive/ArchiveSchema.h"
 #include "core/archive/ArchiveWriter.h"
 #include "core/logfile/LogFileFormat.h"
 #include "core/logfile/LogFileMerge.h"
-#include "core/logfile/LogLineReader.h"
-#include "core/logfile/LogRecordLineConverter.h"
-#include "core/logfile/LogScrambler.h"
+#include "core/logfile/LogRecordLines.h"
 #include "core/logfile/RecordLineFormatter.h"
 
 namespace {
@@ -76,23 +74,10 @@ ArchiveAddResult Archive::AddFile(const QString& path, const ArchiveAddOptions& 
     }
     if (kind == LogFileKind::Unknown) return Ended(result, ArchiveAddOutcome::NotALogFile);
 
-    LogLineReader reader;
-    if (!reader.Open(path)) return Ended(result, ArchiveAddOutcome::CannotOpen);
-    LogScrambler scrambler;
-    char* line = nullptr;
-    size_t size = 0;
-    auto readLine = [&](bool count) {
-        if (!reader.Next(line, size)) {
-            line = nullptr;
-            size = 0;
-            return;
-        }
-        scrambler.Unscramble(line, size, count);
-    };
-    readLine(true);
-    readLine(true);
-    const qint64 count = Formats::ParseInt32(std::string_view(line, size)).value_or(0);
-    readLine(true);  // identity line: read above
+    LogRecordLines lines;
+    if (!lines.Open(path)) return Ended(result, ArchiveAddOutcome::CannotOpen);
+    const qint64 count = lines.Announced().value_or(0);
+    lines.Next();  // identity line: read above
 
     ArchiveWriter writer(connection_);
     if (!writer.Begin(result.identity))
@@ -101,40 +86,33 @@ ArchiveAddResult Archive::AddFile(const QString& path, const ArchiveAddOptions& 
     progress.announced = count;
     progress.fileName = QFileInfo(path).fileName();
     const qint64 step = LogFileProgressStep(count);
-    std::vector<std::string_view> fields;
     std::optional<qint64> firstDay;
     std::optional<qint64> lastDay;
     for (qint64 k = 1; k <= count; ++k) {
         if (options.stop && options.stop->IsRequested())
             return Ended(result, ArchiveAddOutcome::Cancelled);
-        readLine(true);
-        const std::string_view text(line, size);
-        LogFileFormat::SplitFields(text, fields);
+        const LogRecordLines::Record record = lines.NextRecord();
         // A missing or cut line: the file is no complete log (the merge refuses it as well).
-        if (fields.size() < 4) return Ended(result, ArchiveAddOutcome::NotALogFile);
+        if (record == LogRecordLines::Record::Cut)
+            return Ended(result, ArchiveAddOutcome::NotALogFile);
         ++result.records;
-        const auto date = Formats::ParseDate(fields[3]);
-        const auto time = Formats::ParseTime(fields[2]);
-        if (!date || !time) {
+        if (record == LogRecordLines::Record::Undated) {
             ++result.errors;
             continue;
         }
-        const qint64 day = date->toJulianDay();
+        const qint64 day = lines.Day();
         if (!firstDay || day < *firstDay) firstDay = day;
         if (!lastDay || day > *lastDay) lastDay = day;
-        if (!writer.Add(day, *time, text, kind))
+        if (!writer.Add(day, lines.Seconds(), lines.Text(), kind))
             return Ended(result, ArchiveAddOutcome::ArchiveFailed, writer.Error());
         if (options.progress && (k - 1) % step == 0) {
             progress.rowsDone = k;
-            progress.dateText = Formats::FormatDate(*date);
+            progress.dateText = Formats::FormatDate(lines.Date());
             options.progress(progress);
         }
     }
-    if (reader.Failed()) return Ended(result, ArchiveAddOutcome::CannotOpen);
-    readLine(false);
-    const auto checksum = Formats::ParseInt32(std::string_view(line, size));
-    if (!checksum || *checksum != scrambler.Checksum())
-        return Ended(result, ArchiveAddOutcome::ChecksumError);
+    if (lines.Failed()) return Ended(result, ArchiveAddOutcome::CannotOpen);
+    if (!lines.ChecksumMatches()) return Ended(result, ArchiveAddOutcome::ChecksumError);
     if (options.stop && options.stop->IsRequested())
         return Ended(result, ArchiveAddOutcome::Cancelled);
     if (firstDay) {
@@ -271,50 +249,25 @@ bool Archive::ExportRows(const ArchiveModule& module, const std::optional<QDate>
                          const ProgressCallback& progress) {
     const qint64 firstDay = from ? from->toJulianDay() : qint64(INT32_MIN);
     const qint64 lastDay = to ? to->toJulianDay() : qint64(INT32_MAX);
-    QSqlQuery counter = connection_.Prepare(
-        QStringLiteral("SELECT count(*) FROM records WHERE module = ? AND day >= ? AND day <= ?"));
-    counter.addBindValue(module.id);
-    counter.addBindValue(firstDay);
-    counter.addBindValue(lastDay);
-    if (!counter.exec() || !counter.next()) return connection_.Fail(counter);
-    const qint64 count = counter.value(0).toLongLong();
-
-    QSqlQuery query(connection_.Database());
-    query.setForwardOnly(true);  // rows stream through; none is kept twice
-    if (!query.prepare(QStringLiteral("SELECT line, kind FROM records WHERE module = ? AND day "
-                                      ">= ? AND day <= ? ORDER BY day, seconds, arrival")))
-        return connection_.Fail(query);
-    query.addBindValue(module.id);
-    query.addBindValue(firstDay);
-    query.addBindValue(lastDay);
-    if (!query.exec()) return connection_.Fail(query);
+    // The lines first, then their conversion in a few pieces at once.
+    ArchiveLineBatch batch;
+    if (!ArchiveLineReader(connection_).Read(module.id, firstDay, lastDay, batch, stop))
+        return false;
 
     // The protocol level as the merge chooses it: from the merged protocol version, else from
     // the first line's field count.
     bool failed = false;
     int level = LogFileFormat::ProtocolLevelFromVersion(identity.ProtocolVersion, &failed);
-    std::unique_ptr<LogRecordLineConverter> converters[3];
-    std::vector<std::string_view> fields;
-    table.ResizeForFill(count);
-    const qint64 step = LogFileProgressStep(count);
-    qsizetype row = 0;
-    while (query.next()) {
-        if (stop && stop->IsRequested()) return false;
-        if (row >= count) break;
-        const QByteArray line = query.value(0).toByteArray();
-        const int kind = std::clamp(query.value(1).toInt(), 0, 2);
-        LogFileFormat::SplitFields(std::string_view(line.constData(), size_t(line.size())), fields);
-        if (level == 0) level = LogFileFormat::ProtocolLevelFromFieldCount(fields.size());
-        auto& converter = converters[kind];
-        if (!converter)
-            converter = std::make_unique<LogRecordLineConverter>(mainTexts, LogFileKind(kind),
-                                                                 &table.FillTexts());
-        converter->ConvertRow(fields, level, int(row + 1), table.FillRow(row));
-        ++row;
-        if (progress && (row % step == 0 || row == count)) progress({row, count});
+    if (level == 0 && batch.Count() > 0) {
+        std::vector<std::string_view> fields;
+        LogFileFormat::SplitFields(batch.Line(0), fields);
+        level = LogFileFormat::ProtocolLevelFromFieldCount(fields.size());
     }
-    if (query.lastError().isValid()) return connection_.Fail(query);
-    table.Truncate(row);
+    // Reading and converting take about the same time: each is half of the bar.
+    const qint64 count = batch.Count();
+    if (progress) progress({count, 2 * count});
+    if (!batch.Convert(level, mainTexts, table, stop)) return false;
+    if (progress) progress({2 * count, 2 * count});
     identity.ProtocolLevel = level;
     return true;
 }

@@ -6,11 +6,9 @@
 #include <mutex>
 #include <vector>
 
-#include "core/app/HeaderLine.h"
-#include "core/app/TranslationTable.h"
 #include "core/archive/Archive.h"
 #include "core/log/LogTable.h"
-#include "core/module/EventLogReadout.h"
+#include "core/module/AddressReadout.h"
 
 ArchiveReadout::ArchiveReadout(const ArchiveLocation& location, QList<TIPAdressen> modules,
                                ArchiveReadoutOptions options)
@@ -60,26 +58,13 @@ ArchiveReadoutReport ArchiveReadout::ReadModule(int index, const StopRequest& st
     if (const auto known = archive.ModuleAt(AddressKey(module)); known && known->last)
         report.from = std::min(*known->last, options_.to);
 
-    TranslationTable mainTexts(QStringLiteral("TMainForm"));
-    mainTexts.SetLanguage(options_.language);
-    ReadoutOptions readoutOptions;
-    readoutOptions.Settings.KomAktiv = QStringLiteral("tcp");
-    readoutOptions.Settings.IP = module.IP;
-    readoutOptions.Settings.Port = module.Port;
-    readoutOptions.Settings.TimeOutTCP = options_.timeOutTcp;
-    readoutOptions.Settings.ReadoutRowLimit = options_.rowLimit;
-    readoutOptions.From = report.from;
-    readoutOptions.To = report.to;
-    readoutOptions.Language = options_.language;
-    readoutOptions.Stop = &stop;
-    LogTable table;
-    ModuleIdentity identity;
-    SetUnknown(identity, mainTexts);
-    {
-        EventLogReadout readout(readoutOptions, table, identity);
-        report.result = readout.Run();
-        report.failure = readout.Failure();
-    }
+    AddressReadout readout(module, report.from, report.to, options_.language, options_.timeOutTcp,
+                           options_.rowLimit, &stop);
+    readout.Run();
+    report.result = readout.Result();
+    report.failure = readout.Failure();
+    const LogTable& table = readout.Table();
+    const ModuleIdentity& identity = readout.Identity();
     // A module that never identified itself delivered nothing to keep.
     if (table.RowCount() == 0 && report.result != ReadoutResult::Finished) {
         report.added.identity = identity;

@@ -7,9 +7,8 @@
 #include "core/app/Formats.h"
 #include "core/app/TranslationTable.h"
 #include "core/logfile/LogFileFormat.h"
-#include "core/logfile/LogLineReader.h"
 #include "core/logfile/LogRecordLineConverter.h"
-#include "core/logfile/LogScrambler.h"
+#include "core/logfile/LogRecordLines.h"
 
 namespace {
 
@@ -26,30 +25,16 @@ bool CheckFile(MergeFileInfo& file, bool first, MergeCheck& check) {
     };
     const QFileInfo info(file.path);
     if (!info.exists() || info.isDir()) return fault("strFehlerFehlt");
-    LogLineReader reader;
-    if (!reader.Open(file.path)) {
+    LogRecordLines lines;
+    if (!lines.Open(file.path)) {
         file.messageKey = QStringLiteral("strMsg_1");
         return fault("strMsg_1");
     }
-    LogScrambler scrambler;
-    char* line = nullptr;
-    size_t size = 0;
-    auto readLine = [&] {
-        if (!reader.Next(line, size)) {
-            line = nullptr;
-            size = 0;
-            return;
-        }
-        scrambler.Unscramble(line, size, true);
-    };
-    readLine();
-    readLine();
-    const auto announced = Formats::ParseInt32(std::string_view(line, size));
+    const auto announced = lines.Announced();
     if (!announced) return fault("strFehlerAnzahl");
     file.announced = *announced;
-    readLine();
     std::vector<std::string_view> fields;
-    LogFileFormat::SplitFields(std::string_view(line, size), fields);
+    LogFileFormat::SplitFields(lines.Next(), fields);
     if (fields.size() < 4) return fault("strFehlerKennung");
 
     file.moduleName = LogFileFormat::UnescapeSemicolon(DecodeField(fields, 0));
@@ -209,22 +194,9 @@ MergeResult MergeLogFiles(const QStringList& paths, LogTable& table,
         const QString& path = paths[fileIndex];
         if (cancelled()) return fail(MergeOutcome::Cancelled, "", {});
         int32_t cursor = MergedList::Head;
-        LogScrambler scrambler;
-        LogLineReader reader;
-        if (!reader.Open(path)) return fail(MergeOutcome::CannotOpen, "strMsg_1", path);
-        char* line = nullptr;
-        size_t size = 0;
-        auto readLine = [&](bool count) {
-            if (!reader.Next(line, size)) {
-                line = nullptr;
-                size = 0;
-                return;
-            }
-            scrambler.Unscramble(line, size, count);
-        };
-        readLine(true);
-        readLine(true);
-        const qint64 count = Formats::ParseInt32(std::string_view(line, size)).value_or(0);
+        LogRecordLines lines;
+        if (!lines.Open(path)) return fail(MergeOutcome::CannotOpen, "strMsg_1", path);
+        const qint64 count = lines.Announced().value_or(0);
         MergeFileReport report;
         report.fileName = QFileInfo(path).fileName();
         report.announced = count;
@@ -233,7 +205,7 @@ MergeResult MergeLogFiles(const QStringList& paths, LogTable& table,
         progress.fileName = report.fileName;
         progress.fileIndex = int(fileIndex);
         const qint64 step = LogFileProgressStep(count);
-        readLine(true);  // identity line: taken from the check
+        lines.Next();  // identity line: taken from the check
 
         for (qint64 k = 1; k <= count; ++k) {
             if (cancelled()) return fail(MergeOutcome::Cancelled, "", {});
@@ -241,24 +213,20 @@ MergeResult MergeLogFiles(const QStringList& paths, LogTable& table,
                 progress.rowsDone = k;
                 options.progress(progress);
             }
-            readLine(true);
-            const std::string_view text(line, size);
-            LogFileFormat::SplitFields(text, fields);
-            if (fields.size() < 4) return fail(MergeOutcome::CannotOpen, "strMsg_1", path);
-            const auto date = Formats::ParseDate(fields[3]);
-            const auto time = Formats::ParseTime(fields[2]);
-            if (!date || !time) {
-                ++report.errors;
-                continue;
+            switch (lines.NextRecord()) {
+                case LogRecordLines::Record::Cut:
+                    return fail(MergeOutcome::CannotOpen, "strMsg_1", path);
+                case LogRecordLines::Record::Undated:
+                    ++report.errors;
+                    continue;
+                case LogRecordLines::Record::Dated:
+                    break;
             }
-            if (!merged.Insert(cursor, int32_t(date->toJulianDay()), *time, text))
+            if (!merged.Insert(cursor, int32_t(lines.Day()), lines.Seconds(), lines.Text()))
                 ++result.duplicates;
         }
         result.report.append(report);
-        readLine(false);
-        const auto checksum = Formats::ParseInt32(std::string_view(line, size));
-        if (!checksum || *checksum != scrambler.Checksum())
-            return fail(MergeOutcome::ChecksumError, "strMsg_2", path);
+        if (!lines.ChecksumMatches()) return fail(MergeOutcome::ChecksumError, "strMsg_2", path);
     }
 
     int level = options.protocolLevel;

@@ -5,11 +5,10 @@
 #include <QEventLoop>
 #include <QFileInfo>
 
-#include "core/app/HeaderLine.h"
-#include "core/app/TranslationTable.h"
 #include "core/log/LogTable.h"
 #include "core/log/ModuleIdentity.h"
 #include "core/logfile/LogFileWriter.h"
+#include "core/module/AddressReadout.h"
 #include "core/module/EventLogReadout.h"
 #include "core/module/LogFileName.h"
 
@@ -128,36 +127,24 @@ FleetModuleReport FleetReadout::ReadModule(int index) {
     Q_EMIT ModuleStarted(index);
 
     const TIPAdressen& module = modules_.at(index);
-    TranslationTable mainTexts(QStringLiteral("TMainForm"));
-    mainTexts.SetLanguage(options_.Language);
-    ReadoutOptions readoutOptions;
-    readoutOptions.Settings.KomAktiv = QStringLiteral("tcp");
-    readoutOptions.Settings.IP = module.IP;
-    readoutOptions.Settings.Port = module.Port;
-    readoutOptions.Settings.TimeOutTCP = options_.TimeOutTCP;
-    readoutOptions.Settings.ReadoutRowLimit = options_.RowLimit;
-    readoutOptions.From = options_.From;
-    readoutOptions.To = options_.To;
-    readoutOptions.Language = options_.Language;
-    readoutOptions.Stop = &stop_;
-    LogTable table;
-    ModuleIdentity identity;
-    SetUnknown(identity, mainTexts);
-    {
-        EventLogReadout readout(readoutOptions, table, identity);
+    AddressReadout readout(module, options_.From, options_.To, options_.Language,
+                           options_.TimeOutTCP, options_.RowLimit, &stop_);
+    readout.Run([&](EventLogReadout& running) {
         connect(
-            &readout, &EventLogReadout::ProgressReported, this,
+            &running, &EventLogReadout::ProgressReported, this,
             [this, index](const Progress& p) { Q_EMIT ModuleProgress(index, int(p.rowsDone)); },
             Qt::DirectConnection);
         connect(
-            &readout, &EventLogReadout::SilenceReported, this,
+            &running, &EventLogReadout::SilenceReported, this,
             [this, index](int attempt, int attempts) {
                 Q_EMIT ModuleSilence(index, attempt, attempts);
             },
             Qt::DirectConnection);
-        report.Result = readout.Run();
-        report.Failure = readout.Failure();
-    }
+    });
+    report.Result = readout.Result();
+    report.Failure = readout.Failure();
+    const LogTable& table = readout.Table();
+    const ModuleIdentity& identity = readout.Identity();
     report.Records = table.RowCount();
     // Rows of a readout that ended early are kept too, under a name that says so.
     const bool complete = report.Result == ReadoutResult::Finished;
@@ -165,7 +152,7 @@ FleetModuleReport FleetReadout::ReadModule(int index) {
         const QString path =
             ClaimPath(FileName(identity.Location, identity.ModuleName, options_.From, options_.To,
                                complete ? Kind::Complete : Kind::Partial));
-        const SaveResult saved = SaveLogFile(path, table, identity, mainTexts);
+        const SaveResult saved = SaveLogFile(path, table, identity, readout.MainTexts());
         if (saved.outcome == SaveOutcome::Complete) {
             report.File = path;
             report.Partial = !complete;

@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -320,13 +321,18 @@ TEST_P(ArchiveTest, IncrementalReadoutAddsOnlyTheNewDaysAndAFailedModuleKeepsWha
 }
 
 TEST_P(ArchiveTest, KillDuringAddLeavesNothingOrTheWholeFile) {
-    const QString file = WriteDays(Path("big.ov4"), {2021, 1, 1}, {2021, 3, 31});
+    const QString file = WriteDays(Path("big.ov4"), {2021, 1, 1}, {2021, 1, 31});
     const qint64 rows = [&] {
         const auto info = TestSupport::Run(Cli(), {"info", file});
         return JsonLines(info.out)[0]["Records"].toInteger();
     }();
-    ASSERT_GT(rows, 10000);
-    ASSERT_EQ(Archive({"modules"}).exitCode, 0);  // the tables exist before the first kill
+    ASSERT_GT(rows, 1000);
+    // One whole add first (the tables exist before the first kill): each kill then falls
+    // somewhere within the time an add takes, process start included.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(Archive({"add", file}).exitCode, 0);
+    const int addMs = int(std::max<qint64>(clock.elapsed(), 40));
     int whole = 0;
     for (int round = 0; round < 10; ++round) {
         // An empty archive for each round.
@@ -335,7 +341,7 @@ TEST_P(ArchiveTest, KillDuringAddLeavesNothingOrTheWholeFile) {
         QProcess add;
         add.start(Cli(), {"archive", "add", file, "--db", db});
         ASSERT_TRUE(add.waitForStarted());
-        QThread::msleep(QRandomGenerator::global()->bounded(20, 600));
+        QThread::msleep(QRandomGenerator::global()->bounded(10, addMs));
         add.kill();
         add.waitForFinished();
         const qint64 count = RecordCount();
