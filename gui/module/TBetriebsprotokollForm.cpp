@@ -103,5 +103,7 @@ void TBetriebsprotokollForm::BitBtnProAuslesenClick() {
 
 void TBetriebsprotokollForm::BitBtnDruckerClick() {
     TBetriebsprotokollDruckenForm dialog(session_, entries_, details_, this);
+    connect(&dialog, &TBetriebsprotokollDruckenForm::Exported, this,
+            &TBetriebsprotokollForm::Exported);
     dialog.exec();
 }

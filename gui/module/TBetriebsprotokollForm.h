@@ -31,6 +31,10 @@ public:
     void BitBtnProAuslesenClick();
     void BitBtnDruckerClick();
 
+Q_SIGNALS:
+    // An export of the print dialog was written completely to `path`.
+    void Exported(const QString& path);
+
 private:
     Session& session_;
     TranslationTable texts_{QStringLiteral("TBetriebsprotokollForm")};

@@ -61,10 +61,8 @@ DowntimeChartsPage::DowntimeChartsPage(Session& session, const TranslationTable&
     layout->addWidget(causeView_, 1);
     layout->addWidget(timelineView_, 1);
     TranslationApplier::Apply(this, texts_);
-    connect(pdf_, &QPushButton::clicked, this,
-            [this] { ReportExport::AskAndWrite(this, texts_, true, Writer(true)); });
-    connect(csv_, &QPushButton::clicked, this,
-            [this] { ReportExport::AskAndWrite(this, texts_, false, Writer(false)); });
+    connect(pdf_, &QPushButton::clicked, this, [this] { AskAndSave(true); });
+    connect(csv_, &QPushButton::clicked, this, [this] { AskAndSave(false); });
 }
 
 void DowntimeChartsPage::SetResult(const DowntimeResult* result) {
@@ -211,10 +209,21 @@ ReportExport::Writer DowntimeChartsPage::Writer(bool pdf) const {
     };
 }
 
+bool DowntimeChartsPage::Save(bool pdf, const QString& path) {
+    if (!ReportExport::Write(this, texts_, path, Writer(pdf))) return false;
+    Q_EMIT Exported(path);
+    return true;
+}
+
+void DowntimeChartsPage::AskAndSave(bool pdf) {
+    const QString path = ReportExport::Ask(this, texts_, pdf, fileName_);
+    if (!path.isEmpty()) Save(pdf, path);
+}
+
 bool DowntimeChartsPage::ExportPdf(const QString& path) {
-    return ReportExport::Write(this, texts_, path, Writer(true));
+    return Save(true, path);
 }
 
 bool DowntimeChartsPage::ExportCsv(const QString& path) {
-    return ReportExport::Write(this, texts_, path, Writer(false));
+    return Save(false, path);
 }
