@@ -36,6 +36,9 @@ Q_SIGNALS:
     void Exported(const QString& path);
 
 private:
+    // Every column but the last as wide as its caption and its values need.
+    void FitColumns();
+
     Session& session_;
     TranslationTable texts_{QStringLiteral("TBetriebsprotokollForm")};
     QList<TBetriebsprotokoll> entries_;
