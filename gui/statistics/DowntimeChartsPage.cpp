@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "core/app/Session.h"
 #include "core/report/ComplianceChartPainter.h"
@@ -89,22 +91,23 @@ void DowntimeChartsPage::FillCauses() {
     QStringList turbines;
     double highest = 0;
     bool overlap = false;
+    std::vector<std::array<qint64, StopCauseCount>> lanes;
     for (const DowntimeList& liste : result_->Lists) {
         turbines << reportTexts_.Lookup(QStringLiteral("strTurbine")) + u' ' +
                         QString::number(liste.WEA);
+        lanes.push_back(DowntimeTimeline::LaneSeconds(liste));
         double sum = 0;
-        for (int c = 0; c < CauseColumnCount; ++c)
-            sum += double(DowntimeTimeline::CauseSeconds(liste.Total, StopCause(c))) / 3600;
+        for (qint64 seconds : lanes.back()) sum += double(seconds) / 3600;
         highest = std::max(highest, sum);
-        overlap = overlap || DowntimeTimeline::CausesOverlap(liste.Total);
+        overlap = overlap || DowntimeTimeline::CausesOverlap(liste);
     }
 
-    for (int c = 0; c < CauseColumnCount; ++c) {
+    // The lanes of the time line, in its order and colours.
+    for (int c = 0; c < StopCauseCount; ++c) {
         auto* set = new QBarSet(reportTexts_.Lookup(QStringLiteral("strCause_%1").arg(c)));
         set->setColor(ColourOf(StopCause(c)));
         set->setBorderColor(ColourOf(StopCause(c)));
-        for (const DowntimeList& liste : result_->Lists)
-            *set << double(DowntimeTimeline::CauseSeconds(liste.Total, StopCause(c))) / 3600;
+        for (const auto& seconds : lanes) *set << double(seconds[size_t(c)]) / 3600;
         series->append(set);
     }
     chart->addSeries(series);
