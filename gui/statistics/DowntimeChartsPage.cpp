@@ -124,6 +124,9 @@ void DowntimeChartsPage::FillCauses() {
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
+    // Nine lanes do not fit in one row below the bars without cutting their names: a column
+    // beside them does.
+    chart->legend()->setAlignment(Qt::AlignRight);
     ChartParts::Replace(causeView_, chart);
 }
 
