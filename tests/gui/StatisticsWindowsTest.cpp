@@ -276,11 +276,12 @@ TEST(StatistikStandzeitenForm, TurbinesInOrderAssumedEventsFirstAndColoured) {
                           QColor(255, 216, 213));
             });
 
-    // The chart page: a bar set per cause, and the time line of the chosen turbine.
+    // The chart page: a bar set per lane of the time line, and the time line of the chosen
+    // turbine.
     DowntimeChartsPage* page = form.ChartsPage();
     auto* bars = qobject_cast<QStackedBarSeries*>(page->CauseChart()->chart()->series().at(0));
     ASSERT_NE(bars, nullptr);
-    EXPECT_EQ(bars->count(), 7);
+    EXPECT_EQ(bars->count(), StopCauseCount);
     form.Chooser()->setCurrentIndex(2);
     ASSERT_EQ(page->Stops().size(), 1u);
     EXPECT_EQ(page->Stops()[0].Cause, StopCause::Schattenwurf);
