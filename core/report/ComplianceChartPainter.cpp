@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "core/app/Formats.h"
 #include "core/statistics/StatisticsDuration.h"
@@ -85,6 +87,40 @@ void LimitLine(QPainter& p, const QRectF& plot, double y, const QString& label) 
                label);
 }
 
+struct LegendEntry {
+    StopCause cause;
+    QString name;
+    QPointF at;  // top left of the colour mark
+    double width = 0;
+};
+
+// The legend entries of the lanes, row by row at the bottom of `rect`: a row ends where the
+// next name would leave the chart.
+std::vector<LegendEntry> LayOutLegend(QPainter& p, const QRectF& rect,
+                                      const StatisticsReportInfo& info) {
+    std::vector<LegendEntry> entries;
+    std::vector<int> rowOf;
+    const double left = rect.left() + 34;
+    double x = left;
+    int row = 0;
+    for (int c = 0; c < StopCauseCount; ++c) {
+        const QString name = info.Texts.Lookup(QStringLiteral("strCause_%1").arg(c));
+        const double width =
+            p.fontMetrics().horizontalAdvance(name) * 72.0 / p.device()->logicalDpiX() + 16;
+        if (x > left && x + 9 + width > rect.right()) {
+            x = left;
+            ++row;
+        }
+        entries.push_back({StopCause(c), name, QPointF(x, 0), width});
+        rowOf.push_back(row);
+        x += 9 + width + 4;
+    }
+    const int rows = row + 1;
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i].at.setY(rect.bottom() - 11 * (rows - rowOf[i]));
+    return entries;
+}
+
 }  // namespace
 
 double TickStep(double maximum, int ticks) {
@@ -164,20 +200,22 @@ void CauseBars(QPainter& p, const QRectF& rect, const DowntimeResult& result,
                const StatisticsReportInfo& info) {
     p.save();
     double highest = 0;
+    std::vector<std::array<qint64, StopCauseCount>> lanes;
     for (const DowntimeList& liste : result.Lists) {
+        lanes.push_back(DowntimeTimeline::LaneSeconds(liste));
         double sum = 0;
-        for (int c = 0; c < CauseColumnCount; ++c)
-            sum += double(DowntimeTimeline::CauseSeconds(liste.Total, StopCause(c))) / 3600;
+        for (qint64 seconds : lanes.back()) sum += double(seconds) / 3600;
         highest = std::max(highest, sum);
     }
     double step = 1;
     const double maximum = Top(highest, 0, step);
+    const std::vector<LegendEntry> legend = LayOutLegend(p, rect, info);
     QRectF area = rect;
-    area.setBottom(rect.bottom() - 14);  // room for the legend
+    area.setBottom(legend.front().at.y() - 4);  // room for the legend
     const QRectF plot = Frame(p, area, info.Text("strChartCauses"), maximum, step);
     // Causes that overlap count in each bar part, but once in the holding time.
     if (std::any_of(result.Lists.begin(), result.Lists.end(), [](const DowntimeList& liste) {
-            return DowntimeTimeline::CausesOverlap(liste.Total);
+            return DowntimeTimeline::CausesOverlap(liste);
         })) {
         p.setPen(Axis);
         p.drawText(QRectF(rect.left(), rect.top(), rect.width(), 12),
@@ -190,9 +228,8 @@ void CauseBars(QPainter& p, const QRectF& rect, const DowntimeResult& result,
         double base = plot.bottom();
         const double left = plot.left() + slot * (double(i) + 0.2);
         p.setPen(Qt::NoPen);
-        for (int c = 0; c < CauseColumnCount; ++c) {
-            const double h = double(DowntimeTimeline::CauseSeconds(liste.Total, StopCause(c))) /
-                             3600 / maximum * plot.height();
+        for (int c = 0; c < StopCauseCount; ++c) {
+            const double h = double(lanes[i][size_t(c)]) / 3600 / maximum * plot.height();
             p.setBrush(ColourOf(DowntimeTimeline::CauseColour(StopCause(c))));
             p.drawRect(QRectF(left, base - h, slot * 0.6, h));
             base -= h;
@@ -202,19 +239,14 @@ void CauseBars(QPainter& p, const QRectF& rect, const DowntimeResult& result,
                    Qt::AlignCenter,
                    info.Text("strTurbine") + QStringLiteral(" ") + QString::number(liste.WEA));
     }
-    // Legend of the seven causes.
-    double x = rect.left() + 34;
-    for (int c = 0; c < CauseColumnCount; ++c) {
-        const QString name = info.Texts.Lookup(QStringLiteral("strCause_%1").arg(c));
+    // Legend of every lane, in rows as wide as the chart.
+    for (const LegendEntry& entry : legend) {
         p.setPen(Qt::NoPen);
-        p.setBrush(ColourOf(DowntimeTimeline::CauseColour(StopCause(c))));
-        p.drawRect(QRectF(x, rect.bottom() - 8, 7, 7));
+        p.setBrush(ColourOf(DowntimeTimeline::CauseColour(entry.cause)));
+        p.drawRect(QRectF(entry.at.x(), entry.at.y() + 2, 7, 7));
         p.setPen(Qt::black);
-        const double w =
-            p.fontMetrics().horizontalAdvance(name) * 72.0 / p.device()->logicalDpiX() + 16;
-        p.drawText(QRectF(x + 9, rect.bottom() - 10, w, 10), Qt::AlignLeft | Qt::AlignVCenter,
-                   name);
-        x += w + 4;
+        p.drawText(QRectF(entry.at.x() + 9, entry.at.y(), entry.width, 10),
+                   Qt::AlignLeft | Qt::AlignVCenter, entry.name);
     }
     p.restore();
 }

@@ -95,10 +95,22 @@ qint64 CauseSeconds(const TStandzeitSumme& summe, StopCause cause) {
     return 0;
 }
 
-bool CausesOverlap(const TStandzeitSumme& summe) {
+std::array<qint64, StopCauseCount> LaneSeconds(const DowntimeList& liste) {
+    std::array<qint64, StopCauseCount> seconds{};
+    for (int c = 0; c < CauseColumnCount; ++c)
+        seconds[size_t(c)] = CauseSeconds(liste.Total, StopCause(c));
+    // Manual stops and stops of unknown cause have no column: their time is that of their
+    // intervals.
+    for (const StopInterval& stop : Of(liste))
+        if (int(stop.Cause) >= CauseColumnCount)
+            seconds[size_t(stop.Cause)] += StatisticsDuration::Seconds(stop.From, stop.To);
+    return seconds;
+}
+
+bool CausesOverlap(const DowntimeList& liste) {
     qint64 sum = 0;
-    for (int c = 0; c < CauseColumnCount; ++c) sum += CauseSeconds(summe, StopCause(c));
-    return sum > summe.Gesamt;
+    for (qint64 seconds : LaneSeconds(liste)) sum += seconds;
+    return sum > liste.Total.Gesamt;
 }
 
 }  // namespace DowntimeTimeline

@@ -2,6 +2,7 @@
 // The stops of one turbine as intervals in time, each put down to its cause, for the timeline
 // chart: the pairs the downtime walk makes, and the stops it assumes at the start of the log.
 #include <QDateTime>
+#include <array>
 #include <vector>
 
 #include "core/statistics/DowntimeStatistics.h"
@@ -54,8 +55,13 @@ MarkColour CauseColour(StopCause cause);
 // The seconds of a cause column of a turbine's figures.
 qint64 CauseSeconds(const TStandzeitSumme& summe, StopCause cause);
 
-// Whether the cause columns of a turbine add up to more than its holding time: its causes
-// overlapped, each counts the common time.
-bool CausesOverlap(const TStandzeitSumme& summe);
+// The seconds of every lane of a turbine, as the stacked bars and their legend show them: the
+// seven cause columns of its figures, then its manual stops and its stops of unknown cause
+// from its time line.
+std::array<qint64, StopCauseCount> LaneSeconds(const DowntimeList& liste);
+
+// Whether the lanes of a turbine add up to more than its holding time: its causes overlapped,
+// each counts the common time.
+bool CausesOverlap(const DowntimeList& liste);
 
 }  // namespace DowntimeTimeline

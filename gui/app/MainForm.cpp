@@ -187,22 +187,24 @@ void TMainForm::CreateActions() {
     connect(actSchattenwurf_, &QAction::triggered, this, [this] {
         if (grid_->ShownRowCount() == 0) return;
         TStatistikSchattenwurfForm form(session_, grid_->ShownRows(), this);
+        connect(&form, &StatisticsFormBase::Exported, this, &TMainForm::ShowExported);
         form.exec();
     });
     connect(actStandzeiten_, &QAction::triggered, this, [this] {
         if (grid_->ShownRowCount() == 0) return;
         TStatistikStandzeitenForm form(session_, grid_->ShownRows(), this);
+        connect(&form, &StatisticsFormBase::Exported, this, &TMainForm::ShowExported);
         form.exec();
     });
     connect(actDrucken_, &QAction::triggered, this, [this] {
         if (grid_->ShownRowCount() == 0) return;
         TDruckenForm form(session_, grid_->ShownRows(), grid_->FilterText(), this);
         form.exec();
-        if (!form.WrittenPath().isEmpty())
-            SetNote(QStringLiteral("strExportiert"), QDir::toNativeSeparators(form.WrittenPath()));
+        if (!form.WrittenPath().isEmpty()) ShowExported(form.WrittenPath());
     });
     connect(actBetriebsprotokoll_, &QAction::triggered, this, [this] {
         TBetriebsprotokollForm form(session_, DatumVon(), DatumBis(), this);
+        connect(&form, &TBetriebsprotokollForm::Exported, this, &TMainForm::ShowExported);
         form.exec();
     });
     connect(actKommunikation_, &QAction::triggered, this, &TMainForm::KommunikationClick);
@@ -723,6 +725,10 @@ void TMainForm::SetNote(const QString& key, const QString& arg) {
     noteKey_ = key;
     noteArg_ = arg;
     ShowNote();
+}
+
+void TMainForm::ShowExported(const QString& path) {
+    SetNote(QStringLiteral("strExportiert"), QDir::toNativeSeparators(path));
 }
 
 void TMainForm::BeginJob() {

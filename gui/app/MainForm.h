@@ -124,6 +124,8 @@ private:
     void ShowNote();
     // The note of the status bar: a String key of the table with its %1; an empty key clears it.
     void SetNote(const QString& key, const QString& arg);
+    // "Exportiert nach PATH": where a window's export was written.
+    void ShowExported(const QString& path);
     void BeginJob();
     void EndJob();
 

@@ -43,6 +43,8 @@ QVariant OperatingLogListModel::data(const QModelIndex& index, int role) const {
 
 QVariant OperatingLogListModel::headerData(int section, Qt::Orientation orientation,
                                            int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    // The tooltip gives the full caption, as in the log grid.
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        return {};
     return texts_.Lookup(QStringLiteral("strSpalte_") + QString::number(section));
 }

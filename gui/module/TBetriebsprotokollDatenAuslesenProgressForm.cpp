@@ -8,7 +8,8 @@ TBetriebsprotokollDatenAuslesenProgressForm::TBetriebsprotokollDatenAuslesenProg
     const ReadoutOptions& options, QList<TBetriebsprotokoll>& entries,
     OperatingLogModuleDetails& details, QWidget* parent)
     : ProgressFormBase(QStringLiteral("TBetriebsprotokollDatenAuslesenProgressForm"),
-                       options.Language, Layout{true, false, "BitBtnAbbrechen"}, parent) {
+                       options.Language, Layout{true, false, "BitBtnAbbrechen", true}, parent) {
+    SetRange(options.From, options.To);
     ReadoutOptions stoppable = options;
     stoppable.Stop = &Stop();
     readout_ = std::make_unique<OperatingLogReadout>(stoppable, entries, details);

@@ -1,8 +1,9 @@
 #pragma once
 // "Daten werden ausgelesen..." of the operating log: runs the operating-log readout over TCP
-// on a worker, lets the window's list grow while entries arrive, shows elapsed time, entry count
-// and the date of the last entry, and ends the readout on "Abbrechen" (abort command at once)
-// or the close box. A lost connection is reported once; entries read so far stay.
+// on a worker, lets the window's list grow while entries arrive, shows elapsed time, entry count,
+// the date of the last entry and, beside the count, the day reached within the range; it ends the
+// readout on "Abbrechen" (abort command at once) or the close box. A lost connection is reported
+// once; entries read so far stay.
 #include <QList>
 #include <functional>
 #include <memory>

@@ -12,6 +12,7 @@
 #include "core/app/IniFile.h"
 #include "core/app/ProgramDir.h"
 #include "core/app/Session.h"
+#include "core/module/LogFileName.h"
 #include "core/report/OperatingLogCsv.h"
 #include "core/report/TableReport.h"
 #include "gui/report/PrinterChoice.h"
@@ -26,7 +27,7 @@ TBetriebsprotokollDruckenForm::TBetriebsprotokollDruckenForm(
     : QDialog(parent), session_(session), entries_(entries), details_(details) {
     setObjectName(QStringLiteral("TBetriebsprotokollDruckenForm"));
     texts_.SetLanguage(session_.Language());
-    askFile_ = ReportFileDialog::Asker(this, texts_);
+    askFile_ = ReportFileDialog::Asker(this, texts_, LogFileName::ForEntries(details_, entries_));
 
     auto widget = [this](auto* w, const char* name) {
         w->setObjectName(QString::fromLatin1(name));
@@ -94,8 +95,11 @@ void TBetriebsprotokollDruckenForm::BitBtnDruckenClick() {
 
 void TBetriebsprotokollDruckenForm::Export(ReportRun::FileKind kind) {
     const OperatingLogReportRequest request = Request();
-    ReportRun::ExportFile(this, texts_, kind, askFile_, OperatingLogReport::DocumentInfo(request),
-                          [request] { return OperatingLogReport::Make(request); });
+    QString written;
+    ReportRun::ExportFile(
+        this, texts_, kind, askFile_, OperatingLogReport::DocumentInfo(request),
+        [request] { return OperatingLogReport::Make(request); }, &written);
+    if (!written.isEmpty()) Q_EMIT Exported(written);
     accept();  // closes whether a file was chosen or not
 }
 
@@ -116,8 +120,10 @@ void TBetriebsprotokollDruckenForm::BitBtnCSVClick() {
         if (!ok)
             MessageDialog::ShowKeys(this, texts_, QMessageBox::Critical,
                                     QStringLiteral("strCaption_1"), QStringLiteral("strMsg_1"));
-        else
+        else {
             FileDialog::Remember(path);
+            Q_EMIT Exported(path);
+        }
     }
     accept();
 }

@@ -28,6 +28,10 @@ public:
     void BitBtnHTMLClick();
     void BitBtnCSVClick();
 
+Q_SIGNALS:
+    // An export was written completely to `path`.
+    void Exported(const QString& path);
+
 private:
     void Export(ReportRun::FileKind kind);
 

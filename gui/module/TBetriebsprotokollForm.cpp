@@ -7,11 +7,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/app/Formats.h"
 #include "core/app/Session.h"
 #include "gui/grid/GridItemDelegate.h"
 #include "gui/module/OperatingLogListModel.h"
 #include "gui/module/TBetriebsprotokollDatenAuslesenProgressForm.h"
 #include "gui/module/TBetriebsprotokollDruckenForm.h"
+#include "gui/widgets/ColumnFit.h"
 #include "gui/widgets/DateEdit.h"
 #include "gui/widgets/DateRange.h"
 #include "gui/widgets/TranslationApplier.h"
@@ -39,10 +41,6 @@ TBetriebsprotokollForm::TBetriebsprotokollForm(Session& session, const QDate& vo
     GridItemDelegate::ApplyRowHeight(*list_);
     list_->horizontalHeader()->setSectionsClickable(false);
     list_->horizontalHeader()->setStretchLastSection(true);
-    list_->setColumnWidth(0, 60);
-    list_->setColumnWidth(1, 70);
-    list_->setColumnWidth(2, 70);
-    list_->setColumnWidth(3, 400);
 
     dateEditVon_ = named(new DateEdit(this), "DateEditVon");
     dateEditBis_ = named(new DateEdit(this), "DateEditBis");
@@ -72,6 +70,7 @@ TBetriebsprotokollForm::TBetriebsprotokollForm(Session& session, const QDate& vo
     connect(auslesen, &QPushButton::clicked, this, &TBetriebsprotokollForm::BitBtnProAuslesenClick);
     connect(drucker, &QPushButton::clicked, this, &TBetriebsprotokollForm::BitBtnDruckerClick);
     TranslationApplier::Apply(this, texts_);
+    FitColumns();
     resize(720, 520);
 }
 
@@ -81,6 +80,16 @@ QStringList TBetriebsprotokollForm::RowTexts(int row) const {
     QStringList texts;
     for (int c = 0; c < 4; ++c) texts << model_->index(row, c).data().toString();
     return texts;
+}
+
+void TBetriebsprotokollForm::FitColumns() {
+    // Until a readout fills the list, a date and a time hold their columns open.
+    const QFontMetrics metrics(list_->font());
+    auto valueWidth = [&metrics](const QString& sample) {
+        return ColumnFit::Width(metrics, {}, 0, metrics, {sample});
+    };
+    ColumnFit::FitColumns(list_, {0, valueWidth(Formats::FormatDate(QDate(2000, 12, 28))),
+                                  valueWidth(QStringLiteral("00:00:00"))});
 }
 
 void TBetriebsprotokollForm::BitBtnProAuslesenClick() {
@@ -99,9 +108,12 @@ void TBetriebsprotokollForm::BitBtnProAuslesenClick() {
         progress.exec();
     }
     model_->Reset();
+    FitColumns();
 }
 
 void TBetriebsprotokollForm::BitBtnDruckerClick() {
     TBetriebsprotokollDruckenForm dialog(session_, entries_, details_, this);
+    connect(&dialog, &TBetriebsprotokollDruckenForm::Exported, this,
+            &TBetriebsprotokollForm::Exported);
     dialog.exec();
 }

@@ -31,7 +31,14 @@ public:
     void BitBtnProAuslesenClick();
     void BitBtnDruckerClick();
 
+Q_SIGNALS:
+    // An export of the print dialog was written completely to `path`.
+    void Exported(const QString& path);
+
 private:
+    // Every column but the last as wide as its caption and its values need.
+    void FitColumns();
+
     Session& session_;
     TranslationTable texts_{QStringLiteral("TBetriebsprotokollForm")};
     QList<TBetriebsprotokoll> entries_;

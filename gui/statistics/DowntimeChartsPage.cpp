@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "core/app/Session.h"
 #include "core/report/ComplianceChartPainter.h"
@@ -61,10 +63,8 @@ DowntimeChartsPage::DowntimeChartsPage(Session& session, const TranslationTable&
     layout->addWidget(causeView_, 1);
     layout->addWidget(timelineView_, 1);
     TranslationApplier::Apply(this, texts_);
-    connect(pdf_, &QPushButton::clicked, this,
-            [this] { ReportExport::AskAndWrite(this, texts_, true, Writer(true)); });
-    connect(csv_, &QPushButton::clicked, this,
-            [this] { ReportExport::AskAndWrite(this, texts_, false, Writer(false)); });
+    connect(pdf_, &QPushButton::clicked, this, [this] { AskAndSave(true); });
+    connect(csv_, &QPushButton::clicked, this, [this] { AskAndSave(false); });
 }
 
 void DowntimeChartsPage::SetResult(const DowntimeResult* result) {
@@ -91,22 +91,23 @@ void DowntimeChartsPage::FillCauses() {
     QStringList turbines;
     double highest = 0;
     bool overlap = false;
+    std::vector<std::array<qint64, StopCauseCount>> lanes;
     for (const DowntimeList& liste : result_->Lists) {
         turbines << reportTexts_.Lookup(QStringLiteral("strTurbine")) + u' ' +
                         QString::number(liste.WEA);
+        lanes.push_back(DowntimeTimeline::LaneSeconds(liste));
         double sum = 0;
-        for (int c = 0; c < CauseColumnCount; ++c)
-            sum += double(DowntimeTimeline::CauseSeconds(liste.Total, StopCause(c))) / 3600;
+        for (qint64 seconds : lanes.back()) sum += double(seconds) / 3600;
         highest = std::max(highest, sum);
-        overlap = overlap || DowntimeTimeline::CausesOverlap(liste.Total);
+        overlap = overlap || DowntimeTimeline::CausesOverlap(liste);
     }
 
-    for (int c = 0; c < CauseColumnCount; ++c) {
+    // The lanes of the time line, in its order and colours.
+    for (int c = 0; c < StopCauseCount; ++c) {
         auto* set = new QBarSet(reportTexts_.Lookup(QStringLiteral("strCause_%1").arg(c)));
         set->setColor(ColourOf(StopCause(c)));
         set->setBorderColor(ColourOf(StopCause(c)));
-        for (const DowntimeList& liste : result_->Lists)
-            *set << double(DowntimeTimeline::CauseSeconds(liste.Total, StopCause(c))) / 3600;
+        for (const auto& seconds : lanes) *set << double(seconds[size_t(c)]) / 3600;
         series->append(set);
     }
     chart->addSeries(series);
@@ -123,6 +124,9 @@ void DowntimeChartsPage::FillCauses() {
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
+    // Nine lanes do not fit in one row below the bars without cutting their names: a column
+    // beside them does.
+    chart->legend()->setAlignment(Qt::AlignRight);
     ChartParts::Replace(causeView_, chart);
 }
 
@@ -211,10 +215,21 @@ ReportExport::Writer DowntimeChartsPage::Writer(bool pdf) const {
     };
 }
 
+bool DowntimeChartsPage::Save(bool pdf, const QString& path) {
+    if (!ReportExport::Write(this, texts_, path, Writer(pdf))) return false;
+    Q_EMIT Exported(path);
+    return true;
+}
+
+void DowntimeChartsPage::AskAndSave(bool pdf) {
+    const QString path = ReportExport::Ask(this, texts_, pdf, fileName_);
+    if (!path.isEmpty()) Save(pdf, path);
+}
+
 bool DowntimeChartsPage::ExportPdf(const QString& path) {
-    return ReportExport::Write(this, texts_, path, Writer(true));
+    return Save(true, path);
 }
 
 bool DowntimeChartsPage::ExportCsv(const QString& path) {
-    return ReportExport::Write(this, texts_, path, Writer(false));
+    return Save(false, path);
 }

@@ -27,17 +27,26 @@ public:
     QChartView* TimelineChart() const { return timelineView_; }
     const std::vector<StopInterval>& Stops() const { return stops_; }
 
+    // The file name the export dialogs offer, without suffix.
+    void SetFileName(const QString& name) { fileName_ = name; }
     bool ExportPdf(const QString& path);
     bool ExportCsv(const QString& path);
+
+Q_SIGNALS:
+    // A report file was written completely.
+    void Exported(const QString& path);
 
 private:
     void FillCauses();
     void FillTimeline();
     StatisticsReportInfo ReportInfo() const;
     ReportExport::Writer Writer(bool pdf) const;
+    bool Save(bool pdf, const QString& path);
+    void AskAndSave(bool pdf);
 
     Session& session_;
     TranslationTable texts_;
+    QString fileName_;
     TranslationTable reportTexts_{QStringLiteral("ComplianceReport")};
     const DowntimeResult* result_ = nullptr;
     int turbine_ = -1;

@@ -18,13 +18,13 @@ bool Write(QWidget* parent, const TranslationTable& texts, const QString& path,
     return false;
 }
 
-void AskAndWrite(QWidget* parent, const TranslationTable& texts, bool pdf, const Writer& write) {
+QString Ask(QWidget* parent, const TranslationTable& texts, bool pdf, const QString& offered) {
     FileDialog::Request request;
     request.name = pdf ? QStringLiteral("SaveDialogPdf") : QStringLiteral("SaveDialogCsv");
     request.mode = FileDialog::Mode::Save;
     request.suffix = pdf ? QStringLiteral("pdf") : QStringLiteral("csv");
-    const QString path = FileDialog::AskOne(parent, texts, request);
-    if (!path.isEmpty()) Write(parent, texts, path, write);
+    if (!offered.isEmpty()) request.fileName = offered + u'.' + request.suffix;
+    return FileDialog::AskOne(parent, texts, request);
 }
 
 }  // namespace ReportExport

@@ -13,6 +13,6 @@ using Writer = std::function<bool(const QString& path)>;
 // Writes with `write`; false after telling the user when the file cannot be written.
 bool Write(QWidget* parent, const TranslationTable& texts, const QString& path,
            const Writer& write);
-// Asks for the file, then writes it as Write does.
-void AskAndWrite(QWidget* parent, const TranslationTable& texts, bool pdf, const Writer& write);
+// Asks for the file, offering `offered` (without suffix) as its name; empty when cancelled.
+QString Ask(QWidget* parent, const TranslationTable& texts, bool pdf, const QString& offered);
 }  // namespace ReportExport

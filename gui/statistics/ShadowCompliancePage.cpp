@@ -137,10 +137,8 @@ ShadowCompliancePage::ShadowCompliancePage(Session& session, const TranslationTa
     connect(years_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) SetYear(years_->itemData(index).toInt());
     });
-    connect(pdf_, &QPushButton::clicked, this,
-            [this] { ReportExport::AskAndWrite(this, texts_, true, Writer(true)); });
-    connect(csv_, &QPushButton::clicked, this,
-            [this] { ReportExport::AskAndWrite(this, texts_, false, Writer(false)); });
+    connect(pdf_, &QPushButton::clicked, this, [this] { AskAndSave(true); });
+    connect(csv_, &QPushButton::clicked, this, [this] { AskAndSave(false); });
     pdf_->setEnabled(false);
     csv_->setEnabled(false);
 }
@@ -350,10 +348,21 @@ ReportExport::Writer ShadowCompliancePage::Writer(bool pdf) const {
     };
 }
 
+bool ShadowCompliancePage::Save(bool pdf, const QString& path) {
+    if (!ReportExport::Write(this, texts_, path, Writer(pdf))) return false;
+    Q_EMIT Exported(path);
+    return true;
+}
+
+void ShadowCompliancePage::AskAndSave(bool pdf) {
+    const QString path = ReportExport::Ask(this, texts_, pdf, fileName_);
+    if (!path.isEmpty()) Save(pdf, path);
+}
+
 bool ShadowCompliancePage::ExportPdf(const QString& path) {
-    return ReportExport::Write(this, texts_, path, Writer(true));
+    return Save(true, path);
 }
 
 bool ShadowCompliancePage::ExportCsv(const QString& path) {
-    return ReportExport::Write(this, texts_, path, Writer(false));
+    return Save(false, path);
 }

@@ -41,8 +41,14 @@ public:
     QChartView* YearChart() const { return yearView_; }
 
     // The report of all receptors; false (after telling the user) when it cannot be written.
+    // The file name the export dialogs offer, without suffix.
+    void SetFileName(const QString& name) { fileName_ = name; }
     bool ExportPdf(const QString& path);
     bool ExportCsv(const QString& path);
+
+Q_SIGNALS:
+    // A report file was written completely.
+    void Exported(const QString& path);
 
 private:
     void Recompute();
@@ -53,9 +59,12 @@ private:
     void FillCharts(const ReceptorCompliance& r);
     StatisticsReportInfo ReportInfo() const;
     ReportExport::Writer Writer(bool pdf) const;
+    bool Save(bool pdf, const QString& path);
+    void AskAndSave(bool pdf);
 
     Session& session_;
     TranslationTable texts_;
+    QString fileName_;
     TranslationTable reportTexts_{QStringLiteral("ComplianceReport")};
     const ShadowResult* result_ = nullptr;
     ShadowCompliance compliance_;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/Session.h"
+#include "core/module/LogFileName.h"
 #include "core/statistics/StatisticsPeriod.h"
 #include "gui/widgets/ColumnFit.h"
 #include "gui/widgets/TranslationApplier.h"
@@ -190,4 +191,8 @@ void StatisticsFormBase::closeEvent(QCloseEvent* event) {
 void StatisticsFormBase::reject() {
     StopWorker();
     QDialog::reject();
+}
+
+QString StatisticsFormBase::FileName() const {
+    return LogFileName::ForRows(session_.Identity(), session_.MemData(), &rows_);
 }

@@ -53,6 +53,8 @@ public:
 
 Q_SIGNALS:
     void Calculated();
+    // A report of the window was written completely to `path`.
+    void Exported(const QString& path);
 
 protected:
     StatisticsFormBase(Session& session, std::vector<qsizetype> rows, const Names& names,
@@ -60,6 +62,8 @@ protected:
 
     Session& CurrentSession() const { return session_; }
     const std::vector<qsizetype>& Rows() const { return rows_; }
+    // The name the export dialogs offer: location, module and the rows' date range.
+    QString FileName() const;
     const StopRequest& Stop() { return job_.Stop(); }
     // Starts `job` on the worker after 100 ms; it reports progress through `progress`.
     void Start(std::function<void(const StatisticsProgress::Callback& progress)> job);

@@ -24,6 +24,8 @@ TStatistikSchattenwurfForm::TStatistikSchattenwurfForm(Session& session,
     : StatisticsFormBase(session, std::move(rows), FormNames, parent) {
     page_ = new ShadowCompliancePage(session, Texts(), Tabs());
     Tabs()->addTab(page_, Texts().Lookup(QStringLiteral("strTabNachweis")));
+    page_->SetFileName(FileName());
+    connect(page_, &ShadowCompliancePage::Exported, this, &StatisticsFormBase::Exported);
     connect(Chooser(), &QComboBox::currentIndexChanged, page_, &ShadowCompliancePage::SetReceptor);
     const LogTable* table = &session.MemData();
     Start([this, table](const StatisticsProgress::Callback& progress) {

@@ -30,6 +30,8 @@ TStatistikStandzeitenForm::TStatistikStandzeitenForm(Session& session, std::vect
         Texts().Lookup(QStringLiteral("strUnsicherHinweis")));
     page_ = new DowntimeChartsPage(session, Texts(), Tabs());
     Tabs()->addTab(page_, Texts().Lookup(QStringLiteral("strTabDiagramme")));
+    page_->SetFileName(FileName());
+    connect(page_, &DowntimeChartsPage::Exported, this, &StatisticsFormBase::Exported);
     connect(Chooser(), &QComboBox::currentIndexChanged, page_, &DowntimeChartsPage::SetTurbine);
     const LogTable* table = &session.MemData();
     Start([this, table](const StatisticsProgress::Callback& progress) {

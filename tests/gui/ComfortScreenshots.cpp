@@ -22,6 +22,7 @@
 #include "gui/app/MainForm.h"
 #include "gui/logfile/TOv4ZusammenfuegenForm.h"
 #include "gui/module/TAlleAuslesenForm.h"
+#include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/logfile/LogFileTestFiles.h"
@@ -145,5 +146,28 @@ TEST(ComfortScreenshots, DISABLED_WriteReadoutAndFleet) {
         later.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&later));
         Shoot(QStringLiteral("fleet-folder-%1.png").arg(language));
+    }
+}
+
+// The operating-log window after a readout, at 1000×700: its columns measured to their dates,
+// times and captions.
+TEST(ComfortScreenshots, DISABLED_WriteOperatingLog) {
+    if (qEnvironmentVariableIsEmpty("ORVANE4_SHOTS")) GTEST_SKIP();
+    for (const char* code : {"de", "uk", "dk"}) {
+        const QString language = QString::fromLatin1(code);
+        GuiTest::Simulator sim({QStringLiteral("--generate"), QStringLiteral("10"),
+                                QStringLiteral("--oplog-per-day"), QStringLiteral("3")});
+        ASSERT_TRUE(sim.Started());
+        Session session;
+        session.Settings().Sprache = language;
+        session.Settings().IP = QStringLiteral("127.0.0.1");
+        session.Settings().Port = QString::number(sim.Port());
+        TBetriebsprotokollForm window(session, QDate(2021, 1, 2), QDate(2021, 1, 8), nullptr);
+        window.resize(1000, 700);
+        window.move(0, 0);
+        window.show();
+        window.BitBtnProAuslesenClick();
+        Shoot(QStringLiteral("operating-log-%1.png").arg(language));
+        window.close();
     }
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,6 +217,57 @@ TEST_F(DruckenFormTest, OperatingLogWindowTakesTheRangeAndTheGridsRowHeight) {
     FlatView grid;
     EXPECT_EQ(window.List()->verticalHeader()->defaultSectionSize(),
               grid.verticalHeader()->defaultSectionSize());
+}
+
+namespace {
+
+// Cells and captions of the first `columns` columns that their column cuts.
+std::string CutTexts(const QTableView& list, int columns) {
+    QStringList cut;
+    const QHeaderView* header = list.horizontalHeader();
+    const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int cellMargin =
+        list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    const QFontMetrics captionMetrics(header->font()), valueMetrics(list.font());
+    for (int c = 0; c < columns; ++c) {
+        const QString caption = list.model()->headerData(c, Qt::Horizontal).toString();
+        if (captionMetrics.horizontalAdvance(caption) + 2 * headerMargin > list.columnWidth(c))
+            cut << caption;
+        if (list.model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString() != caption)
+            cut << caption + QStringLiteral(" (tooltip)");
+        for (int r = 0; r < list.model()->rowCount(); ++r) {
+            const QString value = list.model()->index(r, c).data().toString();
+            if (valueMetrics.horizontalAdvance(value) + 2 * cellMargin > list.columnWidth(c))
+                cut << value;
+        }
+    }
+    return cut.join(QStringLiteral(" | ")).toStdString();
+}
+
+}  // namespace
+
+// The operating-log list shows its captions, dates and times uncut in every language, before
+// and after a readout.
+TEST_F(DruckenFormTest, OperatingLogColumnsHoldCaptionsDatesAndTimes) {
+    GuiTest::Simulator sim({QStringLiteral("--generate"), QStringLiteral("10"),
+                            QStringLiteral("--oplog-per-day"), QStringLiteral("3")});
+    ASSERT_TRUE(sim.Started());
+    session.Settings().IP = QStringLiteral("127.0.0.1");
+    session.Settings().Port = QString::number(sim.Port());
+    for (const char* language : {"de", "uk", "dk"}) {
+        SCOPED_TRACE(language);
+        session.Settings().Sprache = QString::fromLatin1(language);
+        TBetriebsprotokollForm window(session, QDate(2021, 1, 2), QDate(2021, 1, 8), nullptr);
+        window.resize(1000, 700);
+        const QFontMetrics metrics(window.List()->font());
+        // Before the readout a date of the widest digits fits.
+        EXPECT_GE(window.List()->columnWidth(1),
+                  metrics.horizontalAdvance(QStringLiteral("28.08.2000")) + 4);
+        EXPECT_EQ(CutTexts(*window.List(), 3), "");
+        window.BitBtnProAuslesenClick();
+        ASSERT_GT(window.Entries().size(), 0);
+        EXPECT_EQ(CutTexts(*window.List(), 3), "");
+    }
 }
 
 TEST_F(DruckenFormTest, OperatingLogWindowWarnsOnReversedRangeAndPrintsEmptyList) {

@@ -21,7 +21,10 @@
 #include "gui/app/MainForm.h"
 #include "gui/grid/LogGrid.h"
 #include "gui/grid/LogGridModel.h"
+#include "gui/module/TBetriebsprotokollDruckenForm.h"
+#include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/report/TDruckenForm.h"
+#include "gui/statistics/StatisticsFormBase.h"
 #include "gui/widgets/FileDialog.h"
 #include "gui/widgets/ProgressFormBase.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -346,6 +349,86 @@ TEST(MainWindowDetails, AFinishedExportSaysWhereItWasWritten) {
     }
     form.SwitchLanguage(QStringLiteral("uk"));
     EXPECT_TRUE(form.NoteText().startsWith(QStringLiteral("Exported to ")));
+    form.close();
+}
+
+// The exports of the operating-log print window and of both statistics windows offer the name
+// of their rows and say in the main window where they were written, as the print window does.
+TEST(MainWindowDetails, OperatingLogAndStatisticsExportsOfferANameAndSayWhereTheyWent) {
+    GuiTest::Simulator sim({QStringLiteral("--generate"), QStringLiteral("10"),
+                            QStringLiteral("--oplog-per-day"), QStringLiteral("3")});
+    ASSERT_TRUE(sim.Started());
+    WriteConfig(sim.ConfigLines());
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("t.csv"));
+    ASSERT_TRUE(TestSupport::WriteFile(csv, TestData));
+    TMainForm form({QStringLiteral("/debug")});
+    MessageWatcher watcher;
+    form.LoadTestData(csv);
+    ASSERT_EQ(form.MemData().RowCount(), 3);
+    form.SetDatumVon(QDate(2021, 1, 2));
+    form.SetDatumBis(QDate(2021, 1, 4));
+
+    QStringList offered;
+    QString target;
+    auto answered = [](QObject* object) {
+        const bool seen = object->property("answered").toBool();
+        object->setProperty("answered", true);
+        return seen;
+    };
+    watcher.OnOtherModal([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            if (answered(dialog)) return;
+            offered << QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            dialog->selectFile(target);
+            QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+        } else if (auto* oplog = qobject_cast<TBetriebsprotokollForm*>(modal)) {
+            // Read, then print, then close: one step each time the window is on top again.
+            const int step = oplog->property("step").toInt();
+            oplog->setProperty("step", step + 1);
+            if (step == 0)
+                QMetaObject::invokeMethod(oplog, &TBetriebsprotokollForm::BitBtnProAuslesenClick,
+                                          Qt::QueuedConnection);
+            else if (step == 1)
+                QMetaObject::invokeMethod(oplog, &TBetriebsprotokollForm::BitBtnDruckerClick,
+                                          Qt::QueuedConnection);
+            else
+                QMetaObject::invokeMethod(oplog, &QDialog::reject, Qt::QueuedConnection);
+        } else if (auto* print = qobject_cast<TBetriebsprotokollDruckenForm*>(modal)) {
+            if (!answered(print))
+                QMetaObject::invokeMethod(print, &TBetriebsprotokollDruckenForm::BitBtnPDFClick,
+                                          Qt::QueuedConnection);
+        } else if (auto* statistics = qobject_cast<StatisticsFormBase*>(modal)) {
+            if (!statistics->Finished() || answered(statistics)) return;
+            QMetaObject::invokeMethod(
+                statistics,
+                [statistics] {
+                    statistics->findChild<QPushButton*>(QStringLiteral("ButtonCsv"))->click();
+                    statistics->close();
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    struct Case {
+        const char* action;
+        const char* file;
+        const char* name;
+    } cases[] = {
+        {"BarButtonBetriebsprotokoll", "oplog.pdf",
+         "Windpark Nord_ZM 0815_2021-01-02_2021-01-04.pdf"},
+        {"BarButtonSchattenwurf", "shadow.csv", "Nordfeld_ZM 7_2020-06-04_2020-06-04.csv"},
+        {"BarButtonStandzeiten", "downtime.csv", "Nordfeld_ZM 7_2020-06-04_2020-06-04.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        target = dir.filePath(QString::fromLatin1(c.file));
+        offered.clear();
+        Action(form, c.action)->trigger();
+        EXPECT_EQ(offered, QStringList{QString::fromUtf8(c.name)});
+        ASSERT_TRUE(QFileInfo::exists(target));
+        EXPECT_EQ(form.NoteText(),
+                  QStringLiteral("Exportiert nach %1").arg(QDir::toNativeSeparators(target)));
+    }
     form.close();
 }
 

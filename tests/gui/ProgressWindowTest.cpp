@@ -10,6 +10,7 @@
 
 #include "core/app/Formats.h"
 #include "gui/app/MainForm.h"
+#include "gui/module/TBetriebsprotokollDatenAuslesenProgressForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "gui/widgets/GearAnimation.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -166,4 +167,27 @@ TEST(ProgressWindows, ReadoutShowsHowFarThroughTheRangeItIsBesideTheCount) {
     EXPECT_EQ(value, from.daysTo(*Formats::ParseDate(date.toLatin1().toStdString())) + 1);
     EXPECT_TRUE(besideCount);
     form.close();
+}
+
+// The operating-log readout has the same bar beside the count, measured against its range.
+TEST(ProgressWindows, OperatingLogReadoutShowsTheRangeBarBesideTheCount) {
+    WriteConfig({});
+    ReadoutOptions options;
+    options.From = QDate(2021, 6, 1);
+    options.To = QDate(2021, 6, 10);
+    options.Settings.IP = QStringLiteral("127.0.0.1");
+    options.Settings.Port = QStringLiteral("1");  // nothing listens: the readout ends at once
+    QList<TBetriebsprotokoll> entries;
+    OperatingLogModuleDetails details;
+    MessageWatcher watcher;
+    TBetriebsprotokollDatenAuslesenProgressForm progress(options, entries, details, nullptr);
+    progress.show();
+    EXPECT_EQ(progress.RangeMaximum(), 10);
+    EXPECT_EQ(progress.RangeValue(), 0);
+    auto* bar = progress.findChild<QProgressBar*>(QStringLiteral("ProgressBarZeitraum"));
+    ASSERT_NE(bar, nullptr);
+    const QWidget* count = progress.findChild<QLabel*>(QStringLiteral("LabelDaten"));
+    EXPECT_TRUE(bar->geometry().top() < count->geometry().bottom() &&
+                count->geometry().top() < bar->geometry().bottom());
+    progress.CancelButton()->click();
 }

@@ -276,11 +276,12 @@ TEST(StatistikStandzeitenForm, TurbinesInOrderAssumedEventsFirstAndColoured) {
                           QColor(255, 216, 213));
             });
 
-    // The chart page: a bar set per cause, and the time line of the chosen turbine.
+    // The chart page: a bar set per lane of the time line, and the time line of the chosen
+    // turbine.
     DowntimeChartsPage* page = form.ChartsPage();
     auto* bars = qobject_cast<QStackedBarSeries*>(page->CauseChart()->chart()->series().at(0));
     ASSERT_NE(bars, nullptr);
-    EXPECT_EQ(bars->count(), 7);
+    EXPECT_EQ(bars->count(), StopCauseCount);
     form.Chooser()->setCurrentIndex(2);
     ASSERT_EQ(page->Stops().size(), 1u);
     EXPECT_EQ(page->Stops()[0].Cause, StopCause::Schattenwurf);
@@ -362,6 +363,9 @@ const std::vector<Row> DowntimeRows = {
     {12, "03.06.2019", 21 * 3600, std::nullopt, 3, std::nullopt},
     {17, "03.06.2019", 22 * 3600, std::nullopt, 3, std::nullopt},
     {13, "03.06.2019", 23 * 3600, std::nullopt, 3, std::nullopt},
+    // WEA 2: a manual stop of an hour.
+    {6, "04.06.2019", 36000, std::nullopt, 2, std::nullopt},
+    {10, "04.06.2019", 39600, std::nullopt, 2, std::nullopt},
     // WEA 1: a shadow stop of half an hour on a later day.
     {28, "05.06.2019", 36000, std::nullopt, 1, std::nullopt},
     {35, "05.06.2019", 37800, std::nullopt, 1, std::nullopt},
@@ -444,6 +448,22 @@ TEST(StatisticsLayout, DowntimeCaptionsFitAndTheTimelineMatchesTheReport) {
                 bottomUp.prepend(lane);
             }
             EXPECT_EQ(lanes->categoriesLabels(), bottomUp);
+            // The stacked bars have the same lanes in the same colours, manual stops included.
+            auto* bars =
+                qobject_cast<QStackedBarSeries*>(page->CauseChart()->chart()->series().value(0));
+            ASSERT_NE(bars, nullptr);
+            QStringList barLanes;
+            for (int c = 0; c < bars->count(); ++c) {
+                QBarSet* set = bars->barSets().at(c);
+                barLanes.prepend(set->label());
+                const MarkColour colour = DowntimeTimeline::CauseColour(StopCause(c));
+                EXPECT_EQ(set->color(), QColor(colour.Red, colour.Green, colour.Blue))
+                    << set->label().toStdString();
+            }
+            EXPECT_EQ(barLanes, bottomUp);
+            QBarSet* manual = bars->barSets().value(int(StopCause::Manuell));
+            ASSERT_NE(manual, nullptr);
+            EXPECT_DOUBLE_EQ(manual->at(1), 1.0);  // WEA 2
             // The period is the report's: all turbines, not WEA 1's own events.
             auto* period = qobject_cast<QDateTimeAxis*>(
                 page->TimelineChart()->chart()->axes(Qt::Horizontal).value(0));

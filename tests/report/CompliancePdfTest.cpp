@@ -5,6 +5,7 @@
 
 #include "core/report/CompliancePdf.h"
 #include "core/statistics/DowntimeStatistics.h"
+#include "core/statistics/DowntimeTimeline.h"
 #include "tests/report/ReportTestSupport.h"
 
 namespace {
@@ -47,6 +48,43 @@ TEST(CompliancePdf, DowntimeHeaderNeverBreaksInsideAWord) {
         EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\w-\\s"))))
             << language << "\n"
             << text.toStdString();
+    }
+}
+
+// The legend of the stacked bars names every lane of the time line, in its order: manual stops
+// and stops of unknown cause as well.
+TEST(CompliancePdf, BarLegendNamesEveryLaneOfTheTimeline) {
+    DowntimeResult result;
+    result.Period = QStringLiteral("01.06.2024 - 30.06.2024");
+    DowntimeList liste;
+    liste.WEA = 1;
+    // A manual stop of an hour (10 starts it, 6 ends it).
+    liste.Events = {{1, 1, QDate(2024, 6, 3), 36000, 6, TStandzeitEreignis::Paired},
+                    {2, 1, QDate(2024, 6, 3), 39600, 10, TStandzeitEreignis::Paired}};
+    liste.Total.Gesamt = 3600;
+    result.Lists.push_back(liste);
+    QTemporaryDir dir;
+    for (const char* language : {"de", "uk", "dk"}) {
+        SCOPED_TRACE(language);
+        StatisticsReportInfo info;
+        info.Period = result.Period;
+        info.Texts.SetLanguage(QString::fromLatin1(language));
+        const QString path = dir.filePath(QString::fromLatin1(language) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(CompliancePdf::WriteDowntime(path, result, info));
+        const QString text = ReportTest::PdfText(path, {QStringLiteral("-raw")});
+        // The bar chart, from its title to the time line's title.
+        const qsizetype begin = text.indexOf(info.Text("strChartCauses"));
+        const qsizetype end = text.indexOf(info.Text("strChartTimeline"), begin);
+        ASSERT_GT(begin, 0) << text.toStdString();
+        ASSERT_GT(end, begin) << text.toStdString();
+        const QString bars = text.mid(begin, end - begin);
+        qsizetype at = 0;
+        for (int c = 0; c < StopCauseCount; ++c) {
+            const QString lane = info.Texts.Lookup(QStringLiteral("strCause_%1").arg(c));
+            at = bars.indexOf(lane, at);
+            EXPECT_GE(at, 0) << lane.toStdString() << "\n" << bars.toStdString();
+            if (at < 0) break;
+        }
     }
 }
 
