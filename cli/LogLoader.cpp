@@ -5,9 +5,9 @@
 #include "core/logfile/LogFileFormat.h"
 
 namespace {
-QString Text(const CliContext& ctx, const char* window, const QString& key,
+QString Text(const CliContext& ctx, const char* table, const QString& key,
              const QStringList& values = {}) {
-    return ctx.WindowText(window, key, values);
+    return ctx.TableText(table, key, values);
 }
 }  // namespace
 
