@@ -29,7 +29,7 @@ public:
     explicit ArchiveCommand(CliContext& ctx) : ctx_(ctx) {}
 
     QString Text(const char* key, const QStringList& values = {}) const {
-        return ctx_.WindowText("ArchiveCli", QString::fromLatin1(key), values);
+        return ctx_.TableText("ArchiveCli", QString::fromLatin1(key), values);
     }
     int Usage(const QString& message) const {
         ctx_.Error(message);

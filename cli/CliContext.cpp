@@ -52,9 +52,9 @@ void InstallCliSignalHandlers() {
     std::signal(SIGTERM, OnSignal);
 }
 
-QString CliContext::WindowText(const char* window, const QString& key,
-                               const QStringList& values) const {
-    TranslationTable table{QString::fromLatin1(window)};
+QString CliContext::TableText(const char* name, const QString& key,
+                              const QStringList& values) const {
+    TranslationTable table{QString::fromLatin1(name)};
     table.SetLanguage(language);
     QString text = table.Lookup(key);
     for (const QString& v : values) text = text.arg(v);

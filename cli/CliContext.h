@@ -15,9 +15,9 @@ struct CliContext {
 
     // Message for stderr in the chosen language; %1.. are filled from `values`.
     QString Message(const QString& key, const QStringList& values = {}) const;
-    // A text of a window's table (texts/<window>.tsv) in the chosen language; %1.. from `values`.
-    QString WindowText(const char* window, const QString& key,
-                       const QStringList& values = {}) const;
+    // A text of a table the command line shares with the windows or owns (texts/<name>.tsv) in
+    // the chosen language; %1.. from `values`.
+    QString TableText(const char* name, const QString& key, const QStringList& values = {}) const;
     // Writes a line to stderr (messages, progress).
     void Error(const QString& text) const;
     // Writes raw UTF-8 to stdout; false from the first failed write on (a full disk, a closed

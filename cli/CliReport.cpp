@@ -16,8 +16,8 @@ int WriteReportFiles(const CliContext& ctx, TableReport& report, const ReportDoc
     ReportJob job;
     job.stop = &CliStopRequest();
     const QStringList titles = ReportOutput::HtmlNavigationTitles(ctx.language);
-    TranslationTable dialog(QStringLiteral("TDruckenForm"));
-    dialog.SetLanguage(ctx.language);
+    TranslationTable reportTexts(QStringLiteral("ReportTexts"));
+    reportTexts.SetLanguage(ctx.language);
     int exitCode = ExitSuccess;
     for (const char* format : {"pdf", "html"}) {
         const auto path = ctx.args.Value(QString::fromLatin1(format));
@@ -37,9 +37,9 @@ int WriteReportFiles(const CliContext& ctx, TableReport& report, const ReportDoc
                 return ExitCancelled;
             case ReportOutcome::CannotCreate:
             case ReportOutcome::WriteFailed:
-                ctx.Error(dialog.Lookup(outcome == ReportOutcome::CannotCreate
-                                            ? QStringLiteral("strMsg_1")
-                                            : QStringLiteral("strMsg_2")) +
+                ctx.Error(reportTexts.Lookup(outcome == ReportOutcome::CannotCreate
+                                                 ? QStringLiteral("strMsg_1")
+                                                 : QStringLiteral("strMsg_2")) +
                           QStringLiteral(" [") + failedFile + u']' + because);
                 if (exitCode == ExitSuccess) exitCode = ExitCannotOpen;
                 break;

@@ -64,8 +64,8 @@ std::optional<QString> NeedOption(const CliContext& ctx, const char* command, co
 
 // "The file could not be created. [path]: reason" (the system's reason, when known).
 QString CannotCreate(const CliContext& ctx, const QString& path, const QString& reason) {
-    QString text = Text(ctx, "TSpeichernProgressForm", QStringLiteral("strMsg_1")) +
-                   QStringLiteral(" [") + path + u']';
+    QString text =
+        Text(ctx, "SaveTexts", QStringLiteral("strMsg_1")) + QStringLiteral(" [") + path + u']';
     if (!reason.isEmpty()) text += QStringLiteral(": ") + reason;
     return text;
 }

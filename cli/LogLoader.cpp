@@ -5,9 +5,9 @@
 #include "core/logfile/LogFileFormat.h"
 
 namespace {
-QString Text(const CliContext& ctx, const char* window, const QString& key,
+QString Text(const CliContext& ctx, const char* table, const QString& key,
              const QStringList& values = {}) {
-    return ctx.WindowText(window, key, values);
+    return ctx.TableText(table, key, values);
 }
 }  // namespace
 
@@ -27,14 +27,14 @@ int LoadLog(const CliContext& ctx, const QString& path, LoadedLog& loaded) {
         case LoadOutcome::Complete:
             return ExitSuccess;
         case LoadOutcome::CannotOpen:
-            ctx.Error(Text(ctx, "TOeffnenProgressForm", loaded.result.messageKey) + where);
+            ctx.Error(Text(ctx, "LoadTexts", loaded.result.messageKey) + where);
             return ExitCannotOpen;
         case LoadOutcome::NotALogFile:
             ctx.Error(Text(ctx, "CliLogFile", QStringLiteral("strNotALogFile"), {path}));
             return ExitNotALogFile;
         case LoadOutcome::ChecksumDiffers:
         case LoadOutcome::ChecksumUnreadable:
-            ctx.Error(Text(ctx, "TOeffnenProgressForm", loaded.result.messageKey) + where);
+            ctx.Error(Text(ctx, "LoadTexts", loaded.result.messageKey) + where);
             return ExitChecksum;
         case LoadOutcome::Cancelled:
             break;

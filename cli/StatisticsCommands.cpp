@@ -18,13 +18,8 @@
 
 namespace {
 
-QString Text(const CliContext& ctx, const char* window, const QString& key,
-             const QStringList& values = {}) {
-    return ctx.WindowText(window, key, values);
-}
-
 QString Own(const CliContext& ctx, const char* key, const QStringList& values = {}) {
-    return Text(ctx, "CliStatistics", QString::fromLatin1(key), values);
+    return ctx.TableText("CliStatistics", QString::fromLatin1(key), values);
 }
 
 // A limit option: a whole number from 0 on, times `unit` seconds; the default when not given.

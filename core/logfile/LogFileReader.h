@@ -21,7 +21,7 @@ enum class LoadOutcome {
 
 struct LoadResult {
     LoadOutcome outcome = LoadOutcome::CannotOpen;
-    // Key of the message to show in the TOeffnenProgressForm table; empty for none.
+    // Key of the message to show in texts/LoadTexts.tsv; empty for none.
     QString messageKey;
     qint64 announced = 0;        // line 2 (0 when unreadable)
     qint64 rowsLoaded = 0;       // rows in the table afterwards

@@ -21,7 +21,7 @@ enum class SaveOutcome {
 
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::CannotCreate;
-    // Key of the message to show in the TSpeichernProgressForm table; empty for none.
+    // Key of the message to show in texts/SaveTexts.tsv; empty for none.
     QString messageKey;
     QString reason;  // the system's reason when CannotCreate (disk full, ...)
     qint64 rowsWritten = 0;

@@ -109,7 +109,7 @@ QString CellText(const LogTable& table, qsizetype row, ReportColumn column) {
 ReportVariables Variables(const LogTable& table, const ModuleIdentity& identity,
                           const LogReportRequest& request) {
     const TranslationTable main = ReportTexts("TMainForm", request.language);
-    const TranslationTable dialog = ReportTexts("TDruckenForm", request.language);
+    const TranslationTable report = ReportTexts("ReportTexts", request.language);
     const TranslationTable headers = ReportTexts("ReportColumns", request.language);
     auto id = [&](const char* key, const QString& value) {
         return main.Lookup(QString::fromLatin1(key)) + u' ' + value;
@@ -120,13 +120,13 @@ ReportVariables Variables(const LogTable& table, const ModuleIdentity& identity,
     v.Set(QStringLiteral("ver"), id("strID_3", identity.FirmwareVersion));
     v.Set(QStringLiteral("ovver"), id("strID_5", identity.ProgramVersion));
     v.Set(QStringLiteral("protokoll"), id("strID_6", identity.ProtocolVersion));
-    v.Set(QStringLiteral("dat"), dialog.Lookup(QStringLiteral("strDatum_1")));
+    v.Set(QStringLiteral("dat"), report.Lookup(QStringLiteral("strDatum_1")));
     const auto [from, to] = DateRange(table, request.rows);
     v.Set(QStringLiteral("vonDatum"), from);
-    v.Set(QStringLiteral("bis"), dialog.Lookup(QStringLiteral("strBis_1")));
+    v.Set(QStringLiteral("bis"), report.Lookup(QStringLiteral("strBis_1")));
     v.Set(QStringLiteral("bisDatum"), to);
     v.Set(QStringLiteral("filter"), request.filterText.isEmpty()
-                                        ? dialog.Lookup(QStringLiteral("strFilter_1"))
+                                        ? report.Lookup(QStringLiteral("strFilter_1"))
                                         : request.filterText);
     v.Set(QStringLiteral("eintrag_"), headers.Lookup(QStringLiteral("strSpalte_0")));
     for (const ReportColumnInfo& info : ReportColumns())
@@ -172,9 +172,9 @@ std::unique_ptr<TableReport> Make(const LogTable& table, const ModuleIdentity& i
 }
 
 ReportDocumentInfo DocumentInfo(const LogReportRequest& request) {
-    const TranslationTable dialog = ReportTexts("TDruckenForm", request.language);
-    return {dialog.Lookup(QStringLiteral("strTitel_1")), request.settings.Autor, ReportCreator(),
-            dialog.Lookup(QStringLiteral("strTitel_1"))};
+    const TranslationTable report = ReportTexts("ReportTexts", request.language);
+    return {report.Lookup(QStringLiteral("strTitel_1")), request.settings.Autor, ReportCreator(),
+            report.Lookup(QStringLiteral("strTitel_1"))};
 }
 
 }  // namespace LogReport

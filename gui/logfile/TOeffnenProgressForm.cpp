@@ -5,7 +5,8 @@
 
 TOeffnenProgressForm::TOeffnenProgressForm(Session& session, const QString& path, QWidget* parent)
     : ProgressFormBase(QStringLiteral("TOeffnenProgressForm"), session.Language(),
-                       Layout{false, true, "cxButtonAbbrechen"}, parent),
+                       Layout{false, true, "cxButtonAbbrechen"}, parent,
+                       {QStringLiteral("LoadTexts")}),
       session_(session),
       before_(session.Identity()),
       identity_(session.Identity()) {

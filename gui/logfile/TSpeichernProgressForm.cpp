@@ -8,7 +8,8 @@
 TSpeichernProgressForm::TSpeichernProgressForm(const Session& session, const QString& path,
                                                QWidget* parent)
     : ProgressFormBase(QStringLiteral("TSpeichernProgressForm"), session.Language(),
-                       Layout{false, true, "cxButtonAbbrechen"}, parent) {
+                       Layout{false, true, "cxButtonAbbrechen"}, parent,
+                       {QStringLiteral("SaveTexts")}) {
     const LogTable* table = &session.MemData();
     SetProgressMaximum(int(qMin<qint64>(table->RowCount(), INT_MAX)));
     const ModuleIdentity identity = session.Identity();

@@ -61,7 +61,7 @@ private:
     std::vector<qsizetype> rows_;
     QString writtenPath_;
     QString filterText_;
-    TranslationTable texts_{QStringLiteral("TDruckenForm")};
+    TranslationTable texts_{QStringLiteral("TDruckenForm"), {QStringLiteral("ReportTexts")}};
     ReportSettings settings_;
     ExportFileAsker askFile_;
     std::array<QCheckBox*, ReportColumnCount> checkBoxes_{};

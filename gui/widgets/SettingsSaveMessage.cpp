@@ -5,7 +5,7 @@
 
 void SettingsSaveMessage::Show(QWidget* parent, const QString& language, const QString& path,
                                const QString& reason) {
-    TranslationTable texts(QStringLiteral("TSpeichernProgressForm"));
+    TranslationTable texts(QStringLiteral("TSpeichernProgressForm"), {QStringLiteral("SaveTexts")});
     texts.SetLanguage(language);
     MessageDialog::Show(parent, texts, QMessageBox::Warning,
                         texts.Lookup(QStringLiteral("strCaption_1")),

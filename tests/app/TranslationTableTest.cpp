@@ -87,6 +87,11 @@ TEST(TranslationTable, SharedTextsHaveTheirOwnTable) {
          {"strMsg_1", "strMsg_2", "strGrund_NoAddress", "strGrund_BadAddress", "strGrund_BadPort",
           "strGrund_Refused", "strGrund_Unreachable", "strGrund_ConnectTimeout",
           "strGrund_NoAnswer", "strGrund_BadReplies", "strGrund_Closed"}},
+        {"LoadTexts", "TOeffnenProgressForm", {"strMsg_1", "strMsg_2"}},
+        {"SaveTexts", "TSpeichernProgressForm", {"strMsg_1"}},
+        {"ReportTexts",
+         "TDruckenForm",
+         {"strDatum_1", "strBis_1", "strFilter_1", "strTitel_1", "strMsg_1", "strMsg_2"}},
     };
     for (const Case& c : cases) {
         const TranslationTable shared{QString::fromLatin1(c.shared)};

@@ -110,7 +110,8 @@ TEST(WindowStartup, UpdateFlagResetOnAFullDiskIsReportedAndKept) {
             "\r\n";
         ASSERT_TRUE(TestSupport::WriteFile(disk.FilePath("Config.ini"), old));
         disk.Fill();
-        TranslationTable texts(QStringLiteral("TSpeichernProgressForm"));
+        TranslationTable texts(QStringLiteral("TSpeichernProgressForm"),
+                               {QStringLiteral("SaveTexts")});
         texts.SetLanguage(QString::fromLatin1(language));
         MessageWatcher watcher;
         TMainForm form({QStringLiteral("/debug")});

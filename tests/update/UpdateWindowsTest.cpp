@@ -244,8 +244,7 @@ TEST_F(UpdateModuleTest, HandOverFlagOnAFullDiskIsReportedAndKept) {
     EXPECT_FALSE(window_.isVisible());
     ASSERT_EQ(answers_->Messages.size(), 1);
     const QString message = answers_->Messages[0];
-    EXPECT_TRUE(
-        message.startsWith(Text("TSpeichernProgressForm", "strMsg_1", QStringLiteral("dk"))));
+    EXPECT_TRUE(message.startsWith(Text("SaveTexts", "strMsg_1", QStringLiteral("dk"))));
     EXPECT_TRUE(message.contains(disk.FilePath("Config.ini")));
     EXPECT_TRUE(message.contains(QStringLiteral("No space left on device")));
     EXPECT_EQ(TestSupport::ReadFile(disk.FilePath("Config.ini")), old);
