@@ -1,4 +1,5 @@
 #include "gui/archive/TArchivForm.h"
+#include "gui/widgets/DroppedFiles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -35,15 +36,6 @@ constexpr int FileColumns = 4;
 
 QString DateText(const std::optional<QDate>& date) {
     return date ? Formats::FormatDate(*date) : QString();
-}
-
-// Local files of a drop, in the order the file manager gives them.
-QStringList DroppedFiles(const QMimeData* data) {
-    QStringList paths;
-    if (!data || !data->hasUrls()) return paths;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) paths << url.toLocalFile();
-    return paths;
 }
 
 }  // namespace

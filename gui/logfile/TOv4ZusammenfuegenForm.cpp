@@ -1,4 +1,5 @@
 #include "gui/logfile/TOv4ZusammenfuegenForm.h"
+#include "gui/widgets/DroppedFiles.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -35,15 +36,6 @@ namespace {
 constexpr int ColumnCount = 7;
 const char* const InfoNames[] = {"LabelModulName", "LabelStandort", "LabelVersion",
                                  "LabelOVVersion", "LabelProtokoll"};
-
-// Local files of a drop, in the order the file manager gives them.
-QStringList DroppedFiles(const QMimeData* data) {
-    QStringList paths;
-    if (!data || !data->hasUrls()) return paths;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) paths << url.toLocalFile();
-    return paths;
-}
 
 }  // namespace
 
