@@ -1,6 +1,7 @@
 #include "core/archive/Archive.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <QVariant>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/archive/ArchiveLineReader.h"
 #include "core/archive/ArchiveSchema.h"
 #include "core/archive/ArchiveWriter.h"
+#include "core/files/ParallelRun.h"
 #include "core/logfile/LogFileFormat.h"
 #include "core/logfile/LogFileMerge.h"
 #include "core/logfile/LogRecordLines.h"
@@ -249,25 +251,35 @@ bool Archive::ExportRows(const ArchiveModule& module, const std::optional<QDate>
                          const ProgressCallback& progress) {
     const qint64 firstDay = from ? from->toJulianDay() : qint64(INT32_MIN);
     const qint64 lastDay = to ? to->toJulianDay() : qint64(INT32_MAX);
-    // The lines first, then their conversion in a few pieces at once.
-    ArchiveLineBatch batch;
-    if (!ArchiveLineReader(connection_).Read(module.id, firstDay, lastDay, batch, stop))
-        return false;
-
     // The protocol level as the merge chooses it: from the merged protocol version, else from
     // the first line's field count.
     bool failed = false;
-    int level = LogFileFormat::ProtocolLevelFromVersion(identity.ProtocolVersion, &failed);
-    if (level == 0 && batch.Count() > 0) {
-        std::vector<std::string_view> fields;
-        LogFileFormat::SplitFields(batch.Line(0), fields);
-        level = LogFileFormat::ProtocolLevelFromFieldCount(fields.size());
+    const int level = LogFileFormat::ProtocolLevelFromVersion(identity.ProtocolVersion, &failed);
+    ArchiveLineBatch batch;
+    // The whole module: its count in this snapshot is known, so its rows are converted while
+    // later ones are still read.
+    const int threads = std::max(1, QThread::idealThreadCount());
+    if (!from && !to && threads > 1) {
+        QSqlQuery count =
+            connection_.Prepare(QStringLiteral("SELECT records FROM modules WHERE id = ?"));
+        count.addBindValue(module.id);
+        if (!count.exec() || !count.next()) return connection_.Fail(count);
+        batch.Start(count.value(0).toLongLong(), level, mainTexts, table, stop);
     }
+    bool read = false;
+    RunParallel(threads, [&](int worker) {
+        if (worker == 0) {
+            read = ArchiveLineReader(connection_).Read(module.id, firstDay, lastDay, batch, stop);
+            batch.EndOfLines();
+        }
+        batch.ConvertPieces();
+    });
+    if (!read) return false;
     // Reading and converting take about the same time: each is half of the bar.
     const qint64 count = batch.Count();
     if (progress) progress({count, 2 * count});
-    if (!batch.Convert(level, mainTexts, table, stop)) return false;
+    if (!batch.Finish(level, mainTexts, table, stop)) return false;
     if (progress) progress({2 * count, 2 * count});
-    identity.ProtocolLevel = level;
+    identity.ProtocolLevel = batch.Level();
     return true;
 }
