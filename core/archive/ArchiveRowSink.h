@@ -1,10 +1,10 @@
 #pragma once
 // Where the new record rows of one transaction go, in bulk: each database its fastest way in
 // through the driver's own connection (SQLite: one prepared insert, bound natively; PostgreSQL:
-// COPY into a temporary table, then one insert of its rows). An equal line of the module is
-// skipped by the key of the records table in both.
+// binary COPY). An equal line of the module is skipped in both.
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/archive/ArchiveConnection.h"
@@ -27,9 +27,11 @@ public:
     virtual qint64 Added() const = 0;
     QString Error() const { return error_; }
 
-    // The sink for the module's rows on this connection, inside its open transaction;
-    // null with *error when the driver offers no connection of its own.
+    // The sink for the module's rows on this connection, inside its open transaction (the
+    // module's last stored day, none while it holds no record); null with *error when the
+    // driver offers no connection of its own.
     static std::unique_ptr<ArchiveRowSink> Make(ArchiveConnection& connection, qint64 module,
+                                                std::optional<qint64> storedLastDay,
                                                 QString* error);
 
 protected:

@@ -1,6 +1,7 @@
 #include "core/archive/ArchiveWriter.h"
 
 #include <QVariant>
+#include <algorithm>
 
 #include "core/logfile/LogFileMerge.h"
 
@@ -27,16 +28,22 @@ bool ArchiveWriter::Begin(const ModuleIdentity& identity) {
         make.addBindValue(identity.ProtocolVersion);
         if (!make.exec()) return connection_.Fail(make), Rollback(), false;
         QSqlQuery find = connection_.Prepare(
-            QStringLiteral("SELECT id, next_arrival FROM modules WHERE name = ? AND location = ?") +
+            QStringLiteral(
+                "SELECT id, next_arrival, first_day, last_day FROM modules WHERE name = ? AND "
+                "location = ?") +
             (connection_.IsPostgres() ? QStringLiteral(" FOR UPDATE") : QString()));
         find.addBindValue(identity.ModuleName);
         find.addBindValue(identity.Location);
         if (!find.exec() || !find.next()) return connection_.Fail(find), Rollback(), false;
         module_ = find.value(0).toLongLong();
         nextArrival_ = find.value(1).toLongLong();
+        firstDay_ = find.value(2).isNull() ? std::nullopt
+                                           : std::optional<qint64>(find.value(2).toLongLong());
+        lastDay_ = find.value(3).isNull() ? std::nullopt
+                                          : std::optional<qint64>(find.value(3).toLongLong());
     }
     QString error;
-    sink_ = ArchiveRowSink::Make(connection_, module_, &error);
+    sink_ = ArchiveRowSink::Make(connection_, module_, lastDay_, &error);
     if (!sink_) return connection_.SetError(error), Rollback(), false;
     return true;
 }
@@ -49,6 +56,9 @@ bool ArchiveWriter::SinkFailed() {
 
 bool ArchiveWriter::Add(qint64 day, int seconds, std::string_view line, LogFileKind kind) {
     ++received_;
+    // A duplicate's day is a stored one: the days of all rows given span the stored ones.
+    firstDay_ = std::min(firstDay_.value_or(day), day);
+    lastDay_ = std::max(lastDay_.value_or(day), day);
     if (!sink_->Add({day, seconds, line, nextArrival_++, int(kind)})) return SinkFailed();
     return true;
 }
@@ -70,13 +80,12 @@ bool ArchiveWriter::MergeIdentity() {
     }
     QSqlQuery update = connection_.Prepare(QStringLiteral(
         "UPDATE modules SET firmware = ?, program = ?, protocol = ?, records = records + ?, "
-        "next_arrival = ?, first_day = (SELECT min(day) FROM records WHERE module = ?), "
-        "last_day = (SELECT max(day) FROM records WHERE module = ?) WHERE id = ?"));
+        "next_arrival = ?, first_day = ?, last_day = ? WHERE id = ?"));
     for (const QString& v : versions) update.addBindValue(v);
     update.addBindValue(Added());
     update.addBindValue(nextArrival_);
-    update.addBindValue(module_);
-    update.addBindValue(module_);
+    update.addBindValue(firstDay_ ? QVariant(*firstDay_) : QVariant(QMetaType::fromType<qint64>()));
+    update.addBindValue(lastDay_ ? QVariant(*lastDay_) : QVariant(QMetaType::fromType<qint64>()));
     update.addBindValue(module_);
     if (!update.exec()) return connection_.Fail(update);
     return true;

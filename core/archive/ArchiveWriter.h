@@ -49,6 +49,9 @@ private:
     qint64 module_ = 0;
     qint64 nextArrival_ = 0;
     qint64 received_ = 0;
+    // The module's first and last day with the rows given so far.
+    std::optional<qint64> firstDay_;
+    std::optional<qint64> lastDay_;
     std::unique_ptr<ArchiveRowSink> sink_;
     bool open_ = false;
 };

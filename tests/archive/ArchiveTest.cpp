@@ -222,6 +222,69 @@ TEST_P(ArchiveTest, CoverageShowsTheGapBetweenTwoFiles) {
     EXPECT_EQ(JsonLines(Archive({"modules"}).out)[0]["Gaps"].toInt(), 0);
 }
 
+// Lines equal within one file: next to each other, and again after the time went back; a
+// stored module's days that a file reaches again.
+TEST_P(ArchiveTest, EqualLinesOfOneFileAreOneRecordWhereverTheyStand) {
+    using LogFileTestFiles::Build;
+    using LogFileTestFiles::Write;
+    const QByteArray a = "5;1;12:00:00;01.05.2024;1;2;1;2;3;0;1;2;3;4;5";
+    const QByteArray b = "5;1;12:00:00;02.05.2024;1;2;1;2;3;0;1;2;3;4;5";
+    const QByteArray c = "5;1;11:00:00;01.05.2024;1;2;1;2;3;0;1;2;3;4;5";
+    const QByteArray d = "5;1;12:00:00;03.05.2024;1;2;1;2;3;0;1;2;3;4;5";
+    const QByteArray identity = "SWM 9;Ost;2.0.0.1;4.1.5.11;1.5";
+    ASSERT_TRUE(Write(Path("twice.ov4"), Build({"fill", "6", identity, a, a, b, c, b, a})));
+    struct Step {
+        const char* file;
+        int added;
+        int duplicates;
+        qint64 stored;
+    };
+    ASSERT_TRUE(Write(Path("later.ov4"), Build({"fill", "3", identity, c, d, d})));
+    for (const Step& step :
+         {Step{"twice.ov4", 3, 3, 3}, Step{"twice.ov4", 0, 6, 3}, Step{"later.ov4", 1, 2, 4}}) {
+        const auto added = Archive({"add", Path(step.file)});
+        ASSERT_EQ(added.exitCode, 0) << added.err.constData();
+        const QJsonObject line = JsonLines(added.out)[0];
+        EXPECT_EQ(line["Added"].toInt(), step.added) << step.file;
+        EXPECT_EQ(line["Duplicates"].toInt(), step.duplicates) << step.file;
+        EXPECT_EQ(RecordCount(), step.stored) << step.file;
+    }
+    const QJsonObject module = JsonLines(Archive({"modules"}).out)[0];
+    EXPECT_EQ(module["First"].toString(), "01.05.2024");
+    EXPECT_EQ(module["Last"].toString(), "03.05.2024");
+    const auto exported = Archive({"export", "--module", "SWM 9", "--out", Path("out.ov4")});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.constData();
+    const QList<QByteArray> lines =
+        LogFileTestFiles::Unscramble(TestSupport::ReadFile(Path("out.ov4")));
+    ASSERT_EQ(lines.size(), 3 + 4 + 1);
+    // By date and time: c (11:00) before a (12:00) on the first.
+    EXPECT_TRUE(lines[3].contains("11:00:00;01.05.2024")) << lines[3].constData();
+    EXPECT_TRUE(lines[4].contains("12:00:00;01.05.2024")) << lines[4].constData();
+    EXPECT_TRUE(lines[6].contains("03.05.2024")) << lines[6].constData();
+}
+
+// An archive of the first version (PostgreSQL then keyed its records on their lines) is brought
+// to the current one when opened and keeps working.
+TEST_P(ArchiveTest, AnArchiveOfTheFirstVersionIsUpgradedWhenOpened) {
+    using LogFileTestFiles::WriteMayLog;
+    const QByteArray identity = "SWM 7;Feld;2.0.0.1;4.1.5.11;1.5";
+    ASSERT_EQ(Archive({"add", WriteMayLog(Path("early.ov4"), identity, 1, 10)}).exitCode, 0);
+    const bool postgres = QString(GetParam()) == QLatin1String("PostgreSQL");
+    if (postgres)
+        backend->Sql(db, QStringLiteral("DROP INDEX records_days; ALTER TABLE records ADD PRIMARY "
+                                        "KEY (module, day, seconds, line)"));
+    backend->Sql(db, QStringLiteral("UPDATE archive_schema SET version = 1"));
+    const auto added = Archive({"add", WriteMayLog(Path("more.ov4"), identity, 5, 10)});
+    ASSERT_EQ(added.exitCode, 0) << added.err.constData();
+    EXPECT_EQ(JsonLines(added.out)[0]["Added"].toInt(), 4);
+    EXPECT_EQ(backend->Sql(db, QStringLiteral("SELECT version FROM archive_schema")), "2");
+    EXPECT_EQ(RecordCount(), 14);
+    if (postgres)
+        EXPECT_EQ(backend->Sql(db, QStringLiteral("SELECT count(*) FROM pg_constraint WHERE "
+                                                  "conname = 'records_pkey'")),
+                  "0");
+}
+
 TEST_P(ArchiveTest, AFaultyFileFailsAloneAndTheNameNeedsItsLocationWhenShared) {
     using LogFileTestFiles::WriteMayLog;
     const QString good = WriteMayLog(Path("good.ov4"), "SWM 7;Nord;1.0;4.1.5.11;1.5", 1, 3);
