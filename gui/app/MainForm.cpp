@@ -944,6 +944,7 @@ void TMainForm::ArchivClick(const QString& location) {
 }
 
 void TMainForm::InfoClick() {
-    TInfoForm form(actInfo_->text(), this);
+    // The window is titled by its menu entry, without the mnemonic.
+    TInfoForm form(actInfo_->iconText(), this);
     form.exec();
 }

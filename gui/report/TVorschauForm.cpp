@@ -94,6 +94,7 @@ TVorschauForm::TVorschauForm(const QString& language, std::unique_ptr<TableRepor
     search_ = new QLineEdit(bar);
     search_->setObjectName(QStringLiteral("EditSuchen"));
     search_->setMaximumWidth(180);
+    findLabel->setBuddy(search_);
     bar->addWidget(search_);
     connect(search_, &QLineEdit::returnPressed, this, [this] { Find(search_->text()); });
     connect(search_, &QLineEdit::textChanged, this, [this] {

@@ -84,6 +84,7 @@ StatisticsFormBase::StatisticsFormBase(Session& session, std::vector<qsizetype> 
     chooser_->setObjectName(QString::fromLatin1(names.chooser));
     chooser_->setEditable(false);
     chooser_->setMinimumWidth(110);
+    listLabel->setBuddy(chooser_);
     anzeigen_ = new QPushButton(this);
     anzeigen_->setObjectName(QStringLiteral("ButtonAnzeigen"));
     anzeigen_->setEnabled(false);
