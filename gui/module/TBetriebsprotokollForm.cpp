@@ -32,6 +32,7 @@ TBetriebsprotokollForm::TBetriebsprotokollForm(Session& session, const QDate& vo
     };
     model_ = new OperatingLogListModel(entries_, texts_, session_.Language(), this);
     list_ = named(new QTableView(this), "ListViewBetriebsprotokoll");
+    list_->setTabKeyNavigation(false);  // Tab goes on to the next control
     list_->setModel(model_);
     list_->setShowGrid(true);
     list_->setSortingEnabled(false);

@@ -102,6 +102,7 @@ ShadowCompliancePage::ShadowCompliancePage(Session& session, const TranslationTa
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     days_ = new QTableWidget(0, 4, splitter);
+    days_->setTabKeyNavigation(false);  // Tab goes on to the next control
     days_->setObjectName(QStringLiteral("ListViewTage"));
     days_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     days_->setSelectionBehavior(QAbstractItemView::SelectRows);

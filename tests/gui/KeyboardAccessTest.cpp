@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "core/app/Session.h"
 #include "gui/app/MainForm.h"
@@ -136,6 +137,45 @@ TEST_P(KeyboardAccessTest, MnemonicsOfTheMainWindowAndItsMenusAreThereAndDistinc
     for (QAction* action : form.menuBar()->actions())
         if (action->isVisible()) titles.append({QStringLiteral("menu"), action->text(), true});
     faults << WindowFaults(&form, titles);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Controls that Tab and Shift+Tab never reach from the window's first focus.
+QStringList UnreachableControls(QWidget* window) {
+    QApplication::setActiveWindow(window);
+    window->activateWindow();
+    QWidget* start = window->focusWidget() ? window->focusWidget() : window;
+    start->setFocus(Qt::TabFocusReason);
+    QSet<QWidget*> reached;
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        for (int i = 0; i < 200; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || focus->window() != window) break;
+            reached.insert(focus);
+            QTest::keyClick(focus, key);
+        }
+    }
+    QStringList faults;
+    for (QWidget* control : GuiTest::InteractiveControls(window)) {
+        if (!control->isEnabled()) continue;
+        // A tool bar's buttons repeat menu commands or have keys of their own.
+        if (qobject_cast<QToolButton*>(control)) continue;
+        // Focus may rest on a part of the control (a date field's editor).
+        const bool inside = std::any_of(reached.begin(), reached.end(), [&](QWidget* w) {
+            return w == control || control->isAncestorOf(w) || w->focusProxy() == control;
+        });
+        if (!inside) faults << GuiTest::Describe(control) + QStringLiteral(": not reached by Tab");
+    }
+    return faults;
+}
+
+TEST(KeyboardTabs, TabReachesEveryControlOfEveryWindow) {
+    QStringList faults = GuiTest::FaultsOfEveryPage(QStringLiteral("de"), [](auto& walked) {
+        return UnreachableControls(walked.window.get());
+    });
+    GuiTest::MessageWatcher watcher;
+    const std::unique_ptr<TMainForm> main = GuiTest::OpenMainWindow(QStringLiteral("de"));
+    faults << UnreachableControls(main.get());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
