@@ -1,7 +1,9 @@
 #include "gui/grid/GridKeys.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 
 #include "gui/grid/ShownColumns.h"
@@ -27,6 +29,19 @@ int GridKeys::CurrentColumn(const QAbstractItemView* view, const QHeaderView* he
     return ShownColumns::First(header);
 }
 
+void GridKeys::ShowFocusBySelection(QAbstractItemView* view, const QHeaderView* header) {
+    QItemSelectionModel* selection = view->selectionModel();
+    if (!selection || !view->model() || selection->hasSelection()) return;
+    QModelIndex current = view->currentIndex();
+    if (!current.isValid()) {
+        const int column = CurrentColumn(view, header);
+        if (column < 0 || view->model()->rowCount() == 0) return;
+        current = view->model()->index(0, column);
+    }
+    selection->setCurrentIndex(current,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 bool GridKeys::eventFilter(QObject* watched, QEvent* event) {
     auto* view = qobject_cast<QAbstractItemView*>(watched);
     auto* header =
@@ -35,6 +50,9 @@ bool GridKeys::eventFilter(QObject* watched, QEvent* event) {
     if (!header) return false;
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         header->viewport()->update();
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            ShowFocusBySelection(view, header);
         return false;
     }
     if (event->type() != QEvent::KeyPress) return false;

@@ -2,7 +2,8 @@
 // Keys of the grid's views for what the mouse does on the column headers, acting on the current
 // column (its header shows the filter button while the grid has the focus): Alt+Down or F4
 // opens the column's filter drop-down, the menu key or Shift+F10 its header menu (sorting,
-// grouping, the filter).
+// grouping, the filter). The grid draws no focus frame: when it gets the focus other than by a
+// click and no row is selected, the current row (else the first one) is selected to show it.
 #include <QObject>
 #include <functional>
 
@@ -24,5 +25,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static void ShowFocusBySelection(QAbstractItemView* view, const QHeaderView* header);
     Commands commands_;
 };

@@ -1,5 +1,6 @@
-// The grid from the keyboard: Tab into it shows the current row as selected, Alt+Down opens the
-// filter drop-down of the current column and the menu key its header menu (sorting, grouping).
+// The grid from the keyboard: Tab into it shows the current row as selected (also when the focus
+// comes back from a drop-down), Alt+Down opens the filter drop-down of the current column and the
+// menu key its header menu (sorting, grouping).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -79,6 +80,9 @@ TEST_F(GridKeyboardTest, AltDownOpensTheFilterOfTheCurrentColumnAndEnterApplies)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(grid->Model()->IsColumnFiltered(ColWEA));
     EXPECT_EQ(grid->ShownRowCount(), 2);
+    // Back in the grid, the focus shows as a selected row among the rows now shown.
+    EXPECT_TRUE(grid->View()->hasFocus());
+    EXPECT_EQ(grid->View()->selectionModel()->selectedRows().size(), 1);
     // Escape closes a drop-down without changing the filter.
     QTest::keyClick(grid->View(), Qt::Key_F4);
     popup = qobject_cast<GridFilterPopup*>(QApplication::activePopupWidget());
