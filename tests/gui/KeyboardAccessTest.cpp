@@ -23,6 +23,7 @@
 #include "gui/widgets/ProgressFormBase.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/WindowWalk.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -177,6 +178,33 @@ TEST(KeyboardTabs, TabReachesEveryControlOfEveryWindow) {
     const std::unique_ptr<TMainForm> main = GuiTest::OpenMainWindow(QStringLiteral("de"));
     faults << UnreachableControls(main.get());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The usual keys for open, save and print reach their commands in the main window.
+TEST(MainWindowKeys, CtrlOCtrlSAndCtrlPOpenTheirWindows) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("test.csv"));
+    ASSERT_TRUE(TestSupport::WriteFile(csv, GuiTest::TestData));
+    GuiTest::WriteConfig({});
+    TMainForm form({QStringLiteral("/debug")});
+    GuiTest::MessageWatcher watcher;
+    QStringList opened;
+    watcher.OnOtherModal([&](QWidget* modal) {
+        if (modal->property("seen").toBool()) return;
+        modal->setProperty("seen", true);
+        opened << modal->objectName();
+        QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+    });
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.LoadTestData(csv);
+    ASSERT_EQ(form.MemData().RowCount(), 2);
+    for (Qt::Key key : {Qt::Key_O, Qt::Key_S, Qt::Key_P}) {
+        QApplication::setActiveWindow(&form);  // back from the window the key before opened
+        QTest::keyClick(&form, key, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(opened, (QStringList{"OpenDialog", "SaveDialog", "TDruckenForm"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, KeyboardAccessTest, ::testing::Values("de", "uk", "dk"));
