@@ -159,8 +159,13 @@ QStringList UnreachableControls(QWidget* window) {
     QStringList faults;
     for (QWidget* control : GuiTest::InteractiveControls(window)) {
         if (!control->isEnabled()) continue;
-        // A tool bar's buttons repeat menu commands or have keys of their own.
-        if (qobject_cast<QToolButton*>(control)) continue;
+        // A tool bar's button that repeats a menu command is reached through the menu.
+        if (auto* tool = qobject_cast<QToolButton*>(control); tool && tool->defaultAction()) {
+            const QList<QObject*> users = tool->defaultAction()->associatedObjects();
+            if (std::any_of(users.begin(), users.end(),
+                            [](QObject* o) { return qobject_cast<QMenu*>(o) != nullptr; }))
+                continue;
+        }
         // Focus may rest on a part of the control (a date field's editor).
         const bool inside = std::any_of(reached.begin(), reached.end(), [&](QWidget* w) {
             return w == control || control->isAncestorOf(w) || w->focusProxy() == control;
