@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -160,6 +161,10 @@ void TMainForm::CreateActions() {
     actOeffnen_ = NewAction("BarButtonOeffnen");
     actSpeichern_ = NewAction("BarButtonSpeichern");
     actDrucken_ = NewAction("BarButtonDrucken");
+    // The usual keys of these commands, shown beside their menu entries.
+    actOeffnen_->setShortcut(QKeySequence::Open);
+    actSpeichern_->setShortcut(QKeySequence::Save);
+    actDrucken_->setShortcut(QKeySequence::Print);
     actBetriebsprotokoll_ = NewAction("BarButtonBetriebsprotokoll");
     actSchattenwurf_ = NewAction("BarButtonSchattenwurf");
     actStandzeiten_ = NewAction("BarButtonStandzeiten");
@@ -944,6 +949,7 @@ void TMainForm::ArchivClick(const QString& location) {
 }
 
 void TMainForm::InfoClick() {
-    TInfoForm form(actInfo_->text(), this);
+    // The window is titled by its menu entry, without the mnemonic.
+    TInfoForm form(actInfo_->iconText(), this);
     form.exec();
 }

@@ -1,5 +1,6 @@
 #include "gui/grid/GridHeaderView.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -7,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include "gui/grid/GridKeys.h"
 
 const char* const GridHeaderView::MimeType = "application/x-orvane4-grid-column";
 
@@ -46,6 +49,11 @@ int GridHeaderView::CaptionReserve() const {
     return LeftMargin + 1 + ButtonWidth + 2 + ArrowWidth + 2 * margin;
 }
 
+int GridHeaderView::KeyColumn() const {
+    const auto* view = qobject_cast<const QAbstractItemView*>(parentWidget());
+    return view && view->hasFocus() ? GridKeys::CurrentColumn(view, this) : -1;
+}
+
 void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logical) const {
     const bool filtered = ShowsFilterActive(logical);
     const bool sorted = logical == sortColumn_;
@@ -83,7 +91,7 @@ void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logi
     funnel.lineTo(c.x() - 1, c.y() + 1);
     funnel.closeSubpath();
     // The button shows while the column is filtered or the mouse is over its header.
-    if (filtered || logical == hovered_) {
+    if (filtered || logical == hovered_ || logical == KeyColumn()) {
         painter->setPen(filtered ? QColor(0x1F5FBF) : QColor(0x707070));
         painter->setBrush(filtered ? QColor(0x3C82F0) : QColor(Qt::transparent));
         painter->drawPath(funnel);

@@ -19,6 +19,9 @@ public:
         isFiltered_ = std::move(isFiltered);
     }
     void SetSortShown(int column, Qt::SortOrder order);
+    // The column that the grid's keys act on while the grid has the focus (its filter button
+    // shows); -1 otherwise.
+    int KeyColumn() const;
     // The filter button is drawn as active (a filter of this column is in force).
     bool ShowsFilterActive(int logical) const { return isFiltered_ && isFiltered_(logical); }
     QRect FilterButtonRect(int logical) const;

@@ -19,11 +19,13 @@
 #include "gui/grid/GridFilterPopup.h"
 #include "gui/grid/GridGroupByBox.h"
 #include "gui/grid/GridHeaderView.h"
+#include "gui/grid/GridKeys.h"
 #include "gui/grid/GroupView.h"
 #include "gui/grid/LogGridModel.h"
 #include "gui/grid/ShownColumns.h"
 #include "gui/widgets/ColumnFit.h"
 #include "gui/widgets/KeepMenuOpen.h"
+#include "gui/widgets/Mnemonics.h"
 
 namespace {
 // Folder holding the localizer file: the first data folder that has it.
@@ -125,6 +127,11 @@ LogGrid::LogGrid(LogTable* table, QWidget* parent)
             ResizeSection(n, size);  // the other view's header keeps in step
         });
     }
+    auto* keys = new GridKeys({[this](int column) { ShowFilterPopup(column); },
+                               [this](int column, const QPoint& at) { OnHeaderMenu(column, at); }},
+                              this);
+    keys->Watch(flat_, flatHeader_);
+    keys->Watch(grouped_, groupedHeader_);
     connect(groupByBox_, &GridGroupByBox::GroupRequested, this, &LogGrid::GroupByColumn);
     connect(groupByBox_, &GridGroupByBox::UngroupRequested, this, &LogGrid::UngroupColumn);
     connect(filterBar_, &GridFilterBar::ClearClicked, this, &LogGrid::ClearFilter);
@@ -153,6 +160,14 @@ void LogGrid::UpdateTexts() {
     flat_->SetEmptyHint(hint);
     grouped_->SetEmptyHint(hint);
     groupByBox_->SetHint(localizer_.Get(GridLocalizer::GroupByBoxHint));
+    // Screen readers: the grid's name and the keys that stand in for its header buttons.
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(flat_), static_cast<QAbstractItemView*>(grouped_)}) {
+        view->setAccessibleName(texts.Lookup(QStringLiteral("strRasterName")));
+        view->setAccessibleDescription(texts.Lookup(QStringLiteral("strRasterTasten")));
+    }
+    groupByBox_->setAccessibleName(texts.Lookup(QStringLiteral("strGruppierungName")));
+    groupByBox_->setAccessibleDescription(localizer_.Get(GridLocalizer::GroupByBoxHint));
     filterBar_->SetTexts(localizer_.Get(GridLocalizer::FilterBarClear),
                          localizer_.Get(GridLocalizer::FilterBarEnable),
                          texts.Lookup(QStringLiteral("strFilterKopieren")));
@@ -162,9 +177,17 @@ void LogGrid::UpdateTexts() {
             texts.Text(TranslationTable::Section::Caption,
                        QStringLiteral("MenuAnsicht_") + ViewColumns::Name(n)));
     }
-    for (int i = 0; i < RowMarkingCount; ++i)
-        if (markingActions_[size_t(i)])
-            markingActions_[size_t(i)]->setText(model_->Markings().Caption(i));
+    // The markings' captions are the events' names: their mnemonics are given here, in menu order.
+    QList<QAction*> markings;
+    QStringList captions;
+    for (int index : RowMarkingMenuOrder()) {
+        if (QAction* action = markingActions_[size_t(index)]) {
+            markings << action;
+            captions << model_->Markings().Caption(index);
+        }
+    }
+    const QStringList marked = Mnemonics::Assign(captions);
+    for (qsizetype i = 0; i < markings.size(); ++i) markings[i]->setText(marked[i]);
 }
 
 // ---- table ----------------------------------------------------------------------------------

@@ -25,7 +25,8 @@ TOv4ZusammenfuegenFehlerBerichtForm::TOv4ZusammenfuegenFehlerBerichtForm(
     listViewFehler_->setObjectName(QStringLiteral("ListViewFehler"));
     listViewFehler_->setRootIsDecorated(false);
     listViewFehler_->setSelectionMode(QAbstractItemView::NoSelection);
-    listViewFehler_->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab (to scroll and to be read out), not taken by a click.
+    listViewFehler_->setFocusPolicy(Qt::TabFocus);
     listViewFehler_->setColumnCount(3);
     QStringList headers;
     for (int c = 0; c < 3; ++c)

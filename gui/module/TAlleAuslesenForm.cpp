@@ -114,6 +114,7 @@ TAlleAuslesenForm::TAlleAuslesenForm(Session& session, const QList<TIPAdressen>&
     top->setColumnStretch(4, 1);
 
     listViewModule_ = new QTableWidget(int(modules_.size()), ColumnCount, this);
+    listViewModule_->setTabKeyNavigation(false);  // Tab goes on to the next control
     listViewModule_->setObjectName(QStringLiteral("ListViewModule"));
     listViewModule_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listViewModule_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -43,9 +43,13 @@ TBetriebsprotokollDruckenForm::TBetriebsprotokollDruckenForm(
     auto* html = widget(new QPushButton(this), "BitBtnHTML");
     auto* abbrechen = widget(new QPushButton(this), "BitBtnAbbrechen");
     grid->addWidget(widget(new QLabel(this), "LabelDrucken_"), 0, 0, 1, 3);
-    grid->addWidget(widget(new QLabel(this), "LabelDrucker_"), 1, 0);
+    auto* labelDrucker = widget(new QLabel(this), "LabelDrucker_");
+    labelDrucker->setBuddy(comboBoxDrucker_);
+    grid->addWidget(labelDrucker, 1, 0);
     grid->addWidget(comboBoxDrucker_, 1, 1, 1, 3);
-    grid->addWidget(widget(new QLabel(this), "Label1"), 2, 0);
+    auto* labelKopien = widget(new QLabel(this), "Label1");
+    labelKopien->setBuddy(editKopien_);
+    grid->addWidget(labelKopien, 2, 0);
     grid->addWidget(editKopien_, 2, 1);
     grid->addWidget(drucken, 2, 3);
     grid->addWidget(widget(new QLabel(this), "Label2"), 3, 0, 1, 3);

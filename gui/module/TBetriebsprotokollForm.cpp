@@ -32,6 +32,7 @@ TBetriebsprotokollForm::TBetriebsprotokollForm(Session& session, const QDate& vo
     };
     model_ = new OperatingLogListModel(entries_, texts_, session_.Language(), this);
     list_ = named(new QTableView(this), "ListViewBetriebsprotokoll");
+    list_->setTabKeyNavigation(false);  // Tab goes on to the next control
     list_->setModel(model_);
     list_->setShowGrid(true);
     list_->setSortingEnabled(false);
@@ -54,12 +55,18 @@ TBetriebsprotokollForm::TBetriebsprotokollForm(Session& session, const QDate& vo
     for (QPushButton* b : {auslesen, drucker}) b->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(named(new QLabel(this), "LabelBetriebsprotokoll_"));
+    auto* labelList = named(new QLabel(this), "LabelBetriebsprotokoll_");
+    labelList->setBuddy(list_);
+    layout->addWidget(labelList);
     layout->addWidget(list_, 1);
     auto* bottom = new QGridLayout();
-    bottom->addWidget(named(new QLabel(this), "LabelVon_1_"), 0, 0);
+    auto* labelVon = named(new QLabel(this), "LabelVon_1_");
+    labelVon->setBuddy(dateEditVon_);
+    bottom->addWidget(labelVon, 0, 0);
     bottom->addWidget(dateEditVon_, 0, 1);
-    bottom->addWidget(named(new QLabel(this), "LabelBis_1_"), 0, 2);
+    auto* labelBis = named(new QLabel(this), "LabelBis_1_");
+    labelBis->setBuddy(dateEditBis_);
+    bottom->addWidget(labelBis, 0, 2);
     bottom->addWidget(dateEditBis_, 0, 3);
     bottom->addWidget(auslesen, 0, 4);
     bottom->setColumnStretch(5, 1);

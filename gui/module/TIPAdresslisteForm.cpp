@@ -64,6 +64,7 @@ TIPAdresslisteForm::TIPAdresslisteForm(Session& session, const QString& filePath
     resize(640, 420);
 
     listViewIPAdressen_ = new QTableWidget(0, 4, this);
+    listViewIPAdressen_->setTabKeyNavigation(false);  // Tab goes on to the next control
     listViewIPAdressen_->setObjectName(QStringLiteral("ListViewIPAdressen"));
     listViewIPAdressen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listViewIPAdressen_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -45,9 +45,11 @@ QLineEdit* NewEdit(const char* name, int maxLength, int width, QWidget* parent) 
     return edit;
 }
 
-QLabel* NewLabel(const char* name, QWidget* parent) {
+// `buddy`: the control that the label's mnemonic focuses and that screen readers name by it.
+QLabel* NewLabel(const char* name, QWidget* parent, QWidget* buddy = nullptr) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
+    label->setBuddy(buddy);
     return label;
 }
 
@@ -66,40 +68,41 @@ TKommunikationForm::TKommunikationForm(Session& session, const QString& addressL
 
     auto* comBox = new QGroupBox(this);
     auto* comGrid = new QGridLayout(comBox);
-    comGrid->addWidget(NewLabel("LabelComPortEinstellung_", comBox), 0, 0, 1, 2);
     checkBoxComAktive_ = new QCheckBox(comBox);
     checkBoxComAktive_->setObjectName(QStringLiteral("CheckBoxComAktive"));
+    comGrid->addWidget(NewLabel("LabelComPortEinstellung_", comBox, checkBoxComAktive_), 0, 0, 1,
+                       2);
     comGrid->addWidget(checkBoxComAktive_, 0, 2, 1, 2, Qt::AlignRight);
-    comGrid->addWidget(NewLabel("LabelComPort_", comBox), 1, 0);
     comboBoxComPort_ = new QComboBox(comBox);
     comboBoxComPort_->setObjectName(QStringLiteral("ComboBoxComPort"));
+    comGrid->addWidget(NewLabel("LabelComPort_", comBox, comboBoxComPort_), 1, 0);
     comboBoxComPort_->setMinimumWidth(160);
     comGrid->addWidget(comboBoxComPort_, 1, 1, 1, 3);
-    comGrid->addWidget(NewLabel("LabelTimeOutCOM_", comBox), 2, 0);
     editTimeOutCOM_ = NewEdit("EditTimeOutCOM", 4, 60, comBox);
+    comGrid->addWidget(NewLabel("LabelTimeOutCOM_", comBox, editTimeOutCOM_), 2, 0);
     comGrid->addWidget(editTimeOutCOM_, 2, 1);
     comGrid->addWidget(NewLabel("LabelSek_1_", comBox), 2, 2, 1, 2);
     comGrid->setColumnStretch(3, 1);
 
     auto* tcpBox = new QGroupBox(this);
     auto* tcpGrid = new QGridLayout(tcpBox);
-    tcpGrid->addWidget(NewLabel("LabelTCPIP", tcpBox), 0, 0, 1, 2);
     checkBoxTCPIPAktive_ = new QCheckBox(tcpBox);
     checkBoxTCPIPAktive_->setObjectName(QStringLiteral("CheckBoxTCPIPAktive"));
+    tcpGrid->addWidget(NewLabel("LabelTCPIP", tcpBox, checkBoxTCPIPAktive_), 0, 0, 1, 2);
     tcpGrid->addWidget(checkBoxTCPIPAktive_, 0, 2, 1, 2, Qt::AlignRight);
-    tcpGrid->addWidget(NewLabel("LabelIPAdresse", tcpBox), 1, 0);
     editIPAdresse_ = NewEdit("EditIPAdresse", 15, 130, tcpBox);
+    tcpGrid->addWidget(NewLabel("LabelIPAdresse", tcpBox, editIPAdresse_), 1, 0);
     tcpGrid->addWidget(editIPAdresse_, 1, 1);
     bitBtnIPAdressliste_ = new QPushButton(QStringLiteral("..."), tcpBox);
     bitBtnIPAdressliste_->setObjectName(QStringLiteral("BitBtnIPAdressliste"));
     bitBtnIPAdressliste_->setFixedWidth(30);
     bitBtnIPAdressliste_->setAutoDefault(false);
     tcpGrid->addWidget(bitBtnIPAdressliste_, 1, 2);
-    tcpGrid->addWidget(NewLabel("LabelPort", tcpBox), 2, 0);
     editPort_ = NewEdit("EditPort", 5, 60, tcpBox);
+    tcpGrid->addWidget(NewLabel("LabelPort", tcpBox, editPort_), 2, 0);
     tcpGrid->addWidget(editPort_, 2, 1);
-    tcpGrid->addWidget(NewLabel("LabelTimeOutTCP_", tcpBox), 3, 0);
     editTimeOutTCP_ = NewEdit("EditTimeOutTCP", 4, 60, tcpBox);
+    tcpGrid->addWidget(NewLabel("LabelTimeOutTCP_", tcpBox, editTimeOutTCP_), 3, 0);
     tcpGrid->addWidget(editTimeOutTCP_, 3, 1);
     tcpGrid->addWidget(NewLabel("LabelSek_2_", tcpBox), 3, 2, 1, 2);
     tcpGrid->setColumnStretch(3, 1);

@@ -20,6 +20,7 @@ QWidget* NewPane(const QString& heading, const QString& name, QPlainTextEdit*& m
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setFont(QFont(QStringLiteral("Monospace"), 9));
+    label->setBuddy(memo);
     layout->addWidget(label);
     layout->addWidget(memo, 1);
     return pane;
@@ -37,9 +38,9 @@ TRAWmodeForm::TRAWmodeForm(const QStringList& traceLines, const QStringList& rec
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setObjectName(QStringLiteral("Splitter"));
     splitter_->setChildrenCollapsible(false);
-    splitter_->addWidget(NewPane(QStringLiteral("Kommunikation:"), QStringLiteral("Kommunikation"),
+    splitter_->addWidget(NewPane(QStringLiteral("&Kommunikation:"), QStringLiteral("Kommunikation"),
                                  memoKommunikation_, splitter_));
-    splitter_->addWidget(NewPane(QString::fromUtf8("Datens\u00e4tze:"),
+    splitter_->addWidget(NewPane(QString::fromUtf8("&Datens\u00e4tze:"),
                                  QStringLiteral("Datensaetze"), memoDatensaetze_, splitter_));
     layout->addWidget(splitter_);
 

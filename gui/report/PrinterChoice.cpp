@@ -52,6 +52,10 @@ bool CopiesKeyFilter::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_Delete:
         case Qt::Key_Return:
         case Qt::Key_Enter:
+        // Moving on and closing are no characters: Tab must not trap the focus in the field.
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
             return false;
         default:
             break;

@@ -57,9 +57,11 @@ TDruckenForm::TDruckenForm(Session& session, std::vector<qsizetype> rows, QStrin
     auto* drucken = new QGroupBox(this);
     drucken->setObjectName(QStringLiteral("GroupBoxDrucken"));
     auto* printGrid = new QGridLayout(drucken);
-    auto label = [&](const char* name, QWidget* parentWidget) {
+    // `buddy`: the field the label's mnemonic focuses and screen readers name by the label.
+    auto label = [&](const char* name, QWidget* parentWidget, QWidget* buddy = nullptr) {
         auto* l = new QLabel(parentWidget);
         l->setObjectName(QString::fromLatin1(name));
+        l->setBuddy(buddy);
         return l;
     };
     comboBoxDrucker_ = new QComboBox(drucken);
@@ -67,9 +69,9 @@ TDruckenForm::TDruckenForm(Session& session, std::vector<qsizetype> rows, QStrin
     editKopien_ = new QLineEdit(drucken);
     editKopien_->setObjectName(QStringLiteral("EditKopien"));
     editKopien_->setMaximumWidth(60);
-    printGrid->addWidget(label("LabelDrucker_", drucken), 0, 0);
+    printGrid->addWidget(label("LabelDrucker_", drucken, comboBoxDrucker_), 0, 0);
     printGrid->addWidget(comboBoxDrucker_, 0, 1, 1, 3);
-    printGrid->addWidget(label("LabelKopien_", drucken), 1, 0);
+    printGrid->addWidget(label("LabelKopien_", drucken, editKopien_), 1, 0);
     printGrid->addWidget(editKopien_, 1, 1);
 
     progressBarSeitenbreite_ = new QProgressBar(drucken);

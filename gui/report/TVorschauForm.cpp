@@ -73,6 +73,8 @@ TVorschauForm::TVorschauForm(const QString& language, std::unique_ptr<TableRepor
             action->setIcon(s->standardIcon(icon));
         connect(action, &QAction::triggered, this, slot);
         bar->addAction(action);
+        // No menu repeats these commands: Tab reaches the buttons, Space presses them.
+        if (QWidget* button = bar->widgetForAction(action)) button->setFocusPolicy(Qt::TabFocus);
         return action;
     };
     add("ActionErsteSeite", QStyle::SP_MediaSkipBackward, {}, [this] { FirstPage(); });
@@ -94,6 +96,7 @@ TVorschauForm::TVorschauForm(const QString& language, std::unique_ptr<TableRepor
     search_ = new QLineEdit(bar);
     search_->setObjectName(QStringLiteral("EditSuchen"));
     search_->setMaximumWidth(180);
+    findLabel->setBuddy(search_);
     bar->addWidget(search_);
     connect(search_, &QLineEdit::returnPressed, this, [this] { Find(search_->text()); });
     connect(search_, &QLineEdit::textChanged, this, [this] {

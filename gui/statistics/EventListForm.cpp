@@ -98,6 +98,7 @@ EventListForm::EventListForm(const QString& windowName, const QString& language,
     resize(620, 420);
     auto* layout = new QVBoxLayout(this);
     list_ = new QTableView(this);
+    list_->setTabKeyNavigation(false);  // Tab goes on to the next control
     list_->setObjectName(QStringLiteral("ListViewEreignisse"));
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);

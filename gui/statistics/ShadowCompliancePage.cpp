@@ -63,28 +63,27 @@ ShadowCompliancePage::ShadowCompliancePage(Session& session, const TranslationTa
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    auto label = [this, top](const char* name) {
+    auto label = [this, top](const char* name, QWidget* buddy) {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));
+        l->setBuddy(buddy);
         top->addWidget(l);
+        top->addWidget(buddy);
     };
-    label("LabelTagesgrenze_");
     dayLimit_ = new QSpinBox(this);
     dayLimit_->setObjectName(QStringLiteral("SpinEditTagesgrenze"));
     dayLimit_->setRange(1, 24 * 60);
     dayLimit_->setValue(session.Settings().NachweisTagesgrenze);
-    top->addWidget(dayLimit_);
-    label("LabelJahresgrenze_");
+    label("LabelTagesgrenze_", dayLimit_);
     yearLimit_ = new QSpinBox(this);
     yearLimit_->setObjectName(QStringLiteral("SpinEditJahresgrenze"));
     yearLimit_->setRange(1, 366 * 24);
     yearLimit_->setValue(session.Settings().NachweisJahresgrenze);
-    top->addWidget(yearLimit_);
-    label("LabelJahr_");
+    label("LabelJahresgrenze_", yearLimit_);
     years_ = new QComboBox(this);
     years_->setObjectName(QStringLiteral("ComboBoxJahr"));
     years_->setMinimumWidth(70);
-    top->addWidget(years_);
+    label("LabelJahr_", years_);
     top->addStretch();
     pdf_ = new QPushButton(this);
     pdf_->setObjectName(QStringLiteral("ButtonPdf"));
@@ -103,6 +102,7 @@ ShadowCompliancePage::ShadowCompliancePage(Session& session, const TranslationTa
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     days_ = new QTableWidget(0, 4, splitter);
+    days_->setTabKeyNavigation(false);  // Tab goes on to the next control
     days_->setObjectName(QStringLiteral("ListViewTage"));
     days_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     days_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -42,6 +42,7 @@ StatisticsFormBase::StatisticsFormBase(Session& session, std::vector<qsizetype> 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("PageControl"));
     list_ = new QTableWidget(0, int(names.columns.size()), tabs_);
+    list_->setTabKeyNavigation(false);  // Tab goes on to the next control
     list_->setObjectName(QString::fromLatin1(names.list));
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -84,6 +85,7 @@ StatisticsFormBase::StatisticsFormBase(Session& session, std::vector<qsizetype> 
     chooser_->setObjectName(QString::fromLatin1(names.chooser));
     chooser_->setEditable(false);
     chooser_->setMinimumWidth(110);
+    listLabel->setBuddy(chooser_);
     anzeigen_ = new QPushButton(this);
     anzeigen_->setObjectName(QStringLiteral("ButtonAnzeigen"));
     anzeigen_->setEnabled(false);

@@ -215,8 +215,8 @@ void ProgressFormBase::closeEvent(QCloseEvent* event) {
 }
 
 void ProgressFormBase::reject() {
-    // Escape and the close box end the job like the button, without its extra steps.
-    CloseOnce();
+    // Escape is the keyboard's cancel button, with its extra steps (a readout's abort command).
+    CancelClick();
 }
 
 void ProgressFormBase::CancelClick() {

@@ -89,7 +89,7 @@ protected:
     bool CloseOnce();
     // Called once when the window starts closing, before it is hidden; stops the job.
     virtual void OnClosing() { StopJob(); }
-    // The close box: cancel without the extra steps of the button.
+    // The close box: cancel without the extra steps of the button; Escape presses the button.
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     virtual void CancelClick();

@@ -2,7 +2,9 @@
 // Sets the captions and hints of a window's controls from its TranslationTable. Controls are
 // found by object name: the Caption entry of a name becomes the text (or title) of the control,
 // the Hint entry its tool tip and status tip. The window itself takes its Caption entry under
-// its own object name.
+// its own object name. Screen readers get "Other" entries "<name>.AccessibleName" and
+// "<name>.AccessibleDescription"; a control that has neither its own text nor a label pointing
+// to it is named by its hint.
 #include <QString>
 
 class QObject;

@@ -92,8 +92,9 @@ TEST_F(LogGridWidgetTest, ViewMenuTogglesColumnsAndStaysOpen) {
     QMenu menu;
     grid.PopulateViewMenu(&menu);
     ASSERT_EQ(menu.actions().size(), 16);
-    EXPECT_EQ(menu.actions()[5]->text(), QString::fromUtf8("Tagesz\u00e4hler"));
-    EXPECT_EQ(menu.actions()[15]->text(), QStringLiteral("Ereignis"));
+    // iconText(): an entry's text without its mnemonic.
+    EXPECT_EQ(menu.actions()[5]->iconText(), QString::fromUtf8("Tagesz\u00e4hler"));
+    EXPECT_EQ(menu.actions()[15]->iconText(), QStringLiteral("Ereignis"));
     menu.popup(QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
     ClickEntry(menu, menu.actions()[4]);
@@ -105,19 +106,19 @@ TEST_F(LogGridWidgetTest, ViewMenuTogglesColumnsAndStaysOpen) {
     grid.SetColumnVisible(2, true);  // settings keep the entry in step
     EXPECT_TRUE(menu.actions()[2]->isChecked());
     grid.SetLanguage(QStringLiteral("uk"));
-    EXPECT_EQ(menu.actions()[5]->text(), QStringLiteral("Daycounter"));
+    EXPECT_EQ(menu.actions()[5]->iconText(), QStringLiteral("Daycounter"));
     EXPECT_EQ(grid.Model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("PI"));
     grid.SetLanguage(QStringLiteral("dk"));
-    EXPECT_EQ(menu.actions()[15]->text(), QString::fromUtf8("H\u00e6ndelse"));
+    EXPECT_EQ(menu.actions()[15]->iconText(), QString::fromUtf8("H\u00e6ndelse"));
 }
 
 TEST_F(LogGridWidgetTest, MarkingMenuInMenuOrderTranslatesAndColoursAtOnce) {
     QMenu menu;
     grid.PopulateMarkingMenu(&menu);
     ASSERT_EQ(menu.actions().size(), 39);
-    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Start WEA"));
-    EXPECT_EQ(menu.actions()[37]->text(), QStringLiteral("Start WEA Vogelschutz"));
-    EXPECT_EQ(menu.actions()[38]->text(), QStringLiteral("Stop WEA Vogelschutz"));
+    EXPECT_EQ(menu.actions()[0]->iconText(), QStringLiteral("Start WEA"));
+    EXPECT_EQ(menu.actions()[37]->iconText(), QStringLiteral("Start WEA Vogelschutz"));
+    EXPECT_EQ(menu.actions()[38]->iconText(), QStringLiteral("Stop WEA Vogelschutz"));
     menu.popup(QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
     ClickEntry(menu, menu.actions()[0]);
@@ -135,7 +136,7 @@ TEST_F(LogGridWidgetTest, MarkingMenuInMenuOrderTranslatesAndColoursAtOnce) {
                             QStringLiteral("  "));
     grid.SetLanguage(QStringLiteral("uk"));
     grid.AttachTable();
-    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Start WTG"));
+    EXPECT_EQ(menu.actions()[0]->iconText(), QStringLiteral("Start WTG"));
     EXPECT_EQ(grid.Model()->index(0, ColWEA).data(Qt::BackgroundRole).value<QBrush>().color(),
               QColor(0xD6FFD6));
 }

@@ -71,7 +71,7 @@ TEST(DesktopIntegration, DroppedFileLoadsAndRecentFilesSurviveARestart) {
     ASSERT_GE(actions.size(), 4);
     EXPECT_FALSE(actions[0]->isEnabled());  // the removed file, greyed
     EXPECT_TRUE(actions[1]->isEnabled());
-    EXPECT_EQ(menu->title(), QStringLiteral("Zuletzt geöffnet"));
+    EXPECT_EQ(menu->title(), QStringLiteral("&Zuletzt geöffnet"));
     actions[1]->trigger();
     EXPECT_EQ(form.LoadFileName(), first);
     EXPECT_EQ(form.Identity().ModuleName, QStringLiteral("SWM A"));

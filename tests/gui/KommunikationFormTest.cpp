@@ -212,7 +212,7 @@ TEST_F(KommunikationFormTest, TextsFollowTheLanguage) {
     session.Settings().Sprache = "uk";
     auto form = Open();
     EXPECT_EQ(form->windowTitle(), "Communication");
-    EXPECT_EQ(Child<QPushButton>(*form, "BitBtnAbbrechen")->text(), "Cancel");
+    EXPECT_EQ(Child<QPushButton>(*form, "BitBtnAbbrechen")->text(), "&Cancel");
     EXPECT_EQ(Child<QCheckBox>(*form, "CheckBoxComAktive")->text(), "Active");
 }
 

@@ -214,7 +214,7 @@ TEST(MainFormStartup, StoredSettingsReachTheWindow) {
     auto* filter = form.findChild<QAction*>(QStringLiteral("BarButtonErweiteterFilter"));
     ASSERT_TRUE(filter);
     EXPECT_TRUE(filter->isChecked());
-    EXPECT_EQ(filter->text(), QStringLiteral("Expanded filter"));
+    EXPECT_EQ(filter->text(), QStringLiteral("&Expanded filter"));
     form.close();
 }
 

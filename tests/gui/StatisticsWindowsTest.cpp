@@ -175,7 +175,7 @@ TEST(StatistikSchattenwurfForm, EnglishTextsAndTheShownRowsOnly) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Statistics - Shadow impact"));
     EXPECT_EQ(form.Chooser()->itemText(0), QStringLiteral("PI 3"));
     EXPECT_EQ(Column(form.ResultList(), 1), QStringList{"00:10:00"});
-    EXPECT_EQ(form.Tabs()->tabText(1), QStringLiteral("Compliance"));
+    EXPECT_EQ(form.Tabs()->tabText(1), QStringLiteral("C&ompliance"));
     OnModal([&] { form.ButtonAnzeigenClick(); },
             [](QWidget* modal) {
                 EXPECT_EQ(modal->windowTitle(), QStringLiteral("Eventlist: PI 3"));
