@@ -10,6 +10,7 @@
 #include "core/app/Formats.h"
 #include "core/app/Session.h"
 #include "core/app/TranslationTable.h"
+#include "gui/widgets/Contrast.h"
 #include "gui/widgets/TranslationApplier.h"
 
 TOv4ZusammenfuegenFehlerBerichtForm::TOv4ZusammenfuegenFehlerBerichtForm(
@@ -41,7 +42,10 @@ TOv4ZusammenfuegenFehlerBerichtForm::TOv4ZusammenfuegenFehlerBerichtForm(
         item->setText(2, file.fileName);
         item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        if (file.errors > 0) item->setForeground(1, QColor(0xb0, 0x1c, 0x1c));
+        if (file.errors > 0)
+            item->setForeground(
+                1, Contrast::KeepHue(QColor(0xB0, 0x1C, 0x1C),
+                                     listViewFehler_->palette().color(QPalette::Base)));
     }
     layout->addWidget(listViewFehler_, 1);
 

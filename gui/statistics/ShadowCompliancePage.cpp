@@ -29,6 +29,7 @@
 #include "gui/statistics/ChartParts.h"
 #include "gui/statistics/ReportExport.h"
 #include "gui/widgets/ColumnFit.h"
+#include "gui/widgets/Contrast.h"
 #include "gui/widgets/TranslationApplier.h"
 
 namespace {
@@ -215,8 +216,10 @@ void ShadowCompliancePage::Refill() {
             .arg(StatisticsDuration::Format(compliance_.Limits.YearSeconds))
             .arg(overDays)
             .arg(StatisticsDuration::Format(compliance_.Limits.DaySeconds)));
-    summary_->setStyleSheet(over || overDays > 0 ? QStringLiteral("color: rgb(200, 30, 30);")
-                                                 : QStringLiteral("color: rgb(0, 110, 0);"));
+    const QColor verdict = over || overDays > 0 ? QColor(200, 30, 30) : QColor(0, 110, 0);
+    summary_->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(Contrast::KeepHue(verdict, palette().color(QPalette::Window)).name()));
     FillTable(r);
     FillCharts(r);
 }

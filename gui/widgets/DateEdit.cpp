@@ -14,6 +14,7 @@
 
 #include "core/app/Formats.h"
 #include "core/app/TranslationTable.h"
+#include "gui/widgets/FieldColour.h"
 
 namespace {
 
@@ -199,10 +200,8 @@ void DateEdit::UpdateLook() {
     // While typing, only a finished but impossible date is marked; after leaving the field,
     // anything that is not a date.
     const bool invalid = !date_.isValid() && (!hasFocus() || IsComplete(text()));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base,
-                 invalid ? InvalidColour : QApplication::palette(this).color(QPalette::Base));
-    setPalette(pal);
+    FieldColour::Set(*this,
+                     invalid ? InvalidColour : QApplication::palette(this).color(QPalette::Base));
     setProperty("invalid", invalid);
     // The window's own hint comes back once the date is valid again.
     if (toolTip() != invalidHint_) hint_ = toolTip();
