@@ -70,6 +70,7 @@ void TInfoForm::FormCreate(const QString& caption) {
     bandLayout->setContentsMargins(12, 16, 12, 16);
     imageLogo_ = NewLabel("ImageLogo", band);
     imageLogo_->setAlignment(Qt::AlignCenter);
+    ThemePalette::LightBehind(*imageLogo_);
     if (!maker_.LogoPath.isEmpty())
         imageLogo_->setPixmap(
             QPixmap(maker_.LogoPath).scaledToWidth(160, Qt::SmoothTransformation));

@@ -405,6 +405,7 @@ void TMainForm::CreateCentralArea() {
     imageLogo_->setObjectName(QStringLiteral("ImageLogo"));
     imageLogo_->setPixmap(QPixmap(QStringLiteral(":/resources/logo.png")));
     imageLogo_->setCursor(Qt::PointingHandCursor);
+    ThemePalette::LightBehind(*imageLogo_);
     imageLogo_->installEventFilter(this);
     bottomLayout->addWidget(imageLogo_, 0, Qt::AlignBottom);
     layout->addWidget(bottom);

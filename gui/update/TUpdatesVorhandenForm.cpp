@@ -53,6 +53,7 @@ TUpdatesVorhandenForm::TUpdatesVorhandenForm(Session& session, const QString& di
     const QPixmap logoPixmap(QStringLiteral(":/resources/logo.png"));
     logo->setPixmap(logoPixmap.scaledToWidth(146, Qt::SmoothTransformation));
     logo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    ThemePalette::LightBehind(*logo);
     auto* web = new QLabel(band);
     web->setObjectName(QStringLiteral("LabelWeb"));
     web->setText(texts_.Text(TranslationTable::Section::Other, QStringLiteral("LabelWeb.Url")));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QWidget>
 
 #include "gui/widgets/Contrast.h"
 
@@ -81,6 +82,12 @@ QString ThemePalette::TakeOption(QStringList& arguments) {
 bool ThemePalette::IsDark(const QPalette& palette) {
     return Contrast::Luminance(palette.color(QPalette::Window)) <
            Contrast::Luminance(palette.color(QPalette::WindowText));
+}
+
+void ThemePalette::LightBehind(QWidget& picture) {
+    if (!IsDark(QApplication::palette())) return;
+    picture.setStyleSheet(
+        QStringLiteral("background-color: #E6EDF0; border-radius: 4px; padding: 4px;"));
 }
 
 QColor ThemePalette::LightOnly(const QColor& light, QPalette::ColorRole role) {

@@ -23,4 +23,7 @@ public:
     // A window's own light colour (its white or its blue-grey) while the application's palette
     // is light; with a dark one the palette's colour for `role`, so that its text stays readable.
     static QColor LightOnly(const QColor& light, QPalette::ColorRole role);
+    // With a dark palette, puts a light plate behind a picture made for light backgrounds (the
+    // maker's logos, whose dark lettering would vanish on a dark window).
+    static void LightBehind(QWidget& picture);
 };

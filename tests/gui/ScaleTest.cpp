@@ -1,7 +1,7 @@
 // No text is cut off in any window at the screen's scale: every label, check box, radio button
-// and push button is at least as large as its text needs. ctest runs these cases at
-// QT_SCALE_FACTOR 1.5 and 2 and with fonts of a 144 dpi screen (QT_FONT_DPI), where pixel sizes
-// that do not follow the font show up.
+// and push button is at least as large as its text needs. ctest runs these cases once more at
+// QT_SCALE_FACTOR 1.5 and 2, where rounding of fractional scales and sizes that do not follow the
+// font would show up.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -38,6 +38,20 @@ int Missing(const QWidget& w) {
             {0, text + icon + 4 - button->width(), metrics.height() - button->height()});
     }
     return 0;
+}
+
+// The measure itself: controls squeezed below their text are caught, roomy ones are not.
+TEST(Scale, SqueezedControlsAreCaught) {
+    QWidget window;
+    QLabel label(QStringLiteral("Schattenwurfmodul: SWM 4711"), &window);
+    QPushButton button(QStringLiteral("Zusammenfügen"), &window);
+    QCheckBox box(QStringLiteral("Aktiv"), &window);
+    for (QWidget* w : std::initializer_list<QWidget*>{&label, &button, &box}) {
+        w->resize(w->sizeHint());
+        EXPECT_EQ(Missing(*w), 0) << w->metaObject()->className();
+        w->resize(w->sizeHint().width() / 2, w->sizeHint().height());
+        EXPECT_GT(Missing(*w), 0) << w->metaObject()->className();
+    }
 }
 
 TEST(Scale, NoWindowCutsItsTexts) {
