@@ -11,6 +11,7 @@
 #include "core/app/Session.h"
 #include "core/app/TranslationTable.h"
 #include "gui/widgets/Contrast.h"
+#include "gui/widgets/ThemePalette.h"
 #include "gui/widgets/TranslationApplier.h"
 
 TOv4ZusammenfuegenFehlerBerichtForm::TOv4ZusammenfuegenFehlerBerichtForm(
@@ -51,7 +52,7 @@ TOv4ZusammenfuegenFehlerBerichtForm::TOv4ZusammenfuegenFehlerBerichtForm(
 
     auto* close = new QPushButton(this);
     close->setObjectName(QStringLiteral("BitBtnSchliessen"));
-    close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    close->setIcon(ThemePalette::CloseIcon(*style()));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* row = new QHBoxLayout();

@@ -288,9 +288,7 @@ void ShadowCompliancePage::FillCharts(const ReceptorCompliance& r) {
         s->attachAxis(dayX);
         s->attachAxis(dayY);
     }
-    QChart* oldDay = dayView_->chart();
-    dayView_->setChart(dayChart);
-    delete oldDay;
+    ChartParts::Replace(dayView_, dayChart);
 
     QChart* yearChart = ChartParts::NewChart(reportTexts_.Lookup(QStringLiteral("strChartYear")));
     auto* total = new QLineSeries;
@@ -316,9 +314,7 @@ void ShadowCompliancePage::FillCharts(const ReceptorCompliance& r) {
         s->attachAxis(yearX);
         s->attachAxis(yearY);
     }
-    QChart* oldYear = yearView_->chart();
-    yearView_->setChart(yearChart);
-    delete oldYear;
+    ChartParts::Replace(yearView_, yearChart);
     // The labels follow the width of the plot.
     for (QChart* chart : {dayChart, yearChart})
         connect(chart, &QChart::plotAreaChanged, this, [this] { LabelMonths(); });

@@ -1,7 +1,10 @@
 #include "gui/widgets/ThemePalette.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPixmap>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 
 #include "gui/widgets/Contrast.h"
@@ -88,6 +91,22 @@ void ThemePalette::LightBehind(QWidget& picture) {
     if (!IsDark(QApplication::palette())) return;
     picture.setStyleSheet(
         QStringLiteral("background-color: #E6EDF0; border-radius: 4px; padding: 4px;"));
+}
+
+QIcon ThemePalette::CloseIcon(const QStyle& style) {
+    const QIcon icon = style.standardIcon(QStyle::SP_DialogCloseButton);
+    const QPalette palette = QApplication::palette();
+    if (!IsDark(palette)) return icon;
+    QIcon tinted;
+    for (int size : {16, 24, 32, 48, 64}) {
+        QPixmap pixmap = icon.pixmap(size, size);
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), palette.color(QPalette::ButtonText));
+        painter.end();
+        tinted.addPixmap(pixmap);
+    }
+    return tinted;
 }
 
 QColor ThemePalette::LightOnly(const QColor& light, QPalette::ColorRole role) {

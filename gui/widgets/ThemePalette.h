@@ -2,9 +2,13 @@
 // The palettes the program can be started with besides the desktop's own: a dark one and a
 // high-contrast one (black background, white text, yellow selection). Chosen with the start
 // option "--palette dark" or "--palette contrast"; without it the desktop's palette holds.
+#include <QIcon>
 #include <QPalette>
 #include <QString>
 #include <optional>
+
+class QStyle;
+class QWidget;
 
 class ThemePalette {
 public:
@@ -26,4 +30,7 @@ public:
     // With a dark palette, puts a light plate behind a picture made for light backgrounds (the
     // maker's logos, whose dark lettering would vanish on a dark window).
     static void LightBehind(QWidget& picture);
+    // The style's close icon (a black cross in some styles); with a dark palette drawn in the
+    // palette's text colour, so that it does not vanish on the dark tool bar or button.
+    static QIcon CloseIcon(const QStyle& style);
 };

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTabWidget>
 
+#include "gui/statistics/DowntimeChartsPage.h"
 #include "tests/gui/WindowGallery.h"
 
 namespace {
@@ -66,6 +71,26 @@ TEST(Scale, NoWindowCutsItsTexts) {
                                       << "x" << w->height() << " scale " << w->devicePixelRatioF();
         }
     }
+}
+
+// The stop timeline names each cause beside its lane; a lane lower than its name's line shows
+// "..." instead of the name.
+TEST(Scale, TimelineLanesHaveRoomForTheirCauses) {
+    WindowGallery gallery;
+    std::unique_ptr<QWidget> window =
+        gallery.Open(QStringLiteral("statistik-standzeiten-diagramme"));
+    ASSERT_TRUE(window);
+    auto* page = window->findChild<DowntimeChartsPage*>();
+    ASSERT_TRUE(page);
+    QChart* chart = page->TimelineChart()->chart();
+    const auto axes = chart->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    auto* lanes = qobject_cast<QCategoryAxis*>(axes.first());
+    ASSERT_TRUE(lanes);
+    const double lane = chart->plotArea().height() / double(lanes->count());
+    // The chart's text items keep a margin of 4 above and below the line.
+    EXPECT_GE(lane, QFontMetricsF(lanes->labelsFont()).height() + 8)
+        << "plot " << chart->plotArea().height() << " for " << lanes->count() << " lanes";
 }
 
 }  // namespace

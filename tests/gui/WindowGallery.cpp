@@ -8,6 +8,7 @@
 #include <QTest>
 #include <numeric>
 
+#include "core/archive/Archive.h"
 #include "core/module/AddressList.h"
 #include "core/report/TableReport.h"
 #include "gui/about/TInfoForm.h"
@@ -167,8 +168,17 @@ WindowGallery::WindowGallery() {
          }},
         {QStringLiteral("archiv"),
          [this, s] {
-             return Shown(std::make_unique<TArchivForm>(
-                 *s, dir_.filePath(QStringLiteral("archive.sqlite"))));
+             // Two files of one module with a gap between them: the strip shows both colours.
+             const QString db = dir_.filePath(QStringLiteral("archive.sqlite"));
+             Archive archive(*ArchiveLocation::Parse(db, nullptr));
+             if (archive.Open() == Archive::OpenState::Ready) {
+                 for (const auto& [name, first, days] :
+                      {std::tuple("early.ov4", 1, 10), std::tuple("late.ov4", 15, 6)})
+                     archive.AddFile(
+                         LogFileTestFiles::WriteMayLog(dir_.filePath(QString::fromLatin1(name)),
+                                                       "SWM 7;Nord;1.0;4.1.5.11;1.5", first, days));
+             }
+             return Shown(std::make_unique<TArchivForm>(*s, db));
          }},
         {QStringLiteral("drucken"),
          [s] {
