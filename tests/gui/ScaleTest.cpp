@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -74,8 +76,8 @@ TEST(Scale, NoWindowCutsItsTexts) {
 }
 
 // The stop timeline names each cause beside its lane; a lane lower than its name's line shows
-// "..." instead of the name.
-TEST(Scale, TimelineLanesHaveRoomForTheirCauses) {
+// "..." instead of the name. The bar chart above lists every cause in its legend.
+TEST(Scale, DowntimeChartsHaveRoomForTheirCauses) {
     WindowGallery gallery;
     std::unique_ptr<QWidget> window =
         gallery.Open(QStringLiteral("statistik-standzeiten-diagramme"));
@@ -91,6 +93,11 @@ TEST(Scale, TimelineLanesHaveRoomForTheirCauses) {
     // The chart's text items keep a margin of 4 above and below the line.
     EXPECT_GE(lane, QFontMetricsF(lanes->labelsFont()).height() + 8)
         << "plot " << chart->plotArea().height() << " for " << lanes->count() << " lanes";
+    QLegend* legend = page->CauseChart()->chart()->legend();
+    const qsizetype entries = legend->markers().size();
+    // An entry takes its line and half a line of space.
+    EXPECT_GE(legend->geometry().height(), entries * QFontMetricsF(legend->font()).height() * 1.5)
+        << entries << " causes in " << legend->geometry().height();
 }
 
 }  // namespace
