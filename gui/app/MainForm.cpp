@@ -177,7 +177,7 @@ void TMainForm::CreateActions() {
     actErweiteterFilter_->setCheckable(true);
 
     const QStyle* s = style();
-    actBeenden_->setIcon(ThemePalette::CloseIcon(*s));
+    actBeenden_->setIcon(ThemePalette::ShapeIcon(*s, QStyle::SP_DialogCloseButton));
     actOeffnen_->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
     actSpeichern_->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
     actDrucken_->setIcon(QIcon(QStringLiteral(":/resources/drucken.png")));

@@ -52,7 +52,7 @@ TOv4ZusammenfuegenFehlerBerichtForm::TOv4ZusammenfuegenFehlerBerichtForm(
 
     auto* close = new QPushButton(this);
     close->setObjectName(QStringLiteral("BitBtnSchliessen"));
-    close->setIcon(ThemePalette::CloseIcon(*style()));
+    close->setIcon(ThemePalette::ShapeIcon(*style(), QStyle::SP_DialogCloseButton));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* row = new QHBoxLayout();

@@ -93,8 +93,8 @@ void ThemePalette::LightBehind(QWidget& picture) {
         QStringLiteral("background-color: #E6EDF0; border-radius: 4px; padding: 4px;"));
 }
 
-QIcon ThemePalette::CloseIcon(const QStyle& style) {
-    const QIcon icon = style.standardIcon(QStyle::SP_DialogCloseButton);
+QIcon ThemePalette::ShapeIcon(const QStyle& style, QStyle::StandardPixmap which) {
+    const QIcon icon = style.standardIcon(which);
     const QPalette palette = QApplication::palette();
     if (!IsDark(palette)) return icon;
     QIcon tinted;

@@ -5,9 +5,9 @@
 #include <QIcon>
 #include <QPalette>
 #include <QString>
+#include <QStyle>
 #include <optional>
 
-class QStyle;
 class QWidget;
 
 class ThemePalette {
@@ -30,7 +30,7 @@ public:
     // With a dark palette, puts a light plate behind a picture made for light backgrounds (the
     // maker's logos, whose dark lettering would vanish on a dark window).
     static void LightBehind(QWidget& picture);
-    // The style's close icon (a black cross in some styles); with a dark palette drawn in the
-    // palette's text colour, so that it does not vanish on the dark tool bar or button.
-    static QIcon CloseIcon(const QStyle& style);
+    // A style icon drawn as a black shape (the close cross, the media arrows); with a dark
+    // palette in the palette's text colour, so that it does not vanish on a dark bar or button.
+    static QIcon ShapeIcon(const QStyle& style, QStyle::StandardPixmap which);
 };
