@@ -199,15 +199,18 @@ WindowGallery::WindowGallery() {
         {QStringLiteral("statistik-standzeiten-diagramme"),
          [s] { return Statistics<TStatistikStandzeitenForm>(*s, 1); }},
         {QStringLiteral("ereignisliste-standzeiten"),
-         [s] {
-             TStatistikStandzeitenForm downtime(*s, AllRows(*s), nullptr);
-             downtime.show();
-             GuiTest::WaitUntil([&] { return downtime.Finished(); });
+         [this, s] {
+             // The statistics window lends its events to the list: it stays while the list is up.
+             auto downtime = std::make_unique<TStatistikStandzeitenForm>(*s, AllRows(*s), nullptr);
+             downtime->show();
+             GuiTest::WaitUntil([&] { return downtime->Finished(); });
              auto list =
                  std::make_unique<TStatistikStandzeitenEreignislistenForm>(s->Language(), nullptr);
-             list->SetChooserText(downtime.Chooser()->itemText(0));
-             if (!downtime.Result().Lists.empty())
-                 list->SetEvents(downtime.Result().Lists[0].Events);
+             list->SetChooserText(downtime->Chooser()->itemText(0));
+             if (!downtime->Result().Lists.empty())
+                 list->SetEvents(downtime->Result().Lists[0].Events);
+             downtime->hide();
+             lender_ = std::move(downtime);
              return Shown(std::move(list));
          }},
     };

@@ -24,5 +24,6 @@ private:
     using Opener = std::function<std::unique_ptr<QWidget>()>;
     std::vector<std::pair<QString, Opener>> windows_;
     QTemporaryDir dir_;
+    std::unique_ptr<QWidget> lender_;  // a window whose data the open one shows
     Session session_;
 };
