@@ -15,6 +15,8 @@
 #include "core/about/SystemInfo.h"
 #include "core/app/TranslationTable.h"
 #include "core/log/ModuleIdentity.h"
+#include "gui/widgets/Contrast.h"
+#include "gui/widgets/ThemePalette.h"
 #include "gui/widgets/TranslationApplier.h"
 
 namespace {
@@ -49,7 +51,7 @@ QLabel* TInfoForm::NewLabel(const char* name, QWidget* parent, const QString& te
 void TInfoForm::FormCreate(const QString& caption) {
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Window, ThemePalette::LightOnly(Qt::white, QPalette::Window));
     setPalette(pal);
 
     auto* outer = new QHBoxLayout(this);
@@ -59,13 +61,16 @@ void TInfoForm::FormCreate(const QString& caption) {
     // The band on the left: logo, web address, "Powered by".
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("PanelBand"));
-    band->setStyleSheet(QStringLiteral("QWidget#PanelBand { background-color: %1; }")
-                            .arg(QString::fromLatin1(BandColour)));
+    const QColor bandColour =
+        ThemePalette::LightOnly(QColor(QString::fromLatin1(BandColour)), QPalette::Button);
+    band->setStyleSheet(
+        QStringLiteral("QWidget#PanelBand { background-color: %1; }").arg(bandColour.name()));
     band->setFixedWidth(190);
     auto* bandLayout = new QVBoxLayout(band);
     bandLayout->setContentsMargins(12, 16, 12, 16);
     imageLogo_ = NewLabel("ImageLogo", band);
     imageLogo_->setAlignment(Qt::AlignCenter);
+    ThemePalette::LightBehind(*imageLogo_);
     if (!maker_.LogoPath.isEmpty())
         imageLogo_->setPixmap(
             QPixmap(maker_.LogoPath).scaledToWidth(160, Qt::SmoothTransformation));
@@ -74,7 +79,9 @@ void TInfoForm::FormCreate(const QString& caption) {
     QFont underlined = labelWeb_->font();
     underlined.setUnderline(true);
     labelWeb_->setFont(underlined);
-    labelWeb_->setStyleSheet(QStringLiteral("color: #1f4e79;"));
+    labelWeb_->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(Contrast::KeepHue(QColor(0x1F, 0x4E, 0x79), bandColour).name()));
     for (QLabel* link : {imageLogo_, labelWeb_}) {
         link->setCursor(Qt::PointingHandCursor);
         link->setToolTip(maker_.Web);

@@ -56,6 +56,7 @@
 #include "gui/statistics/TStatistikSchattenwurfForm.h"
 #include "gui/statistics/TStatistikStandzeitenForm.h"
 #include "gui/update/TUpdateModule.h"
+#include "gui/widgets/Contrast.h"
 #include "gui/widgets/DateEdit.h"
 #include "gui/widgets/DateRange.h"
 #include "gui/widgets/DialogLocalizer.h"
@@ -64,6 +65,7 @@
 #include "gui/widgets/KeepMenuOpen.h"
 #include "gui/widgets/MessageDialog.h"
 #include "gui/widgets/SettingsSaveMessage.h"
+#include "gui/widgets/ThemePalette.h"
 #include "gui/widgets/TranslationApplier.h"
 
 namespace {
@@ -96,7 +98,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     EnterPressesButton::Install();
     setFont(programFont);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, WindowColour);
+    pal.setColor(QPalette::Window, ThemePalette::LightOnly(WindowColour, QPalette::Window));
     setPalette(pal);
     setAutoFillBackground(true);
     setAcceptDrops(true);
@@ -180,7 +182,7 @@ void TMainForm::CreateActions() {
     actErweiteterFilter_->setCheckable(true);
 
     const QStyle* s = style();
-    actBeenden_->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
+    actBeenden_->setIcon(ThemePalette::ShapeIcon(*s, QStyle::SP_DialogCloseButton));
     actOeffnen_->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
     actSpeichern_->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
     actDrucken_->setIcon(QIcon(QStringLiteral(":/resources/drucken.png")));
@@ -229,7 +231,8 @@ void TMainForm::CreateActions() {
 void TMainForm::CreateMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("BarManagerBar1"));
-    bar->setStyleSheet(QStringLiteral("QMenuBar { background-color: #B5C9D2; }"));
+    if (!ThemePalette::IsDark(QApplication::palette()))
+        bar->setStyleSheet(QStringLiteral("QMenuBar { background-color: #B5C9D2; }"));
     auto newMenu = [this](QWidget* parent, const char* name) {
         auto* menu = new QMenu(parent);
         menu->setObjectName(QString::fromLatin1(name));
@@ -299,9 +302,10 @@ void TMainForm::CreateToolBar() {
     bar->setFloatable(false);
     bar->setIconSize(QSize(32, 32));
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bar->setStyleSheet(
-        QStringLiteral("QToolBar { background-color: #ABC1CB; border: none; }"
-                       "QToolButton:disabled { color: #6f8793; }"));
+    if (!ThemePalette::IsDark(QApplication::palette()))
+        bar->setStyleSheet(
+            QStringLiteral("QToolBar { background-color: #ABC1CB; border: none; }"
+                           "QToolButton:disabled { color: #6f8793; }"));
     bar->toggleViewAction()->setVisible(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     bar->addAction(actBeenden_);
@@ -329,7 +333,9 @@ void TMainForm::CreateCentralArea() {
     labelID_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     labelRAWmode_ = new QLabel(QStringLiteral("RAW mode"), top);
     labelRAWmode_->setObjectName(QStringLiteral("LabelRAWmode"));
-    labelRAWmode_->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
+    labelRAWmode_->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; font-weight: bold; }")
+            .arg(Contrast::KeepHue(Qt::red, palette().color(QPalette::Window)).name()));
     labelRAWmode_->setVisible(false);
     topLayout->addWidget(labelID_, 1);
     topLayout->addWidget(labelRAWmode_);
@@ -404,6 +410,7 @@ void TMainForm::CreateCentralArea() {
     imageLogo_->setObjectName(QStringLiteral("ImageLogo"));
     imageLogo_->setPixmap(QPixmap(QStringLiteral(":/resources/logo.png")));
     imageLogo_->setCursor(Qt::PointingHandCursor);
+    ThemePalette::LightBehind(*imageLogo_);
     imageLogo_->installEventFilter(this);
     bottomLayout->addWidget(imageLogo_, 0, Qt::AlignBottom);
     layout->addWidget(bottom);

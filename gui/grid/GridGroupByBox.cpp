@@ -8,6 +8,8 @@
 #include <QPainter>
 
 #include "gui/grid/GridHeaderView.h"
+#include "gui/widgets/Contrast.h"
+#include "gui/widgets/ThemePalette.h"
 
 namespace {
 constexpr int Margin = 8;
@@ -29,7 +31,7 @@ GridGroupByBox::GridGroupByBox(QWidget* parent) : QWidget(parent) {
     setAcceptDrops(true);
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xB4B4B4));
+    p.setColor(QPalette::Window, ThemePalette::LightOnly(QColor(0xB4B4B4), QPalette::Dark));
     setPalette(p);
 }
 
@@ -69,7 +71,7 @@ QRect GridGroupByBox::CloseRect(int level) const {
 void GridGroupByBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (columns_.empty()) {
-        painter.setPen(QColor(0x505050));
+        painter.setPen(Contrast::KeepHue(QColor(0x505050), palette().color(QPalette::Window)));
         painter.drawText(rect().adjusted(Margin, 0, -Margin, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          hint_);
         return;
@@ -78,7 +80,7 @@ void GridGroupByBox::paintEvent(QPaintEvent*) {
         const QRect item = ItemRect(level);
         if (level > 0) {
             const QRect prev = ItemRect(level - 1);
-            painter.setPen(QColor(0x404040));
+            painter.setPen(Contrast::ReadableOn(palette().color(QPalette::Window), 0x404040));
             const int x = prev.left() + 10;
             painter.drawLine(x, prev.bottom(), x, item.center().y());
             painter.drawLine(x, item.center().y(), item.left(), item.center().y());

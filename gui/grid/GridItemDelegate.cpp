@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QTableView>
 
+#include "gui/widgets/Contrast.h"
+
 GridItemDelegate::GridItemDelegate(QWidget* view) : QStyledItemDelegate(view), view_(view) {}
 
 bool GridItemDelegate::ShowsSelection(const QStyleOptionViewItem& option) const {
@@ -55,11 +57,17 @@ void GridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     else if (horizontal & Qt::AlignRight)
         x = area.right() + 1 - width;
     const int baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
-    QColor colour =
-        option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
-    if (!selected)
-        if (const QVariant pen = index.data(Qt::ForegroundRole); pen.isValid())
-            colour = pen.value<QBrush>().color();
+    // The palette's text where it is readable on what lies beneath; on a marking or a selection
+    // that it does not contrast with, black or white.
+    QColor background = option.palette.color(group, QPalette::Base);
+    QColor colour = option.palette.color(group, QPalette::Text);
+    if (selected) {
+        background = option.palette.color(group, QPalette::Highlight);
+        colour = option.palette.color(group, QPalette::HighlightedText);
+    } else if (const QVariant marking = index.data(Qt::BackgroundRole); marking.isValid()) {
+        background = marking.value<QBrush>().color();
+    }
+    colour = Contrast::ReadableOn(background, colour);
     painter->save();
     painter->setClipRect(option.rect, Qt::IntersectClip);
     painter->setFont(option.font);

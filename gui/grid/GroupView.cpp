@@ -7,6 +7,8 @@
 #include "gui/grid/GridItemDelegate.h"
 #include "gui/grid/LogGridModel.h"
 #include "gui/grid/ShownColumns.h"
+#include "gui/widgets/Contrast.h"
+#include "gui/widgets/ThemePalette.h"
 
 GroupView::GroupView(QWidget* parent) : QTreeView(parent) {
     setItemDelegate(new GridItemDelegate(this));
@@ -85,9 +87,11 @@ void GroupView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
     const QRect row(0, option.rect.y(), viewport()->width(), option.rect.height());
     const bool selected = hasFocus() && selectionModel() && selectionModel()->isSelected(index);
     painter->save();
-    painter->fillRect(row,
-                      selected ? palette().brush(QPalette::Highlight) : QBrush(QColor(0xE8E8E8)));
-    painter->setPen(QColor(0xC8C8C8));
+    const QColor background =
+        selected ? palette().color(QPalette::Highlight)
+                 : ThemePalette::LightOnly(QColor(0xE8E8E8), QPalette::AlternateBase);
+    painter->fillRect(row, background);
+    painter->setPen(ThemePalette::LightOnly(QColor(0xC8C8C8), QPalette::Mid));
     painter->drawLine(row.bottomLeft(), row.bottomRight());
     QStyleOption branch;
     branch.initFrom(this);
@@ -97,7 +101,8 @@ void GroupView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
     if (isExpanded(index)) branch.state |= QStyle::State_Open;
     if (selected) branch.state |= QStyle::State_Selected;
     style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, this);
-    painter->setPen(selected ? palette().color(QPalette::HighlightedText) : QColor(Qt::black));
+    painter->setPen(Contrast::ReadableOn(
+        background, palette().color(selected ? QPalette::HighlightedText : QPalette::Text)));
     QFont bold = font();
     bold.setBold(true);
     painter->setFont(bold);

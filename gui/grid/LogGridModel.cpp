@@ -136,8 +136,6 @@ QVariant LogGridModel::data(const QModelIndex& index, int role) const {
             if (marking < 0) return {};
             return QBrush(QColor(RowMarkingsInTestOrder()[size_t(marking)].colour));
         }
-        case Qt::ForegroundRole:
-            return QBrush(Qt::black);
         case IsGroupRole:
             return false;
         case TableRowRole:

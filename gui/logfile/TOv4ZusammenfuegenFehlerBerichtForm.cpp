@@ -10,6 +10,8 @@
 #include "core/app/Formats.h"
 #include "core/app/Session.h"
 #include "core/app/TranslationTable.h"
+#include "gui/widgets/Contrast.h"
+#include "gui/widgets/ThemePalette.h"
 #include "gui/widgets/TranslationApplier.h"
 
 TOv4ZusammenfuegenFehlerBerichtForm::TOv4ZusammenfuegenFehlerBerichtForm(
@@ -42,13 +44,16 @@ TOv4ZusammenfuegenFehlerBerichtForm::TOv4ZusammenfuegenFehlerBerichtForm(
         item->setText(2, file.fileName);
         item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        if (file.errors > 0) item->setForeground(1, QColor(0xb0, 0x1c, 0x1c));
+        if (file.errors > 0)
+            item->setForeground(
+                1, Contrast::KeepHue(QColor(0xB0, 0x1C, 0x1C),
+                                     listViewFehler_->palette().color(QPalette::Base)));
     }
     layout->addWidget(listViewFehler_, 1);
 
     auto* close = new QPushButton(this);
     close->setObjectName(QStringLiteral("BitBtnSchliessen"));
-    close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    close->setIcon(ThemePalette::ShapeIcon(*style(), QStyle::SP_DialogCloseButton));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* row = new QHBoxLayout();

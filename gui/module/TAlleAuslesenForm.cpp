@@ -24,6 +24,7 @@
 #include "core/archive/ArchiveSchema.h"
 #include "core/module/FleetReadout.h"
 #include "core/module/LinkFailureReason.h"
+#include "gui/widgets/Contrast.h"
 #include "gui/widgets/DateEdit.h"
 #include "gui/widgets/DateRange.h"
 #include "gui/widgets/FileDialog.h"
@@ -458,6 +459,9 @@ void TAlleAuslesenForm::ModuleFinished(int index, const FleetModuleReport& r) {
     listViewModule_->item(index, ColZustand)->setToolTip(reason);
     const QColor color = r.Succeeded() ? QColor(214, 255, 214) : QColor(255, 216, 213);
     listViewModule_->item(index, ColZustand)->setBackground(color);
+    listViewModule_->item(index, ColZustand)
+        ->setForeground(
+            Contrast::ReadableOn(color, listViewModule_->palette().color(QPalette::Text)));
 }
 
 void TAlleAuslesenForm::AllFinished() {

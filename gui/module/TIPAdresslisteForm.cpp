@@ -18,6 +18,7 @@
 #include "core/module/IpAddressCheck.h"
 #include "gui/module/TAlleAuslesenForm.h"
 #include "gui/module/TKommunikationForm.h"
+#include "gui/widgets/FieldColour.h"
 #include "gui/widgets/MessageDialog.h"
 #include "gui/widgets/TranslationApplier.h"
 
@@ -215,14 +216,12 @@ void TIPAdresslisteForm::CopyRow(int row) {
 
 bool TIPAdresslisteForm::CheckIp() {
     const IpAddressCheck check = IpAddressCheck::Of(editIPAdresse_->text());
-    QPalette palette = editIPAdresse_->palette();
     if (check.status == IpAddressCheck::Status::Valid) {
         editIPAdresse_->setText(check.Padded);
-        palette.setColor(QPalette::Base, TKommunikationForm::FocusColor());
+        FieldColour::Set(*editIPAdresse_, TKommunikationForm::FocusColor());
     } else {
-        palette.setColor(QPalette::Base, TKommunikationForm::InvalidColor());
+        FieldColour::Set(*editIPAdresse_, TKommunikationForm::InvalidColor());
     }
-    editIPAdresse_->setPalette(palette);
     return check.status == IpAddressCheck::Status::Valid;
 }
 

@@ -19,6 +19,7 @@
 #include "core/module/IpAddressCheck.h"
 #include "core/module/SerialDeviceList.h"
 #include "gui/module/TIPAdresslisteForm.h"
+#include "gui/widgets/FieldColour.h"
 #include "gui/widgets/MessageDialog.h"
 #include "gui/widgets/TranslationApplier.h"
 
@@ -160,14 +161,11 @@ TKommunikationForm::TKommunikationForm(Session& session, const QString& addressL
 TKommunikationForm::~TKommunikationForm() = default;
 
 QColor TKommunikationForm::FieldColor(const QLineEdit* edit) {
-    return edit->palette().color(QPalette::Base);
+    return FieldColour::Of(*edit);
 }
 
 void TKommunikationForm::SetColor(QLineEdit* edit, const QColor& color) {
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, color);
-    palette.setColor(QPalette::Text, Qt::black);
-    edit->setPalette(palette);
+    FieldColour::Set(*edit, color);
 }
 
 void TKommunikationForm::showEvent(QShowEvent* event) {

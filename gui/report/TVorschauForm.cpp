@@ -18,6 +18,7 @@
 
 #include "core/report/ReportPainter.h"
 #include "core/report/TableReport.h"
+#include "gui/widgets/ThemePalette.h"
 #include "gui/widgets/TranslationApplier.h"
 
 // The page on screen: white paper with the report drawn at the window's zoom.
@@ -70,7 +71,10 @@ TVorschauForm::TVorschauForm(const QString& language, std::unique_ptr<TableRepor
         if (!text.isEmpty())
             action->setText(text);
         else
-            action->setIcon(s->standardIcon(icon));
+            // The page arrows are black shapes; the search icon has its own colours.
+            action->setIcon(icon == QStyle::SP_FileDialogContentsView
+                                ? s->standardIcon(icon)
+                                : ThemePalette::ShapeIcon(*s, icon));
         connect(action, &QAction::triggered, this, slot);
         bar->addAction(action);
         // No menu repeats these commands: Tab reaches the buttons, Space presses them.

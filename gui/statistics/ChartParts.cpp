@@ -24,9 +24,30 @@ QChart* NewChart(const QString& title) {
 }
 
 void Replace(QChartView* view, QChart* chart) {
+    FollowPalette(chart, view->palette());
     QChart* old = view->chart();
     view->setChart(chart);
     delete old;
+}
+
+void FollowPalette(QChart* chart, const QPalette& palette) {
+    const QColor base = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    // Lines between the two: visible on the background, quieter than the labels.
+    auto between = [&](double share) {
+        return QColor::fromRgbF(float(base.redF() + (text.redF() - base.redF()) * share),
+                                float(base.greenF() + (text.greenF() - base.greenF()) * share),
+                                float(base.blueF() + (text.blueF() - base.blueF()) * share));
+    };
+    chart->setBackgroundBrush(base);
+    chart->setTitleBrush(text);
+    chart->legend()->setLabelColor(text);
+    for (QAbstractAxis* axis : chart->axes()) {
+        axis->setLabelsColor(text);
+        axis->setTitleBrush(text);
+        axis->setLinePenColor(between(0.6));
+        axis->setGridLineColor(between(0.2));
+    }
 }
 
 QValueAxis* ValueAxis(double highest, double limit) {

@@ -1,5 +1,6 @@
 #pragma once
 // What the chart pages of both statistics windows build their Qt charts from.
+#include <QPalette>
 #include <QString>
 
 class QCategoryAxis;
@@ -10,8 +11,11 @@ class QValueAxis;
 namespace ChartParts {
 // An empty chart with its title and the legend below, without animation.
 QChart* NewChart(const QString& title);
-// Shows `chart` in `view` and deletes the chart shown before.
+// Shows `chart` in `view`, in the view's palette, and deletes the chart shown before.
 void Replace(QChartView* view, QChart* chart);
+// The chart's background, texts and axis lines in `palette` instead of the charts' own light
+// theme, so that a dark or high-contrast desktop shows them readable.
+void FollowPalette(QChart* chart, const QPalette& palette);
 // A value axis from 0 to a round number above `highest` and `limit`, in round steps.
 QValueAxis* ValueAxis(double highest, double limit);
 // Labels the months under a chart whose x values are the days of `year` counted from 0, by

@@ -60,6 +60,12 @@ DowntimeChartsPage::DowntimeChartsPage(Session& session, const TranslationTable&
     timelineView_->setObjectName(QStringLiteral("ChartZeitleiste"));
     timelineView_->setRenderHint(QPainter::Antialiasing);
     timelineView_->setRubberBand(QChartView::HorizontalRubberBand);
+    // Each lane as high as its cause's name with the chart's text margins (4 above and below),
+    // plus title, date labels and frame; measured in the font, so that it holds at any scale.
+    const int line = QFontMetrics(font()).lineSpacing();
+    timelineView_->setMinimumHeight(StopCauseCount * (line + 9) + 5 * line);
+    // The bars' legend lists every cause, one line each, beside the bars.
+    causeView_->setMinimumHeight(StopCauseCount * (line + 8) + 4 * line);
     layout->addWidget(causeView_, 1);
     layout->addWidget(timelineView_, 1);
     TranslationApplier::Apply(this, texts_);

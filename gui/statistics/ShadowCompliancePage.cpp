@@ -29,6 +29,7 @@
 #include "gui/statistics/ChartParts.h"
 #include "gui/statistics/ReportExport.h"
 #include "gui/widgets/ColumnFit.h"
+#include "gui/widgets/Contrast.h"
 #include "gui/widgets/TranslationApplier.h"
 
 namespace {
@@ -215,8 +216,10 @@ void ShadowCompliancePage::Refill() {
             .arg(StatisticsDuration::Format(compliance_.Limits.YearSeconds))
             .arg(overDays)
             .arg(StatisticsDuration::Format(compliance_.Limits.DaySeconds)));
-    summary_->setStyleSheet(over || overDays > 0 ? QStringLiteral("color: rgb(200, 30, 30);")
-                                                 : QStringLiteral("color: rgb(0, 110, 0);"));
+    const QColor verdict = over || overDays > 0 ? QColor(200, 30, 30) : QColor(0, 110, 0);
+    summary_->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(Contrast::KeepHue(verdict, palette().color(QPalette::Window)).name()));
     FillTable(r);
     FillCharts(r);
 }
@@ -285,9 +288,7 @@ void ShadowCompliancePage::FillCharts(const ReceptorCompliance& r) {
         s->attachAxis(dayX);
         s->attachAxis(dayY);
     }
-    QChart* oldDay = dayView_->chart();
-    dayView_->setChart(dayChart);
-    delete oldDay;
+    ChartParts::Replace(dayView_, dayChart);
 
     QChart* yearChart = ChartParts::NewChart(reportTexts_.Lookup(QStringLiteral("strChartYear")));
     auto* total = new QLineSeries;
@@ -313,9 +314,7 @@ void ShadowCompliancePage::FillCharts(const ReceptorCompliance& r) {
         s->attachAxis(yearX);
         s->attachAxis(yearY);
     }
-    QChart* oldYear = yearView_->chart();
-    yearView_->setChart(yearChart);
-    delete oldYear;
+    ChartParts::Replace(yearView_, yearChart);
     // The labels follow the width of the plot.
     for (QChart* chart : {dayChart, yearChart})
         connect(chart, &QChart::plotAreaChanged, this, [this] { LabelMonths(); });

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "core/app/Session.h"
+#include "gui/widgets/Contrast.h"
+#include "gui/widgets/ThemePalette.h"
 #include "gui/widgets/TranslationApplier.h"
 
 namespace {
@@ -25,8 +27,8 @@ TUpdatesVorhandenForm::TUpdatesVorhandenForm(Session& session, const QString& di
     setObjectName(QStringLiteral("TUpdatesVorhandenForm"));
     setModal(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Window, ThemePalette::LightOnly(Qt::white, QPalette::Window));
+    pal.setColor(QPalette::Base, ThemePalette::LightOnly(Qt::white, QPalette::Base));
     setPalette(pal);
     setAutoFillBackground(true);
     texts_.SetLanguage(session.Language());
@@ -38,8 +40,9 @@ TUpdatesVorhandenForm::TUpdatesVorhandenForm(Session& session, const QString& di
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("PanelBand"));
     QPalette bandPalette = band->palette();
-    bandPalette.setColor(QPalette::Window, BandColour);
-    bandPalette.setColor(QPalette::WindowText, WebColour);
+    const QColor bandColour = ThemePalette::LightOnly(BandColour, QPalette::Button);
+    bandPalette.setColor(QPalette::Window, bandColour);
+    bandPalette.setColor(QPalette::WindowText, Contrast::KeepHue(WebColour, bandColour));
     band->setPalette(bandPalette);
     band->setAutoFillBackground(true);
     band->setFixedWidth(170);
@@ -50,6 +53,7 @@ TUpdatesVorhandenForm::TUpdatesVorhandenForm(Session& session, const QString& di
     const QPixmap logoPixmap(QStringLiteral(":/resources/logo.png"));
     logo->setPixmap(logoPixmap.scaledToWidth(146, Qt::SmoothTransformation));
     logo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    ThemePalette::LightBehind(*logo);
     auto* web = new QLabel(band);
     web->setObjectName(QStringLiteral("LabelWeb"));
     web->setText(texts_.Text(TranslationTable::Section::Other, QStringLiteral("LabelWeb.Url")));

@@ -14,6 +14,7 @@
 
 #include "core/app/Formats.h"
 #include "core/app/TranslationTable.h"
+#include "gui/widgets/FieldColour.h"
 
 namespace {
 
@@ -52,16 +53,23 @@ bool IsComplete(const QString& text) {
     return full.match(text).hasMatch();
 }
 
+// Drawn for screens of scale 1 to 3, so that it stays sharp on high-DPI screens.
 QIcon ArrowIcon(const QColor& colour) {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    const QPointF arrow[] = {{2.0, 4.0}, {10.0, 4.0}, {6.0, 8.5}};
-    painter.drawPolygon(arrow, 3);
-    return QIcon(pixmap);
+    QIcon icon;
+    for (int ratio = 1; ratio <= 3; ++ratio) {
+        QPixmap pixmap(12 * ratio, 12 * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        const QPointF arrow[] = {{2.0, 4.0}, {10.0, 4.0}, {6.0, 8.5}};
+        painter.drawPolygon(arrow, 3);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 }  // namespace
@@ -199,10 +207,11 @@ void DateEdit::UpdateLook() {
     // While typing, only a finished but impossible date is marked; after leaving the field,
     // anything that is not a date.
     const bool invalid = !date_.isValid() && (!hasFocus() || IsComplete(text()));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base,
-                 invalid ? InvalidColour : QApplication::palette(this).color(QPalette::Base));
-    setPalette(pal);
+    FieldColour::Set(*this,
+                     invalid ? InvalidColour : QApplication::palette(this).color(QPalette::Base));
+    // The arrow in the text's colour, which the field's colour may have changed.
+    if (auto* open = findChild<QAction*>(QStringLiteral("DateEditKalender")))
+        open->setIcon(ArrowIcon(palette().color(QPalette::Text)));
     setProperty("invalid", invalid);
     // The window's own hint comes back once the date is valid again.
     if (toolTip() != invalidHint_) hint_ = toolTip();
