@@ -19,7 +19,7 @@
 #include "gui/grid/LogGrid.h"
 #include "gui/module/TAlleAuslesenForm.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/support/LogFileTestFiles.h"
 #include "tests/support/TestSupport.h"
 
 using GuiTest::MessageWatcher;
@@ -185,7 +185,7 @@ TEST_F(ArchivFormTest, AddingShowsEachFilesResultAndAFaultyFileChangesNothing) {
     AddMayFiles();
     const qint64 before = ArchivedRecords();
     QList<QByteArray> lines = {"fill", "1", "SWM 9;Sued;1.0;4.1.5.11;1.5",
-                               "5;1;12:00:00;01.06.2024;1;2;1;2;3;0;1;2;3;4;5"};
+                               LogFileTestFiles::RecordLine(QDate(2024, 6, 1))};
     const QString faulty = Path("faulty.ov4");
     ASSERT_TRUE(LogFileTestFiles::Write(faulty, LogFileTestFiles::Build(lines, "12345")));
     const QString more = WriteMayLog(Path("more.ov4"), "SWM 7;Nord;1.0;4.1.5.11;1.5", 10, 6);

@@ -25,7 +25,7 @@
 #include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/support/LogFileTestFiles.h"
 
 namespace {
 

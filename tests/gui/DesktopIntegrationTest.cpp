@@ -14,14 +14,14 @@
 #include "gui/app/MainForm.h"
 #include "gui/app/RecentFilesMenu.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/support/LogFileTestFiles.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 QString WriteLog(const QString& path, const QByteArray& module) {
     const QList<QByteArray> lines = {"fill", "1", module + ";Hof;2.3.9.5;4.1;1.4",
-                                     "5;1;12:00:00;01.05.2021;1;2;1;2;3;0;1;2;3;4;5"};
+                                     LogFileTestFiles::RecordLine(QDate(2021, 5, 1))};
     EXPECT_TRUE(LogFileTestFiles::Write(path, LogFileTestFiles::Build(lines)));
     return path;
 }

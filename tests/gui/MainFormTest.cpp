@@ -23,6 +23,7 @@
 #include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/widgets/DateEdit.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/LogRecordBuilder.h"
 
 using GuiTest::MessageWatcher;
 using GuiTest::WaitUntil;
@@ -39,16 +40,13 @@ IniFile StoredConfig() {
 }
 
 LogRecord Row(int position, std::optional<int> code) {
-    LogRecord r;
-    r.Position = position;
-    r.Datum = QDate(2021, 6, 4);
-    r.Uhrzeit = 3600 * 14 + 30 * 60 + position;
-    r.IO = 1;
-    r.WEA = 2;
-    r.HiddenEreignis = code;
-    TranslationTable german(QStringLiteral("TMainForm"));
-    if (code) r.Ereignis = FormatEventText(*code, german);
-    return r;
+    return LogRecordBuilder(code)
+        .Position(position)
+        .Datum(QDate(2021, 6, 4))
+        .Uhrzeit(3600 * 14 + 30 * 60 + position)
+        .IO(1)
+        .WEA(2)
+        .WithEventText();
 }
 
 // Settles a freshly shown window: its deferred start-up step has run.

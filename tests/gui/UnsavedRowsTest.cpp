@@ -13,7 +13,7 @@
 #include "gui/app/MainForm.h"
 #include "gui/logfile/TOv4ZusammenfuegenForm.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/support/LogFileTestFiles.h"
 #include "tests/support/TestSupport.h"
 
 using GuiTest::MessageWatcher;
@@ -51,7 +51,7 @@ protected:
             TestSupport::WriteFile(otherCsv_, QByteArray(TestData).replace("ZM 7", "ZM 8")));
         log_ = dir_.filePath(QStringLiteral("other.ov4"));
         const QList<QByteArray> lines = {"fill", "1", "SWM B;Hof;2.3.9.5;4.1;1.4",
-                                         "5;1;12:00:00;01.05.2021;1;2;1;2;3;0;1;2;3;4;5"};
+                                         LogFileTestFiles::RecordLine(QDate(2021, 5, 1))};
         ASSERT_TRUE(LogFileTestFiles::Write(log_, LogFileTestFiles::Build(lines)));
         WriteConfig("[Kommunikation]\r\nKomAktiv=tcp\r\nIP=127.0.0.1\r\nPort=" +
                     QByteArray::number(ClosedPort()) + "\r\n");

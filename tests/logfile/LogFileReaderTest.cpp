@@ -7,7 +7,7 @@
 #include "core/app/Formats.h"
 #include "core/app/TranslationTable.h"
 #include "core/logfile/LogFileReader.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/support/LogFileTestFiles.h"
 
 namespace {
 

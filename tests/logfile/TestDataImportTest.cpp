@@ -4,7 +4,7 @@
 
 #include "core/app/TranslationTable.h"
 #include "core/logfile/TestDataImport.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/support/LogFileTestFiles.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/app/TranslationTable.h"
 #include "core/logfile/TestDataImport.h"
 #include "core/module/EventLogReadout.h"
-#include "tests/module/SimProcess.h"
+#include "tests/support/SimProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
