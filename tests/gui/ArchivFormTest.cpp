@@ -19,6 +19,7 @@
 #include "gui/grid/LogGrid.h"
 #include "gui/module/TAlleAuslesenForm.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MainFormProbe.h"
 #include "tests/support/LogFileTestFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -148,9 +149,9 @@ TEST_F(ArchivFormTest, MainWindowShowsTheOpenedModuleAfterAskingAboutUnsavedRows
         MessageWatcher imported;
         const QString path = Path("test.txt");
         ASSERT_TRUE(LogFileTestFiles::Write(path, GuiTest::TestData));
-        main.LoadTestData(path);
+        MainFormProbe(main).LoadTestData(path);
     }
-    ASSERT_EQ(main.MemData().RowCount(), 2);
+    ASSERT_EQ(MainFormProbe(main).MemData().RowCount(), 2);
     for (const auto answer : {QMessageBox::Cancel, QMessageBox::Discard}) {
         MessageWatcher watcher(answer);
         watcher.OnOtherModal([&](QWidget* modal) {
@@ -165,16 +166,18 @@ TEST_F(ArchivFormTest, MainWindowShowsTheOpenedModuleAfterAskingAboutUnsavedRows
                 if (!form->Busy() && !form->Opened()) form->close();
             });
         });
-        main.ArchivClick(Db());
+        MainFormProbe(main).ArchivClick(Db());
         ASSERT_EQ(watcher.Messages().size(), 1u);
         EXPECT_TRUE(watcher.Messages()[0].text.contains("gespeichert"))
             << watcher.Messages()[0].text.toStdString();
-        if (answer == QMessageBox::Cancel) EXPECT_EQ(main.MemData().RowCount(), 2);
+        if (answer == QMessageBox::Cancel) EXPECT_EQ(MainFormProbe(main).MemData().RowCount(), 2);
     }
-    EXPECT_EQ(main.MemData().RowCount(), 16);
-    EXPECT_EQ(main.Grid()->ShownRowCount(), 16);
-    EXPECT_TRUE(main.HeaderLine().contains("SWM 7")) << main.HeaderLine().toStdString();
-    EXPECT_TRUE(main.HeaderLine().contains("Version: 2.0")) << main.HeaderLine().toStdString();
+    EXPECT_EQ(MainFormProbe(main).MemData().RowCount(), 16);
+    EXPECT_EQ(MainFormProbe(main).Grid()->ShownRowCount(), 16);
+    EXPECT_TRUE(MainFormProbe(main).HeaderLine().contains("SWM 7"))
+        << MainFormProbe(main).HeaderLine().toStdString();
+    EXPECT_TRUE(MainFormProbe(main).HeaderLine().contains("Version: 2.0"))
+        << MainFormProbe(main).HeaderLine().toStdString();
     // Rows from the archive are no file yet: closing asks again.
     MessageWatcher closing(QMessageBox::Discard);
     main.close();

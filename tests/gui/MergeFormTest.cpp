@@ -18,6 +18,7 @@
 #include "gui/logfile/TOv4ZusammenfuegenFehlerBerichtForm.h"
 #include "gui/logfile/TOv4ZusammenfuegenForm.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MainFormProbe.h"
 #include "tests/support/LogFileTestFiles.h"
 
 using GuiTest::MessageWatcher;
@@ -346,17 +347,17 @@ TEST_F(MergeFormTest, MainWindowShowsTheMergedLogAndItsHeaderLine) {
         form->AddFiles(paths);
         form->BitBtnZusammenfuegenClick();
     });
-    main.ZusammenfuegenClick();
+    MainFormProbe(main).ZusammenfuegenClick();
     EXPECT_TRUE(started);
     EXPECT_TRUE(watcher.Messages().empty());
-    EXPECT_EQ(main.MemData().RowCount(), 5);
-    EXPECT_EQ(main.Grid()->ShownRowCount(), 5);
+    EXPECT_EQ(MainFormProbe(main).MemData().RowCount(), 5);
+    EXPECT_EQ(MainFormProbe(main).Grid()->ShownRowCount(), 5);
     // "4.1" stays: "4.1.5.11" has another number of parts.
-    EXPECT_EQ(main.HeaderLine().toStdString(),
+    EXPECT_EQ(MainFormProbe(main).HeaderLine().toStdString(),
               "Schattenwurfmodul: SWM 1    Standort: Hof    Version: 2.4.0.0    "
               "OV Version: 4.1    Protokoll: 1.5");
     // Day 3 is in both files: its second copy was dropped, and the status bar says so.
-    EXPECT_EQ(main.NoteText(), QStringLiteral("Doppelte Datensätze verworfen: 1"));
+    EXPECT_EQ(MainFormProbe(main).NoteText(), QStringLiteral("Doppelte Datensätze verworfen: 1"));
     main.close();
 }
 
