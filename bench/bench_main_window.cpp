@@ -49,8 +49,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int ColDatum = 1;
 constexpr int ColWEA = 4;
 
-const TranslationTable& MainTexts() {
-    static const TranslationTable texts(QStringLiteral("TMainForm"));
+const TranslationTable& LogTexts() {
+    static const TranslationTable texts(QStringLiteral("LogTexts"));
     return texts;
 }
 
@@ -63,7 +63,7 @@ struct File {
         ModuleIdentity identity;
         identity.ModuleName = QStringLiteral("SWM 1");
         identity.ProtocolVersion = QStringLiteral("1.5");
-        SaveLogFile(path, table, identity, MainTexts());
+        SaveLogFile(path, table, identity, LogTexts());
     }
 };
 
@@ -192,7 +192,7 @@ void ReportGridShare(benchmark::State& state, double sumMs) {
 bool CoreLoad() {
     LogTable table;
     ModuleIdentity identity;
-    return LoadLogFile(Data().path, table, identity, MainTexts()).rowsLoaded == MillionRows;
+    return LoadLogFile(Data().path, table, identity, LogTexts()).rowsLoaded == MillionRows;
 }
 
 void BM_CoreLoad(benchmark::State& state) {

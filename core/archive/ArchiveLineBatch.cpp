@@ -50,8 +50,8 @@ void ArchiveLineBatch::PutInOrder() const {
     }
 }
 
-bool ArchiveLineBatch::Convert(int protocolLevel, const TranslationTable& mainTexts,
-                               LogTable& table, const StopRequest* stop) const {
+bool ArchiveLineBatch::Convert(int protocolLevel, const TranslationTable& logTexts, LogTable& table,
+                               const StopRequest* stop) const {
     const qsizetype count = Count();
     if (order_.size() != ends_.size()) PutInOrder();
     table.ResizeForFill(count);
@@ -77,7 +77,7 @@ bool ArchiveLineBatch::Convert(int protocolLevel, const TranslationTable& mainTe
             auto& converter = converters[kind];
             if (!converter)
                 converter =
-                    std::make_unique<LogRecordLineConverter>(mainTexts, LogFileKind(kind), &texts);
+                    std::make_unique<LogRecordLineConverter>(logTexts, LogFileKind(kind), &texts);
             converter->ConvertRow(fields, protocolLevel, int(row + 1), table.FillRow(row));
         }
     });

@@ -24,7 +24,7 @@ public:
     std::string_view Line(qsizetype row) const;
 
     // Fills `table` (sized anew) with one row per line, numbered from 1. False when stopped.
-    bool Convert(int protocolLevel, const TranslationTable& mainTexts, LogTable& table,
+    bool Convert(int protocolLevel, const TranslationTable& logTexts, LogTable& table,
                  const StopRequest* stop) const;
 
 private:

@@ -126,7 +126,7 @@ private:
 
     QStringList arguments_;
     Session session_;
-    TranslationTable texts_{QStringLiteral("TMainForm")};
+    TranslationTable texts_{QStringLiteral("TMainForm"), {QStringLiteral("LogTexts")}};
     std::unique_ptr<DialogLocalizer> localizer_;
     bool shown_ = false;
     bool betriebsprotokollTcp_ = true;

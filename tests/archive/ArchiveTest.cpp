@@ -65,7 +65,7 @@ QString WriteDays(const QString& path, const QDate& from, const QDate& to,
     identity.ProgramVersion = QStringLiteral("4.1.5.11");
     identity.ProtocolVersion = QStringLiteral("1.5");
     EXPECT_EQ(
-        SaveLogFile(path, table, identity, TranslationTable(QStringLiteral("TMainForm"))).outcome,
+        SaveLogFile(path, table, identity, TranslationTable(QStringLiteral("LogTexts"))).outcome,
         SaveOutcome::Complete);
     return path;
 }

@@ -25,7 +25,7 @@ protected:
         identity.ModuleName = QStringLiteral("SWM 7");
         identity.ProtocolVersion = QStringLiteral("1.5");
         identity.ProtocolLevel = 5;
-        const TranslationTable texts(QStringLiteral("TMainForm"));
+        const TranslationTable texts(QStringLiteral("LogTexts"));
         ASSERT_EQ(SaveLogFile(file, table, identity, texts).outcome, SaveOutcome::Complete);
     }
 

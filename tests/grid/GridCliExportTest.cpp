@@ -34,23 +34,23 @@ TEST(GridCliExport, TheGridsFilterTextAndSortGiveTheWindowsCsvByteForByte) {
     const QString logPath = dir.filePath(QStringLiteral("log.ov4"));
     for (const QString& language : {QStringLiteral("de"), QStringLiteral("uk")}) {
         SCOPED_TRACE(language.toStdString());
-        TranslationTable mainTexts(QStringLiteral("TMainForm"));
-        mainTexts.SetLanguage(language);
+        TranslationTable logTexts(QStringLiteral("LogTexts"));
+        logTexts.SetLanguage(language);
         {
             LogTable generated;
             LogGeneratorOptions options;
             options.Turbines = 4;
             LogGenerator::FillRows(generated, 3000, options);
             ModuleIdentity identity;
-            SetUnknown(identity, mainTexts);
-            ASSERT_EQ(SaveLogFile(logPath, generated, identity, mainTexts).outcome,
+            SetUnknown(identity, logTexts);
+            ASSERT_EQ(SaveLogFile(logPath, generated, identity, logTexts).outcome,
                       SaveOutcome::Complete);
         }
         // The window: the file loaded as the program loads it, filtered in three columns and
         // sorted by date, newest first.
         LogTable table;
         ModuleIdentity identity;
-        ASSERT_EQ(LoadLogFile(logPath, table, identity, mainTexts).outcome, LoadOutcome::Complete);
+        ASSERT_EQ(LoadLogFile(logPath, table, identity, logTexts).outcome, LoadOutcome::Complete);
         LogGrid grid(&table);
         grid.SetLanguage(language);
         grid.AttachTable();
@@ -99,13 +99,13 @@ TEST(GridCliExport, TheGridsFilterTextAndSortGiveTheWindowsCsvByteForByte) {
 TEST(GridCliExport, ABadFilterOrSortColumnEndsWithAMessageAndExitCode1) {
     QTemporaryDir dir;
     const QString logPath = dir.filePath(QStringLiteral("log.ov4"));
-    TranslationTable mainTexts(QStringLiteral("TMainForm"));
+    TranslationTable logTexts(QStringLiteral("LogTexts"));
     LogTable table;
     LogGeneratorOptions options;
     LogGenerator::FillRows(table, 50, options);
     ModuleIdentity identity;
-    SetUnknown(identity, mainTexts);
-    ASSERT_EQ(SaveLogFile(logPath, table, identity, mainTexts).outcome, SaveOutcome::Complete);
+    SetUnknown(identity, logTexts);
+    ASSERT_EQ(SaveLogFile(logPath, table, identity, logTexts).outcome, SaveOutcome::Complete);
     const QString cli = TestSupport::BinaryPath(QStringLiteral("orvane4-cli"));
     struct Case {
         QStringList args;

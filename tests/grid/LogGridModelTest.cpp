@@ -186,7 +186,7 @@ TEST_F(LogGridModelTest, DetachShowsNothingAndAttachKeepsFilterSortAndCarriesEve
     EXPECT_TRUE(model.ShownRows().empty());
     EXPECT_EQ(model.rowCount(), 0);
     // A language switch rewrites the event texts while the grid is detached.
-    TranslationTable texts(QStringLiteral("TMainForm"));
+    TranslationTable texts(QStringLiteral("LogTexts"));
     texts.SetLanguage(QStringLiteral("uk"));
     table.RewriteEventTexts([&](int code) { return FormatEventText(code, texts); },
                             QStringLiteral("  "));

@@ -127,7 +127,7 @@ TEST_F(LogGridWidgetTest, MarkingMenuInMenuOrderTranslatesAndColoursAtOnce) {
     EXPECT_FALSE(stop.data(Qt::BackgroundRole).isValid());
     // English: the same rows stay marked once the event texts are English.
     grid.DetachTable();
-    TranslationTable texts(QStringLiteral("TMainForm"));
+    TranslationTable texts(QStringLiteral("LogTexts"));
     texts.SetLanguage(QStringLiteral("uk"));
     table.RewriteEventTexts([&](int code) { return FormatEventText(code, texts); },
                             QStringLiteral("  "));

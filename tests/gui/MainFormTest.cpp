@@ -288,7 +288,7 @@ TEST(MainFormCommandLine, LogFileArgumentIsLoadedAtStart) {
     ModuleIdentity identity{QStringLiteral("ZM 4711"),  QString::fromUtf8("Süderfeld"),
                             QStringLiteral("3.0.0.17"), QStringLiteral("4.1.5.11"),
                             QStringLiteral("1.5"),      5};
-    TranslationTable texts(QStringLiteral("TMainForm"));
+    TranslationTable texts(QStringLiteral("LogTexts"));
     ASSERT_EQ(SaveLogFile(path, table, identity, texts).outcome, SaveOutcome::Complete);
 
     MessageWatcher watcher;

@@ -59,7 +59,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    TranslationTable texts{QStringLiteral("TMainForm")};
+    TranslationTable texts{QStringLiteral("LogTexts")};
 };
 
 // Record lines of every kind: good rows, error rows, blanks and ";" in the status, empty lines,

@@ -6,7 +6,7 @@
 namespace TestLogTable {
 
 QString EventText(int code, const QString& language) {
-    TranslationTable texts(QStringLiteral("TMainForm"));
+    TranslationTable texts(QStringLiteral("LogTexts"));
     texts.SetLanguage(language);
     return FormatEventText(code, texts);
 }
