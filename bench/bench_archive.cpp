@@ -86,7 +86,7 @@ struct Files {
         identity.ProgramVersion = QStringLiteral("4.1.5.11");
         identity.ProtocolVersion = QStringLiteral("1.5");
         ov4 = dir.filePath(QStringLiteral("log.ov4"));
-        SaveLogFile(ov4, table, identity, TranslationTable(QStringLiteral("TMainForm")));
+        SaveLogFile(ov4, table, identity, TranslationTable(QStringLiteral("LogTexts")));
         // The record lines unscrambled, as CSV (";" between fields, quoted where needed).
         QFile in(ov4);
         in.open(QIODevice::ReadOnly);

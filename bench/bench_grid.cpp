@@ -157,7 +157,7 @@ void BM_LanguageSwitch(benchmark::State& state) {
     model.Attach();
     model.SetColumnFilter(ColEreignis,
                           KeysWithText(model, ColEreignis, QStringLiteral("  Stop WEA")));
-    TranslationTable texts(QStringLiteral("TMainForm"));
+    TranslationTable texts(QStringLiteral("LogTexts"));
     const QStringList languages = {QStringLiteral("uk"), QStringLiteral("de")};
     int i = 0;
     for (auto _ : state) {

@@ -30,8 +30,8 @@ namespace {
 
 constexpr qsizetype Rows = 1000000;
 
-const TranslationTable& MainTexts() {
-    static const TranslationTable texts(QStringLiteral("TMainForm"));
+const TranslationTable& LogTexts() {
+    static const TranslationTable texts(QStringLiteral("LogTexts"));
     return texts;
 }
 
@@ -68,7 +68,7 @@ struct Files {
     Files() {
         LogGenerator::FillRows(table, Rows, Options());
         ov4 = dir.filePath(QStringLiteral("log.ov4"));
-        SaveLogFile(ov4, table, Identity(), MainTexts());
+        SaveLogFile(ov4, table, Identity(), LogTexts());
         bytes = QFileInfo(ov4).size();
         // The same text unscrambled, for the floors.
         plain = dir.filePath(QStringLiteral("log.txt"));
@@ -95,7 +95,7 @@ struct Files {
     void SaveHalf(const QString& path, qsizetype from) {
         LogTable half;
         for (qsizetype row = from; row < from + Rows / 2; ++row) half.Append(table.Record(row));
-        SaveLogFile(path, half, Identity(), MainTexts());
+        SaveLogFile(path, half, Identity(), LogTexts());
     }
 };
 
@@ -207,7 +207,7 @@ void BM_LoadOv4(benchmark::State& state) {
     for (auto _ : state) {
         LogTable table;
         ModuleIdentity identity;
-        const LoadResult result = LoadLogFile(files.ov4, table, identity, MainTexts());
+        const LoadResult result = LoadLogFile(files.ov4, table, identity, LogTexts());
         if (result.outcome != LoadOutcome::Complete || table.RowCount() != Rows)
             state.SkipWithError("load failed");
         state.counters["table_bytes_per_row"] = double(table.MemoryBytes()) / double(Rows);
@@ -217,7 +217,7 @@ void BM_LoadOv4(benchmark::State& state) {
     {
         LogTable table;
         ModuleIdentity identity;
-        LoadLogFile(files.ov4, table, identity, MainTexts());
+        LoadLogFile(files.ov4, table, identity, LogTexts());
         state.counters["rss_bytes_per_row"] = double(ResidentBytes() - before) / double(Rows);
     }
     SetCounters(state, Rows, files.bytes);
@@ -227,8 +227,7 @@ void BM_SaveOv4(benchmark::State& state) {
     Files& files = Data();
     const QString path = files.dir.filePath(QStringLiteral("saved.ov4"));
     for (auto _ : state) {
-        if (SaveLogFile(path, files.table, Identity(), MainTexts()).outcome !=
-            SaveOutcome::Complete)
+        if (SaveLogFile(path, files.table, Identity(), LogTexts()).outcome != SaveOutcome::Complete)
             state.SkipWithError("save failed");
     }
     SetCounters(state, Rows, files.bytes);
@@ -251,7 +250,7 @@ void BM_MergeTwoOverlapping500k(benchmark::State& state) {
     Files& files = Data();
     for (auto _ : state) {
         LogTable table;
-        const MergeResult result = MergeLogFiles({files.first, files.second}, table, MainTexts());
+        const MergeResult result = MergeLogFiles({files.first, files.second}, table, LogTexts());
         if (result.outcome != MergeOutcome::Complete || table.RowCount() != Rows * 3 / 4)
             state.SkipWithError("merge failed");
     }

@@ -40,6 +40,7 @@
 #include "gui/grid/GroupView.h"
 #include "gui/grid/LogGrid.h"
 #include "gui/grid/LogGridModel.h"
+#include "tests/gui/MainFormProbe.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int ColDatum = 1;
 constexpr int ColWEA = 4;
 
-const TranslationTable& MainTexts() {
-    static const TranslationTable texts(QStringLiteral("TMainForm"));
+const TranslationTable& LogTexts() {
+    static const TranslationTable texts(QStringLiteral("LogTexts"));
     return texts;
 }
 
@@ -62,7 +63,7 @@ struct File {
         ModuleIdentity identity;
         identity.ModuleName = QStringLiteral("SWM 1");
         identity.ProtocolVersion = QStringLiteral("1.5");
-        SaveLogFile(path, table, identity, MainTexts());
+        SaveLogFile(path, table, identity, LogTexts());
     }
 };
 
@@ -100,7 +101,7 @@ private:
 // group-by box on, 1400 x 900 pixels.
 struct Window {
     TMainForm form{{QStringLiteral("/debug")}};
-    LogGrid* grid = form.Grid();
+    LogGrid* grid = MainFormProbe(form).Grid();
     PaintWatch gridPaint{grid->Flat()->viewport(), grid->Grouped()->viewport()};
     bool loaded = false;
     // When the grid last took new rows (attached, filtered, sorted, grouped) and when the last
@@ -136,8 +137,8 @@ struct Window {
     }
 
     void Load() {
-        form.LoadFile(Data().path, true);
-        loaded = form.MemData().RowCount() == MillionRows;
+        MainFormProbe(form).LoadFile(Data().path, true);
+        loaded = MainFormProbe(form).MemData().RowCount() == MillionRows;
     }
 
     QPoint HeaderPoint(int column) const {
@@ -191,7 +192,7 @@ void ReportGridShare(benchmark::State& state, double sumMs) {
 bool CoreLoad() {
     LogTable table;
     ModuleIdentity identity;
-    return LoadLogFile(Data().path, table, identity, MainTexts()).rowsLoaded == MillionRows;
+    return LoadLogFile(Data().path, table, identity, LogTexts()).rowsLoaded == MillionRows;
 }
 
 void BM_CoreLoad(benchmark::State& state) {
@@ -208,7 +209,7 @@ struct Model {
 void BM_ModelSort(benchmark::State& state) {
     Window* window = LoadedWindow(state);
     if (!window) return;
-    Model m(&window->form.MemData());
+    Model m(&MainFormProbe(window->form).MemData());
     const int column = int(state.range(0));
     bool descending = false;
     for (auto _ : state) {
@@ -228,14 +229,14 @@ std::vector<qint64> KeysWithText(const LogGridModel& model, int column, const QS
 void BM_ModelFilterValues(benchmark::State& state) {
     Window* window = LoadedWindow(state);
     if (!window) return;
-    Model m(&window->form.MemData());
+    Model m(&MainFormProbe(window->form).MemData());
     for (auto _ : state) benchmark::DoNotOptimize(m.model.FilterValues(ViewColumns::Ereignis));
 }
 
 void BM_ModelFilterAndClear(benchmark::State& state) {
     Window* window = LoadedWindow(state);
     if (!window) return;
-    Model m(&window->form.MemData());
+    Model m(&MainFormProbe(window->form).MemData());
     const auto keys = KeysWithText(m.model, ViewColumns::Ereignis, QStringLiteral("Start WEA"));
     for (auto _ : state) {
         m.model.SetColumnFilter(ViewColumns::Ereignis, keys);
@@ -246,7 +247,7 @@ void BM_ModelFilterAndClear(benchmark::State& state) {
 void BM_ModelGroupAndClear(benchmark::State& state) {
     Window* window = LoadedWindow(state);
     if (!window) return;
-    Model m(&window->form.MemData());
+    Model m(&MainFormProbe(window->form).MemData());
     const int column = int(state.range(0));
     for (auto _ : state) {
         m.model.GroupBy(column);
@@ -437,7 +438,7 @@ void BM_WindowLanguage(benchmark::State& state) {
         english = !english;
         if (!entry || !Record(state, window->Timed([&] { entry->trigger(); }))) return;
     }
-    if (!english) window->form.SwitchLanguage(QStringLiteral("de"));
+    if (!english) MainFormProbe(window->form).SwitchLanguage(QStringLiteral("de"));
 }
 
 void AllColumns(benchmark::internal::Benchmark* b) {

@@ -24,7 +24,7 @@ struct Fixture {
     int port = 0;
     QTemporaryDir dir;
     QString file;
-    TranslationTable texts{QStringLiteral("TMainForm")};
+    TranslationTable texts{QStringLiteral("LogTexts")};
 
     explicit Fixture(int block) {
         sim.start(QDir(QStringLiteral(ORVANE4_BIN_DIR)).filePath(QStringLiteral("swm-sim")),

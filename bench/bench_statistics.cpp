@@ -30,7 +30,7 @@ struct Fixture {
     QString file;
     LogTable table;
     std::vector<qsizetype> rows;
-    TranslationTable texts{QStringLiteral("TMainForm")};
+    TranslationTable texts{QStringLiteral("LogTexts")};
 
     Fixture() {
         LogGeneratorOptions options;

@@ -282,7 +282,7 @@ int RunArchiveExport(ArchiveCommand& cmd, CliContext& ctx) {
 
     LogTable table;
     ModuleIdentity identity;
-    if (!archive->Export(module, from, to, table, identity, ctx.mainTexts, &CliStopRequest())) {
+    if (!archive->Export(module, from, to, table, identity, ctx.logTexts, &CliStopRequest())) {
         if (CliStopRequest().IsRequested()) {
             ctx.Error(cmd.Text("strCancelled"));
             return ExitCancelled;
@@ -292,7 +292,7 @@ int RunArchiveExport(ArchiveCommand& cmd, CliContext& ctx) {
     }
     SaveOptions saveOptions;
     saveOptions.stop = &CliStopRequest();
-    const SaveResult saved = SaveLogFile(out, table, identity, ctx.mainTexts, saveOptions);
+    const SaveResult saved = SaveLogFile(out, table, identity, ctx.logTexts, saveOptions);
     if (saved.outcome == SaveOutcome::Cancelled) {
         ctx.Error(cmd.Text("strCancelled"));
         return ExitCancelled;
@@ -358,7 +358,7 @@ int RunArchiveReadout(ArchiveCommand& cmd, CliContext& ctx) {
     if (const int code = cmd.OpenArchive(archive); code >= 0) return code;
     archive.reset();
 
-    const QString unknown = ctx.mainTexts.Lookup(QStringLiteral("strID_4"));
+    const QString unknown = ctx.logTexts.Lookup(QStringLiteral("strID_4"));
     int finished = 0;
     ArchiveReadout readout(cmd.location_, modules, options);
     readout.Run(CliStopRequest(), [&](int index, const ArchiveReadoutReport& r) {

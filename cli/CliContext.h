@@ -10,8 +10,8 @@
 struct CliContext {
     CliArgs args;
     QString language = QStringLiteral("de");
-    TranslationTable mainTexts;  // event texts in `language`
-    TranslationTable cliTexts;   // messages of the command line in `language`
+    TranslationTable logTexts;  // event texts in `language`
+    TranslationTable cliTexts;  // messages of the command line in `language`
 
     // Message for stderr in the chosen language; %1.. are filled from `values`.
     QString Message(const QString& key, const QStringList& values = {}) const;

@@ -74,7 +74,7 @@ int Save(CliContext& ctx, const QString& path, const LogTable& table,
          const ModuleIdentity& identity) {
     SaveOptions options;
     options.stop = &CliStopRequest();
-    const SaveResult result = SaveLogFile(path, table, identity, ctx.mainTexts, options);
+    const SaveResult result = SaveLogFile(path, table, identity, ctx.logTexts, options);
     switch (result.outcome) {
         case SaveOutcome::Complete:
             return ExitSuccess;
@@ -248,7 +248,7 @@ int RunImportTestdata(CliContext& ctx) {
     TestDataImportOptions options;
     options.stop = &CliStopRequest();
     const TestDataImportResult result =
-        ImportTestData(path, table, identity, ctx.mainTexts, options);
+        ImportTestData(path, table, identity, ctx.logTexts, options);
     int code = ExitSuccess;
     switch (result.outcome) {
         case TestDataOutcome::Complete:
@@ -330,7 +330,7 @@ int RunMerge(CliContext& ctx) {
     MergeOptions options;
     options.stop = &CliStopRequest();
     options.protocolVersion = check.identity.ProtocolVersion;
-    const MergeResult result = MergeLogFiles(files, table, ctx.mainTexts, options);
+    const MergeResult result = MergeLogFiles(files, table, ctx.logTexts, options);
     switch (result.outcome) {
         case MergeOutcome::Complete:
             break;

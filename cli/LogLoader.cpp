@@ -21,7 +21,7 @@ int LoadLog(const CliContext& ctx, const QString& path, LoadedLog& loaded) {
     }
     LoadOptions options;
     options.stop = &CliStopRequest();
-    loaded.result = LoadLogFile(path, loaded.table, loaded.identity, ctx.mainTexts, options);
+    loaded.result = LoadLogFile(path, loaded.table, loaded.identity, ctx.logTexts, options);
     const QString where = QStringLiteral(" [") + path + u']';
     switch (loaded.result.outcome) {
         case LoadOutcome::Complete:

@@ -227,7 +227,7 @@ int RunReadout(CliContext& ctx) {
 
     LogTable table;
     ModuleIdentity identity;
-    SetUnknown(identity, ctx.mainTexts);
+    SetUnknown(identity, ctx.logTexts);
     EventLogReadout readout(options, table, identity);
     QObject::connect(&readout, &EventLogReadout::ProgressReported,
                      [&cmd](const Progress& progress) { cmd.ReportProgress(progress); });
@@ -239,7 +239,7 @@ int RunReadout(CliContext& ctx) {
     // Rows read before a failure or a cancel are written too.
     int exitCode = ExitCodeOf(result);
     if (out) {
-        const SaveResult saved = SaveLogFile(*out, table, identity, ctx.mainTexts);
+        const SaveResult saved = SaveLogFile(*out, table, identity, ctx.logTexts);
         if (saved.outcome != SaveOutcome::Complete) {
             cmd.CannotCreate(*out, saved.reason);
             if (exitCode == ExitSuccess) exitCode = ExitCannotOpen;

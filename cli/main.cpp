@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
         ctx.Error(ctx.Message(QStringLiteral("strUnknownLanguage"), {ctx.language}));
         return ExitUsage;
     }
-    ctx.mainTexts = TranslationTable(QStringLiteral("TMainForm"));
-    ctx.mainTexts.SetLanguage(ctx.language);
+    ctx.logTexts = TranslationTable(QStringLiteral("LogTexts"));
+    ctx.logTexts.SetLanguage(ctx.language);
     ctx.cliTexts = TranslationTable(QStringLiteral("Cli"));
     ctx.cliTexts.SetLanguage(ctx.language);
 

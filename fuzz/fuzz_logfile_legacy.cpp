@@ -18,7 +18,7 @@ QString ScratchPath(const char* suffix) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const TranslationTable mainTexts(QStringLiteral("TMainForm"));
+    static const TranslationTable logTexts(QStringLiteral("LogTexts"));
     static const QString paths[2] = {ScratchPath("ov3"), ScratchPath("ov2")};
     if (size < 1) return 0;
     const QString& input = paths[data[0] % 2];
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     LogTable table;
     ModuleIdentity identity;
-    const LoadResult result = LoadLogFile(input, table, identity, mainTexts);
+    const LoadResult result = LoadLogFile(input, table, identity, logTexts);
     if (result.outcome == LoadOutcome::Complete && table.RowCount() > qint64(size)) std::abort();
     return 0;
 }

@@ -24,7 +24,7 @@ QString TempPath(const char* name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const TranslationTable mainTexts(QStringLiteral("TMainForm"));
+    static const TranslationTable logTexts(QStringLiteral("LogTexts"));
     static const QString input = TempPath("in.ov4");
     static const QString output = TempPath("out.ov4");
     {
@@ -36,14 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ModuleIdentity identity;
     LoadOptions oneSlice;
     oneSlice.slices = 1;
-    const LoadResult result = LoadLogFile(input, table, identity, mainTexts, oneSlice);
+    const LoadResult result = LoadLogFile(input, table, identity, logTexts, oneSlice);
     {
         LogTable sliced;
         ModuleIdentity slicedIdentity;
         LoadOptions several;
         several.slices = 2 + int(size % 7);
         const LoadResult slicedResult =
-            LoadLogFile(input, sliced, slicedIdentity, mainTexts, several);
+            LoadLogFile(input, sliced, slicedIdentity, logTexts, several);
         if (slicedResult.outcome != result.outcome || sliced.RowCount() != table.RowCount() ||
             slicedIdentity.ProtocolLevel != identity.ProtocolLevel ||
             sliced.Texts().Count() != table.Texts().Count())
@@ -58,11 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (result.outcome != LoadOutcome::Complete) return 0;
     SaveOptions options;
     options.seed = 1;
-    if (SaveLogFile(output, table, identity, mainTexts, options).outcome != SaveOutcome::Complete)
+    if (SaveLogFile(output, table, identity, logTexts, options).outcome != SaveOutcome::Complete)
         std::abort();
     LogTable again;
     ModuleIdentity identityAgain;
-    const LoadResult reload = LoadLogFile(output, again, identityAgain, mainTexts);
+    const LoadResult reload = LoadLogFile(output, again, identityAgain, logTexts);
     if (reload.outcome != LoadOutcome::Complete || again.RowCount() != table.RowCount())
         std::abort();
     return 0;

@@ -17,7 +17,7 @@ QString ScratchPath(int n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const TranslationTable mainTexts(QStringLiteral("TMainForm"));
+    static const TranslationTable logTexts(QStringLiteral("LogTexts"));
     static const QStringList paths = {ScratchPath(1), ScratchPath(2)};
     const QByteArray all(reinterpret_cast<const char*>(data), qsizetype(size));
     const qsizetype cut = all.indexOf("\n~~\n");
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LogTable table;
     MergeOptions options;
     options.protocolVersion = check.identity.ProtocolVersion;
-    const MergeResult result = MergeLogFiles(paths, table, mainTexts, options);
+    const MergeResult result = MergeLogFiles(paths, table, logTexts, options);
     if (result.outcome == MergeOutcome::Complete && table.RowCount() > qint64(size)) std::abort();
     return 0;
 }

@@ -13,7 +13,7 @@ static QString ScratchDir() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const TranslationTable mainTexts(QStringLiteral("TMainForm"));
+    static const TranslationTable logTexts(QStringLiteral("LogTexts"));
     static const QString input =
         ScratchDir() +
         QStringLiteral("/fuzz_testdata_%1.csv").arg(QCoreApplication::applicationPid());
@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     LogTable table;
     ModuleIdentity identity;
-    ImportTestData(input, table, identity, mainTexts);
+    ImportTestData(input, table, identity, logTexts);
     return 0;
 }

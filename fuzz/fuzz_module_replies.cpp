@@ -14,7 +14,7 @@
 #include "core/module/SerialDayReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const TranslationTable mainTexts(QStringLiteral("TMainForm"));
+    static const TranslationTable logTexts(QStringLiteral("LogTexts"));
     if (size < 1) return 0;
     const int mode = data[0] % 3;
     const QByteArrayView input(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool valid = CheckReply(input, fields);
         if (fields.empty()) __builtin_trap();
         // Records are taken from any line, valid or not, to reach the conversions.
-        EventTextCache texts(mainTexts);
+        EventTextCache texts(logTexts);
         for (int level : {1, 2, 4, 5}) {
             const int L = ProtocolOf(level).RecordLength;
             const qsizetype records = (qsizetype(fields.size()) - 2) / L;
@@ -38,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         QStringList texts16;
         for (QByteArrayView f : fields) texts16.append(QString::fromLatin1(f));
-        (void)InterpretTcpIdentity(texts16, mainTexts);
+        (void)InterpretTcpIdentity(texts16, logTexts);
         (void)valid;
     } else if (mode == 1) {
         const SerialDayReply reply = ParseSerialDayReply(input);
-        EventTextCache texts(mainTexts);
+        EventTextCache texts(logTexts);
         for (QByteArrayView line : reply.Lines) {
             LogRecord record;
             record.Position = 1;
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     } else {
         const QString text = QString::fromLatin1(input);
-        (void)ParseIdentity(text, mainTexts);
+        (void)ParseIdentity(text, logTexts);
         (void)SerialIdentityChecksumOk(text);
         const QStringList parts = text.split(u'\n');
         if (parts.size() >= 2) (void)CompareVersions(parts[0], parts[1]);

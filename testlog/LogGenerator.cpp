@@ -99,7 +99,7 @@ struct LogGenerator::Event {
 };
 
 struct LogGenerator::State {
-    explicit State(const LogGeneratorOptions& options) : texts(QStringLiteral("TMainForm")) {
+    explicit State(const LogGeneratorOptions& options) : texts(QStringLiteral("LogTexts")) {
         texts.SetLanguage(options.Language);
         for (int code = 0; code <= EventCatalogue::MaxCode; ++code)
             eventTexts[size_t(code)] = FormatEventText(code, texts);

@@ -4,14 +4,14 @@
 
 namespace EventCatalogue {
 
-QString Text(int code, const TranslationTable& mainTexts) {
-    return mainTexts.Lookup(QStringLiteral("strEreignis_") + QString::number(code));
+QString Text(int code, const TranslationTable& logTexts) {
+    return logTexts.Lookup(QStringLiteral("strEreignis_") + QString::number(code));
 }
 
 }  // namespace EventCatalogue
 
-QString FormatEventText(int code, const TranslationTable& mainTexts) {
-    QString text = EventCatalogue::Text(code, mainTexts);
+QString FormatEventText(int code, const TranslationTable& logTexts) {
+    QString text = EventCatalogue::Text(code, logTexts);
     if (text.isEmpty()) text = QString::number(code);
     return QStringLiteral("  ") + text;
 }

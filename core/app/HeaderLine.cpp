@@ -2,8 +2,8 @@
 
 #include "core/app/TranslationTable.h"
 
-void SetUnknown(ModuleIdentity& identity, const TranslationTable& mainTexts) {
-    const QString unknown = mainTexts.Lookup(QStringLiteral("strID_4"));
+void SetUnknown(ModuleIdentity& identity, const TranslationTable& logTexts) {
+    const QString unknown = logTexts.Lookup(QStringLiteral("strID_4"));
     identity.ModuleName = identity.Location = identity.FirmwareVersion = identity.ProgramVersion =
         identity.ProtocolVersion = unknown;
     identity.ProtocolLevel = 0;

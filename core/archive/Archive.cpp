@@ -230,7 +230,7 @@ bool Archive::Coverage(const ArchiveModule& module, QList<ArchiveDayRun>& runs) 
 
 bool Archive::Export(const ArchiveModule& module, const std::optional<QDate>& from,
                      const std::optional<QDate>& to, LogTable& table, ModuleIdentity& identity,
-                     const TranslationTable& mainTexts, const StopRequest* stop,
+                     const TranslationTable& logTexts, const StopRequest* stop,
                      const ProgressCallback& progress) {
     table.Clear();
     identity = module.identity;
@@ -239,7 +239,7 @@ bool Archive::Export(const ArchiveModule& module, const std::optional<QDate>& fr
                               ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")
                               : QStringLiteral("BEGIN")))
         return false;
-    const bool done = ExportRows(module, from, to, table, identity, mainTexts, stop, progress);
+    const bool done = ExportRows(module, from, to, table, identity, logTexts, stop, progress);
     connection_.Rollback();
     if (!done) table.Clear();
     return done;
@@ -247,7 +247,7 @@ bool Archive::Export(const ArchiveModule& module, const std::optional<QDate>& fr
 
 bool Archive::ExportRows(const ArchiveModule& module, const std::optional<QDate>& from,
                          const std::optional<QDate>& to, LogTable& table, ModuleIdentity& identity,
-                         const TranslationTable& mainTexts, const StopRequest* stop,
+                         const TranslationTable& logTexts, const StopRequest* stop,
                          const ProgressCallback& progress) {
     const qint64 firstDay = from ? from->toJulianDay() : qint64(INT32_MIN);
     const qint64 lastDay = to ? to->toJulianDay() : qint64(INT32_MAX);
@@ -264,7 +264,7 @@ bool Archive::ExportRows(const ArchiveModule& module, const std::optional<QDate>
             connection_.Prepare(QStringLiteral("SELECT records FROM modules WHERE id = ?"));
         count.addBindValue(module.id);
         if (!count.exec() || !count.next()) return connection_.Fail(count);
-        batch.Start(count.value(0).toLongLong(), level, mainTexts, table, stop);
+        batch.Start(count.value(0).toLongLong(), level, logTexts, table, stop);
     }
     bool read = false;
     RunParallel(threads, [&](int worker) {
@@ -278,7 +278,7 @@ bool Archive::ExportRows(const ArchiveModule& module, const std::optional<QDate>
     // Reading and converting take about the same time: each is half of the bar.
     const qint64 count = batch.Count();
     if (progress) progress({count, 2 * count});
-    if (!batch.Finish(level, mainTexts, table, stop)) return false;
+    if (!batch.Finish(level, logTexts, table, stop)) return false;
     if (progress) progress({2 * count, 2 * count});
     identity.ProtocolLevel = batch.Level();
     return true;

@@ -61,13 +61,13 @@ public:
     // the rows read of those to read, as loading a file reports them.
     bool Export(const ArchiveModule& module, const std::optional<QDate>& from,
                 const std::optional<QDate>& to, LogTable& table, ModuleIdentity& identity,
-                const TranslationTable& mainTexts, const StopRequest* stop = nullptr,
+                const TranslationTable& logTexts, const StopRequest* stop = nullptr,
                 const ProgressCallback& progress = {});
 
 private:
     bool ExportRows(const ArchiveModule& module, const std::optional<QDate>& from,
                     const std::optional<QDate>& to, LogTable& table, ModuleIdentity& identity,
-                    const TranslationTable& mainTexts, const StopRequest* stop,
+                    const TranslationTable& logTexts, const StopRequest* stop,
                     const ProgressCallback& progress);
     bool ReadModules(const QString& where, const QVariantList& values,
                      QList<ArchiveModule>& modules);

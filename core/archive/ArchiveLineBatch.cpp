@@ -37,11 +37,11 @@ ArchiveLineBatch::ArchiveLineBatch(qsizetype pieceLines)
 ArchiveLineBatch::~ArchiveLineBatch() = default;
 
 void ArchiveLineBatch::Start(qsizetype expected, int protocolLevel,
-                             const TranslationTable& mainTexts, LogTable& table,
+                             const TranslationTable& logTexts, LogTable& table,
                              const StopRequest* stop) {
     expected_ = std::max<qsizetype>(expected, 0);
     level_ = protocolLevel;
-    texts_ = &mainTexts;
+    texts_ = &logTexts;
     table_ = &table;
     stop_ = stop;
     const size_t count = size_t(expected_);
@@ -229,12 +229,12 @@ void ArchiveLineBatch::JoinTexts() {
         });
 }
 
-bool ArchiveLineBatch::Finish(int protocolLevel, const TranslationTable& mainTexts, LogTable& table,
+bool ArchiveLineBatch::Finish(int protocolLevel, const TranslationTable& logTexts, LogTable& table,
                               const StopRequest* stop) {
     if (stopped_ || (stop && stop->IsRequested())) return false;
     const bool whole = expected_ == Count() && handedOut_ == Count();
     if (!whole) {
-        texts_ = &mainTexts;
+        texts_ = &logTexts;
         table_ = &table;
         stop_ = stop;
         level_ = Count() > 0 ? LevelOf(protocolLevel, FirstLine()) : protocolLevel;

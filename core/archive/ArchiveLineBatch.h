@@ -33,7 +33,7 @@ public:
 
     // Sizes `table` for `expected` lines and hands each finished piece to ConvertPieces. The
     // protocol level 0 is taken from the first line's field count.
-    void Start(qsizetype expected, int protocolLevel, const TranslationTable& mainTexts,
+    void Start(qsizetype expected, int protocolLevel, const TranslationTable& logTexts,
                LogTable& table, const StopRequest* stop);
     // The next line; `moment` (day and seconds) never falls below the previous line's.
     void Add(qint64 moment, qint64 arrival, std::string_view line, int kind);
@@ -51,7 +51,7 @@ public:
     // Makes `table` hold one row per line, numbered from 1: the pieces converted while reading
     // are kept when they add up to all lines, else everything is converted here. The pools are
     // joined into the table's. False when stopped.
-    bool Finish(int protocolLevel, const TranslationTable& mainTexts, LogTable& table,
+    bool Finish(int protocolLevel, const TranslationTable& logTexts, LogTable& table,
                 const StopRequest* stop);
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 // Event codes 0 to 87: their row markings and the counter format. The texts of the codes live in
-// the main window's translation table (core/app/EventText.h), not here: the log model links no
+// the LogTexts table (core/app/EventText.h), not here: the log model links no
 // texts.
 #include <QString>
 #include <QStringList>

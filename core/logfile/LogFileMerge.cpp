@@ -176,7 +176,7 @@ bool MergeResult::HasErrors() const {
 }
 
 MergeResult MergeLogFiles(const QStringList& paths, LogTable& table,
-                          const TranslationTable& mainTexts, const MergeOptions& options) {
+                          const TranslationTable& logTexts, const MergeOptions& options) {
     table.Clear();
     MergeResult result;
     auto cancelled = [&] { return options.stop && options.stop->IsRequested(); };
@@ -234,7 +234,7 @@ MergeResult MergeLogFiles(const QStringList& paths, LogTable& table,
         bool failed = false;
         level = LogFileFormat::ProtocolLevelFromVersion(options.protocolVersion, &failed);
     }
-    LogRecordLineConverter converter(mainTexts, LogFileKind::Ov4);
+    LogRecordLineConverter converter(logTexts, LogFileKind::Ov4);
     LogRecord record;
     int position = 0;
     for (int32_t e = merged.Next(MergedList::Head); e >= 0; e = merged.Next(e)) {

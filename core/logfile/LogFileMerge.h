@@ -81,4 +81,4 @@ struct MergeOptions {
 // Empties `table`, merges the files and fills it (Position 1..n in merged order). On any
 // outcome but Complete the table is left empty.
 MergeResult MergeLogFiles(const QStringList& paths, LogTable& table,
-                          const TranslationTable& mainTexts, const MergeOptions& options = {});
+                          const TranslationTable& logTexts, const MergeOptions& options = {});

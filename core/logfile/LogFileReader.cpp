@@ -28,10 +28,10 @@ LoadResult Failed(LoadOutcome outcome, const char* messageKey = "") {
 // Reads the identity line into `identity`; false, with `identity` untouched, when its protocol
 // version cannot be converted.
 bool ReadIdentity(std::string_view line, ModuleIdentity& identity,
-                  const TranslationTable& mainTexts) {
+                  const TranslationTable& logTexts) {
     std::vector<std::string_view> fields;
     LogFileFormat::SplitFields(line, fields);
-    const QString unknown = mainTexts.Lookup(QStringLiteral("strID_4"));
+    const QString unknown = logTexts.Lookup(QStringLiteral("strID_4"));
     QString texts[LogFileFormat::IdentityFieldCount];
     for (size_t i = 0; i < std::size(texts); ++i) {
         if (i >= fields.size() || fields[i].empty()) {
@@ -92,7 +92,7 @@ struct Header {
 
 // Reads the header and the identity; nothing when the count or the identity is unreadable.
 std::optional<Header> ReadHeader(const LogFileBytes& bytes, ModuleIdentity& identity,
-                                 const TranslationTable& mainTexts) {
+                                 const TranslationTable& logTexts) {
     const char* fileEnd = bytes.Data() + bytes.Size();
     LogFileLines lines(bytes.Data(), fileEnd);
     LogScrambler scrambler;
@@ -109,7 +109,7 @@ std::optional<Header> ReadHeader(const LogFileBytes& bytes, ModuleIdentity& iden
     readLine();  // filler
     const auto announced = Formats::ParseInt32(readLine());
     if (!announced) return std::nullopt;
-    if (!ReadIdentity(readLine(), identity, mainTexts)) return std::nullopt;
+    if (!ReadIdentity(readLine(), identity, logTexts)) return std::nullopt;
     Header header;
     header.count = *announced;
     header.body = {lines.Position(), fileEnd, scrambler.KeyPosition() - 1};
@@ -160,9 +160,9 @@ LoadResult JudgeChecksum(const LogFileSlices& slices, uint32_t sum, LoadResult r
 
 // Loads the bytes of an opened file into the emptied table.
 LoadResult LoadBytes(const LogFileBytes& bytes, LogFileKind kind, LogTable& table,
-                     ModuleIdentity& identity, const TranslationTable& mainTexts,
+                     ModuleIdentity& identity, const TranslationTable& logTexts,
                      const LoadOptions& options) {
-    const std::optional<Header> header = ReadHeader(bytes, identity, mainTexts);
+    const std::optional<Header> header = ReadHeader(bytes, identity, logTexts);
     if (!header) return Failed(LoadOutcome::NotALogFile);
     if (options.identityRead) options.identityRead(identity);
     const bool addRows = kind != LogFileKind::Unknown;
@@ -186,7 +186,7 @@ LoadResult LoadBytes(const LogFileBytes& bytes, LogFileKind kind, LogTable& tabl
                 std::min<qint64>(job.announced, header->body.end - header->body.begin));
             job.table = &table;
         }
-        slices = std::make_unique<LogFileSlices>(header->body, options.slices, job, mainTexts,
+        slices = std::make_unique<LogFileSlices>(header->body, options.slices, job, logTexts,
                                                  addRows ? &table.FillTexts() : nullptr);
         slices->Parse(report);
     } catch (const std::bad_alloc&) {
@@ -215,13 +215,13 @@ LoadResult LoadBytes(const LogFileBytes& bytes, LogFileKind kind, LogTable& tabl
 }  // namespace
 
 LoadResult LoadLogFile(const QString& path, LogTable& table, ModuleIdentity& identity,
-                       const TranslationTable& mainTexts, const LoadOptions& options) {
+                       const TranslationTable& logTexts, const LoadOptions& options) {
     for (int attempt = 0;; ++attempt) {
         table.Clear();
         LogFileBytes bytes;
         if (!bytes.Open(path)) return Failed(LoadOutcome::CannotOpen, "strMsg_1");
         const LoadResult result =
-            LoadBytes(bytes, LogFileKindOf(path), table, identity, mainTexts, options);
+            LoadBytes(bytes, LogFileKindOf(path), table, identity, logTexts, options);
         if (result.outcome == LoadOutcome::Cancelled || !bytes.Shrank()) return result;
         // Another process cut the file while it was read: what lay past its new end read as
         // zeros. The file is read once more as it is now; cut again, it ends as a file that

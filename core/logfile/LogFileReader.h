@@ -41,9 +41,9 @@ struct LoadOptions {
 // Empties `table`, then loads `path` into it. The file is mapped, the table sized once and
 // the record lines parsed in slices on all cores, written in place in file order. Progress comes
 // from the calling thread: every progress step with one slice, about every 20 ms with several.
-// `mainTexts` gives the event texts and the "unknown" text in its current language. `identity` gets
+// `logTexts` gives the event texts and the "unknown" text in its current language. `identity` gets
 // the five texts and ProtocolLevel once the identity line is read; before that (a file that cannot
 // be opened or is not a log file) it is left as it was. A file that another process cuts while it
 // is loaded is read once more as it is then.
 LoadResult LoadLogFile(const QString& path, LogTable& table, ModuleIdentity& identity,
-                       const TranslationTable& mainTexts, const LoadOptions& options = {});
+                       const TranslationTable& logTexts, const LoadOptions& options = {});

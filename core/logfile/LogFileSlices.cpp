@@ -20,7 +20,7 @@ int SliceCount(const LogFileSlices::Body& body, int requested) {
 }  // namespace
 
 LogFileSlices::LogFileSlices(const Body& body, int count, const LogSliceJob& job,
-                             const TranslationTable& mainTexts, TextPool* tablePool)
+                             const TranslationTable& logTexts, TextPool* tablePool)
     : body_(body), slices_(size_t(SliceCount(body, count))) {
     const int sliceCount = int(slices_.size());
     for (int k = 0; k < sliceCount; ++k) {
@@ -34,7 +34,7 @@ LogFileSlices::LogFileSlices(const Body& body, int count, const LogSliceJob& job
             slice.texts = std::make_unique<TextPool>();
             texts = slice.texts.get();
         }
-        slice.parser = std::make_unique<LogSliceParser>(job, mainTexts, *texts);
+        slice.parser = std::make_unique<LogSliceParser>(job, logTexts, *texts);
     }
 }
 

@@ -35,7 +35,7 @@ public:
     // parser; with `job.table` the first slice writes into the table's own pool. May throw
     // std::bad_alloc.
     LogFileSlices(const Body& body, int count, const LogSliceJob& job,
-                  const TranslationTable& mainTexts, TextPool* tablePool);
+                  const TranslationTable& logTexts, TextPool* tablePool);
 
     // Parses every slice; one slice on the calling thread, several on threads of their own while
     // the calling thread reports. An empty `report` reports nothing. May throw std::bad_alloc.

@@ -61,7 +61,7 @@ uint32_t ScrambleLines(std::string& text, int position) {
 }  // namespace
 
 SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleIdentity& identity,
-                       const TranslationTable& mainTexts, const SaveOptions& options) {
+                       const TranslationTable& logTexts, const SaveOptions& options) {
     SaveResult result;
     auto cancelled = [&] { return options.stop && options.stop->IsRequested(); };
     auto stopped = [&] {
@@ -97,7 +97,7 @@ SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleI
     const qint64 rowCount = table.RowCount();
     AppendInt(text, rowCount);
     text += "\r\n";
-    const QString unknown = mainTexts.Lookup(QStringLiteral("strID_4"));
+    const QString unknown = logTexts.Lookup(QStringLiteral("strID_4"));
     QByteArray identityLine = IdentityField(identity.ModuleName, unknown, false);
     identityLine += ';';
     identityLine += IdentityField(identity.Location, unknown, true);

@@ -34,6 +34,6 @@ struct SaveOptions {
     int threads = 0;                    // formatting threads; 0 chooses by the cores
 };
 
-// Identity texts equal to strID_4 of `mainTexts` ("unknown" in its language) are written empty.
+// Identity texts equal to strID_4 of `logTexts` ("unknown" in its language) are written empty.
 SaveResult SaveLogFile(const QString& path, const LogTable& table, const ModuleIdentity& identity,
-                       const TranslationTable& mainTexts, const SaveOptions& options = {});
+                       const TranslationTable& logTexts, const SaveOptions& options = {});

@@ -172,16 +172,16 @@ constexpr size_t MapLimit = 4096;
 
 }  // namespace
 
-LogRecordLineConverter::LogRecordLineConverter(const TranslationTable& mainTexts, LogFileKind kind,
+LogRecordLineConverter::LogRecordLineConverter(const TranslationTable& logTexts, LogFileKind kind,
                                                TextPool* texts)
-    : mainTexts_(mainTexts), kind_(kind), texts_(texts ? *texts : ownTexts_) {
-    errorText_ = QStringLiteral("  ") + mainTexts_.Lookup(QStringLiteral("strEreignis_0"));
+    : logTexts_(logTexts), kind_(kind), texts_(texts ? *texts : ownTexts_) {
+    errorText_ = QStringLiteral("  ") + logTexts_.Lookup(QStringLiteral("strEreignis_0"));
 }
 
 uint32_t LogRecordLineConverter::EventTextId(std::string_view code) {
     auto make = [this](std::string_view c) {
         const QString written = AnsiCodec::Decode(QByteArrayView(c.data(), qsizetype(c.size())));
-        const QString text = mainTexts_.Lookup(QStringLiteral("strEreignis_") + written);
+        const QString text = logTexts_.Lookup(QStringLiteral("strEreignis_") + written);
         return texts_.Intern(QStringLiteral("  ") + (text.isEmpty() ? written : text));
     };
     const int index = ShortCodeIndex(code);

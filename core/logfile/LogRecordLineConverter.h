@@ -20,7 +20,7 @@ class TranslationTable;
 class LogRecordLineConverter {
 public:
     // Texts are interned into `texts`, or into a pool of the converter's own when null.
-    LogRecordLineConverter(const TranslationTable& mainTexts, LogFileKind kind,
+    LogRecordLineConverter(const TranslationTable& logTexts, LogFileKind kind,
                            TextPool* texts = nullptr);
     LogRecordLineConverter(const LogRecordLineConverter&) = delete;
     LogRecordLineConverter& operator=(const LogRecordLineConverter&) = delete;
@@ -51,7 +51,7 @@ private:
     uint32_t EventTextId(std::string_view code);
     uint32_t StatusTextId(std::string_view status);
 
-    const TranslationTable& mainTexts_;
+    const TranslationTable& logTexts_;
     LogFileKind kind_;
     TextPool ownTexts_;
     TextPool& texts_;

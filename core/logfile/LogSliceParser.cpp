@@ -44,9 +44,9 @@ bool SplitWithoutBlanks(const char* text, size_t size, std::vector<std::string_v
 
 }  // namespace
 
-LogSliceParser::LogSliceParser(const LogSliceJob& job, const TranslationTable& mainTexts,
+LogSliceParser::LogSliceParser(const LogSliceJob& job, const TranslationTable& logTexts,
                                TextPool& texts)
-    : job_(job), converter_(mainTexts, job.kind, &texts) {
+    : job_(job), converter_(logTexts, job.kind, &texts) {
     line_.resize(256);
     fields_.reserve(16);
 }

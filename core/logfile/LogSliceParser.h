@@ -33,7 +33,7 @@ public:
     using Progress = std::function<void(qint64 record, std::string_view dateText)>;
 
     // `texts` receives the slice's texts (the table's own pool for the first slice).
-    LogSliceParser(const LogSliceJob& job, const TranslationTable& mainTexts, TextPool& texts);
+    LogSliceParser(const LogSliceJob& job, const TranslationTable& logTexts, TextPool& texts);
 
     // Parses the lines of [begin, end): the first is record `firstRecord`, its first character at
     // the 0-based key position `key`. Stops at the checksum line, at the end or when cancelled.

@@ -35,8 +35,8 @@ QString Decode(std::string_view text) {
 // One record line; on a problem sets result's problem and field and returns false.
 class RecordReader {
 public:
-    RecordReader(const TranslationTable& mainTexts, TestDataImportResult& result)
-        : mainTexts_(mainTexts), result_(result) {}
+    RecordReader(const TranslationTable& logTexts, TestDataImportResult& result)
+        : logTexts_(logTexts), result_(result) {}
 
     bool Read(const std::vector<std::string_view>& f, LogRecord& r) {
         const size_t count = f.size();
@@ -125,18 +125,18 @@ private:
     }
     QString EventText(std::string_view written) {
         const QString code = Decode(written);
-        const QString text = mainTexts_.Lookup(QStringLiteral("strEreignis_") + code);
+        const QString text = logTexts_.Lookup(QStringLiteral("strEreignis_") + code);
         return QStringLiteral("  ") + (text.isEmpty() ? code : text);
     }
 
-    const TranslationTable& mainTexts_;
+    const TranslationTable& logTexts_;
     TestDataImportResult& result_;
 };
 
 }  // namespace
 
 TestDataImportResult ImportTestData(const QString& path, LogTable& table, ModuleIdentity& identity,
-                                    const TranslationTable& mainTexts,
+                                    const TranslationTable& logTexts,
                                     const TestDataImportOptions& options) {
     TestDataImportResult result;
     table.Clear();
@@ -193,7 +193,7 @@ TestDataImportResult ImportTestData(const QString& path, LogTable& table, Module
         return stop(TestDataProblem::ShortHeader);
     }
 
-    RecordReader reader(mainTexts, result);
+    RecordReader reader(logTexts, result);
     LogRecord record;
     while (nextLine(line)) {
         if (options.stop && options.stop->IsRequested()) {

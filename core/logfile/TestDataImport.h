@@ -42,7 +42,7 @@ struct TestDataImportOptions {
 };
 
 // Empties `table` and the five identity texts (ProtocolLevel is kept), then imports `path`.
-// Event texts come from `mainTexts` in its current language.
+// Event texts come from `logTexts` in its current language.
 TestDataImportResult ImportTestData(const QString& path, LogTable& table, ModuleIdentity& identity,
-                                    const TranslationTable& mainTexts,
+                                    const TranslationTable& logTexts,
                                     const TestDataImportOptions& options = {});

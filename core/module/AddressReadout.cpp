@@ -6,7 +6,7 @@
 AddressReadout::AddressReadout(const TIPAdressen& address, const QDate& from, const QDate& to,
                                const QString& language, int timeOutTcp, qint64 rowLimit,
                                const StopRequest* stop)
-    : mainTexts_(QStringLiteral("TMainForm")) {
+    : logTexts_(QStringLiteral("LogTexts")) {
     options_.Settings.KomAktiv = QStringLiteral("tcp");
     options_.Settings.IP = address.IP;
     options_.Settings.Port = address.Port;
@@ -16,8 +16,8 @@ AddressReadout::AddressReadout(const TIPAdressen& address, const QDate& from, co
     options_.To = to;
     options_.Language = language;
     options_.Stop = stop;
-    mainTexts_.SetLanguage(language);
-    SetUnknown(identity_, mainTexts_);
+    logTexts_.SetLanguage(language);
+    SetUnknown(identity_, logTexts_);
 }
 
 void AddressReadout::Run(const std::function<void(EventLogReadout&)>& watch) {

@@ -29,7 +29,7 @@ public:
     // Reads the module; `watch` may connect to the readout's signals before it starts.
     void Run(const std::function<void(EventLogReadout&)>& watch = {});
 
-    const TranslationTable& MainTexts() const { return mainTexts_; }
+    const TranslationTable& LogTexts() const { return logTexts_; }
     const LogTable& Table() const { return table_; }
     const ModuleIdentity& Identity() const { return identity_; }
     ReadoutResult Result() const { return result_; }
@@ -37,7 +37,7 @@ public:
 
 private:
     ReadoutOptions options_;
-    TranslationTable mainTexts_;
+    TranslationTable logTexts_;
     LogTable table_;
     ModuleIdentity identity_;
     ReadoutResult result_ = ReadoutResult::Cancelled;

@@ -26,11 +26,11 @@ class EventLogReadout::Worker {
 public:
     explicit Worker(EventLogReadout& owner)
         : o_(owner),
-          mainTexts_(QStringLiteral("TMainForm")),
+          logTexts_(QStringLiteral("LogTexts")),
           trace_(owner.options_.RawMode, &owner.rawTraceLines_, owner.options_.DebugMode,
                  owner.options_.DebugMode ? DebugFilePath(owner.options_) : QString()),
-          texts_(mainTexts_) {
-        mainTexts_.SetLanguage(owner.options_.Language);
+          texts_(logTexts_) {
+        logTexts_.SetLanguage(owner.options_.Language);
         stop_ = [this] { return o_.IsStopRequested(); };
     }
 
@@ -248,7 +248,7 @@ private:
     }
 
     EventLogReadout& o_;
-    TranslationTable mainTexts_;
+    TranslationTable logTexts_;
     ModuleTrace trace_;
     const TranslationTable& texts_;
     std::function<bool()> stop_;

@@ -152,7 +152,7 @@ FleetModuleReport FleetReadout::ReadModule(int index) {
         const QString path =
             ClaimPath(FileName(identity.Location, identity.ModuleName, options_.From, options_.To,
                                complete ? Kind::Complete : Kind::Partial));
-        const SaveResult saved = SaveLogFile(path, table, identity, readout.MainTexts());
+        const SaveResult saved = SaveLogFile(path, table, identity, readout.LogTexts());
         if (saved.outcome == SaveOutcome::Complete) {
             report.File = path;
             report.Partial = !complete;

@@ -30,8 +30,7 @@ struct TcpIdentification {
 };
 // From the fields of a valid code-1 answer (the last field is the checksum). Fields that are
 // missing count as empty; the protocol is then unknown.
-TcpIdentification InterpretTcpIdentity(const QStringList& fields,
-                                       const TranslationTable& mainTexts);
+TcpIdentification InterpretTcpIdentity(const QStringList& fields, const TranslationTable& logTexts);
 
 // The three texts of a serial identification answer.
 struct TIDRec {
@@ -39,8 +38,8 @@ struct TIDRec {
     QString Location;
     QString FirmwareVersion;
 };
-TIDRec ParseIdentity(const QString& reply, const TranslationTable& mainTexts);
+TIDRec ParseIdentity(const QString& reply, const TranslationTable& logTexts);
 // The checksum of the text before the first "CS" occurs somewhere behind it.
 bool SerialIdentityChecksumOk(const QString& reply);
 // strID_1 name, strID_2 location, strID_3 firmware, strID_5 program version; no protocol.
-QString SerialHeaderLine(const TIDRec& id, const TranslationTable& mainTexts);
+QString SerialHeaderLine(const TIDRec& id, const TranslationTable& logTexts);

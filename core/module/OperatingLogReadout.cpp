@@ -44,9 +44,9 @@ public:
         QStringList fields;
         if (dialogue.Identify(fields) != TcpDialogue::Outcome::Ok)
             return Ended(link, ReadoutResult::ConnectionLost);
-        TranslationTable mainTexts(QStringLiteral("TMainForm"));
-        mainTexts.SetLanguage(o_.options_.Language);
-        const QString unknown = mainTexts.Lookup(QStringLiteral("strID_4"));
+        TranslationTable logTexts(QStringLiteral("LogTexts"));
+        logTexts.SetLanguage(o_.options_.Language);
+        const QString unknown = logTexts.Lookup(QStringLiteral("strID_4"));
         auto field = [&](qsizetype i) {
             const QString value = i < fields.size() - 1 ? fields[i] : QString();
             return value.isEmpty() || value == QStringLiteral(" ") ? unknown : value;

@@ -7,7 +7,7 @@
 #include "core/app/TranslationTable.h"
 #include "core/log/SixDigitFields.h"
 
-EventTextCache::EventTextCache(const TranslationTable& mainTexts) : texts_(mainTexts) {
+EventTextCache::EventTextCache(const TranslationTable& logTexts) : texts_(logTexts) {
     errorText_ = QStringLiteral("  ") + texts_.Lookup(QStringLiteral("strEreignis_0"));
 }
 

@@ -17,7 +17,7 @@ class TranslationTable;
 // two blanks and the received text when the table has none. Cached per received text.
 class EventTextCache {
 public:
-    explicit EventTextCache(const TranslationTable& mainTexts);
+    explicit EventTextCache(const TranslationTable& logTexts);
     const QString& Text(QByteArrayView received);
     const QString& ErrorText() const { return errorText_; }
     // The turbine state as a shared text (a log holds few distinct states).

@@ -108,11 +108,11 @@ QString CellText(const LogTable& table, qsizetype row, ReportColumn column) {
 
 ReportVariables Variables(const LogTable& table, const ModuleIdentity& identity,
                           const LogReportRequest& request) {
-    const TranslationTable main = ReportTexts("TMainForm", request.language);
+    const TranslationTable logTexts = ReportTexts("LogTexts", request.language);
     const TranslationTable report = ReportTexts("ReportTexts", request.language);
     const TranslationTable headers = ReportTexts("ReportColumns", request.language);
     auto id = [&](const char* key, const QString& value) {
-        return main.Lookup(QString::fromLatin1(key)) + u' ' + value;
+        return logTexts.Lookup(QString::fromLatin1(key)) + u' ' + value;
     };
     ReportVariables v;
     v.Set(QStringLiteral("zm"), id("strID_1", identity.ModuleName));

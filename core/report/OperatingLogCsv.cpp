@@ -9,12 +9,12 @@
 namespace OperatingLogCsv {
 
 QByteArray Bytes(const QList<TBetriebsprotokoll>& entries, const QString& language) {
-    const TranslationTable window = ReportTexts("TBetriebsprotokollForm", language);
+    const TranslationTable texts = ReportTexts("OperatingLogTexts", language);
     const TranslationTable catalogue = ReportTexts(OperatingEventCatalogue::TableName, language);
     QString captions;
     for (int i = 0; i < 4; ++i) {
         if (i > 0) captions += u';';
-        captions += window.Lookup(QStringLiteral("strSpalte_") + QString::number(i));
+        captions += texts.Lookup(QStringLiteral("strSpalte_") + QString::number(i));
     }
     QByteArray out = AnsiCodec::Encode(captions);
     out += "\r\n";

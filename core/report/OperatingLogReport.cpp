@@ -31,11 +31,10 @@ private:
 namespace OperatingLogReport {
 
 ReportVariables Variables(const OperatingLogReportRequest& request) {
-    const TranslationTable main = ReportTexts("TMainForm", request.language);
-    const TranslationTable dialog = ReportTexts("TBetriebsprotokollDruckenForm", request.language);
-    const TranslationTable window = ReportTexts("TBetriebsprotokollForm", request.language);
+    const TranslationTable logTexts = ReportTexts("LogTexts", request.language);
+    const TranslationTable texts = ReportTexts("OperatingLogTexts", request.language);
     auto id = [&](const char* key, const QString& value) {
-        return main.Lookup(QString::fromLatin1(key)) + u' ' + value;
+        return logTexts.Lookup(QString::fromLatin1(key)) + u' ' + value;
     };
     const OperatingLogModuleDetails& d = request.details;
     ReportVariables v;
@@ -43,17 +42,17 @@ ReportVariables Variables(const OperatingLogReportRequest& request) {
     v.Set(QStringLiteral("so"), id("strID_2", d.Location));
     v.Set(QStringLiteral("ver"), id("strID_3", d.FirmwareVersion));
     v.Set(QStringLiteral("ovver"), id("strID_5", d.ProgramVersion));
-    v.Set(QStringLiteral("dat"), dialog.Lookup(QStringLiteral("strDatum_1")));
+    v.Set(QStringLiteral("dat"), texts.Lookup(QStringLiteral("strDatum_1")));
     const QString none = QStringLiteral("00.00.0000");
     v.Set(QStringLiteral("vonDatum"),
           request.entries.isEmpty() ? none : request.entries.constFirst().Datum);
-    v.Set(QStringLiteral("bis"), dialog.Lookup(QStringLiteral("strBis_1")));
+    v.Set(QStringLiteral("bis"), texts.Lookup(QStringLiteral("strBis_1")));
     v.Set(QStringLiteral("bisDatum"),
           request.entries.isEmpty() ? none : request.entries.constLast().Datum);
     const char* names[] = {"eintrag_", "datum_", "uhrzeit_", "ereignis_"};
     for (int i = 0; i < 4; ++i)
         v.Set(QString::fromLatin1(names[i]),
-              window.Lookup(QStringLiteral("strSpalte_") + QString::number(i)));
+              texts.Lookup(QStringLiteral("strSpalte_") + QString::number(i)));
     return v;
 }
 
@@ -90,8 +89,8 @@ std::unique_ptr<TableReport> Make(OperatingLogReportRequest request) {
 }
 
 ReportDocumentInfo DocumentInfo(const OperatingLogReportRequest& request) {
-    const TranslationTable dialog = ReportTexts("TBetriebsprotokollDruckenForm", request.language);
-    const QString title = dialog.Lookup(QStringLiteral("strTitel_1"));
+    const TranslationTable texts = ReportTexts("OperatingLogTexts", request.language);
+    const QString title = texts.Lookup(QStringLiteral("strTitel_1"));
     return {title, request.settings.Autor, ReportCreator(), title};
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/app/TranslationTable.h"
 
-TranslationTable ReportTexts(const char* window, const QString& language) {
-    TranslationTable texts{QString::fromLatin1(window)};
+TranslationTable ReportTexts(const char* table, const QString& language) {
+    TranslationTable texts{QString::fromLatin1(table)};
     texts.SetLanguage(language);
     return texts;
 }

@@ -6,8 +6,9 @@
 
 class TranslationTable;
 
-// The texts of a window's table in a language ("de", "uk", "dk").
-TranslationTable ReportTexts(const char* window, const QString& language);
+// The texts of a table (a window's or a shared one, e.g. "LogTexts") in a language ("de", "uk",
+// "dk").
+TranslationTable ReportTexts(const char* table, const QString& language);
 
 class ReportVariables {
 public:

@@ -16,9 +16,9 @@ const std::array<EventListColumn, 5>& DowntimeEventList::Columns() {
 }
 
 DowntimeEventList::DowntimeEventList(const std::vector<TStandzeitEreignis>& events,
-                                     const TranslationTable& mainTexts,
-                                     const TranslationTable& listTexts)
-    : events_(events), mainTexts_(mainTexts), listTexts_(listTexts) {}
+                                     const TranslationTable& logTexts,
+                                     const TranslationTable& assumedTexts)
+    : events_(events), logTexts_(logTexts), assumedTexts_(assumedTexts) {}
 
 QString DowntimeEventList::Text(qsizetype row, int column) const {
     if (row < 0 || row >= RowCount()) return {};
@@ -47,7 +47,7 @@ MarkColour DowntimeEventList::Background(qsizetype row) const {
 QString DowntimeEventList::EventText(int code) const {
     const QString text =
         code >= 0
-            ? EventCatalogue::Text(code, mainTexts_)
-            : listTexts_.Lookup(QStringLiteral("strEreignis_") + QString::number(-qint64(code)));
+            ? EventCatalogue::Text(code, logTexts_)
+            : assumedTexts_.Lookup(QStringLiteral("strEreignis_") + QString::number(-qint64(code)));
     return text.isEmpty() ? QString::number(code) : text;
 }

@@ -12,25 +12,24 @@
 
 class DowntimeEventList {
 public:
-    static constexpr const char* WindowName = "TStatistikStandzeitenEreignislistenForm";
     static const std::array<EventListColumn, 5>& Columns();
 
-    // `mainTexts` is the main window's table (the event catalogue), `listTexts` the list
-    // window's own table (the texts of the assumed events), both in the current language.
+    // `logTexts` is the LogTexts table (the event catalogue), `assumedTexts` the
+    // AssumedEventTexts table (the texts of the assumed events), both in the current language.
     DowntimeEventList(const std::vector<TStandzeitEreignis>& events,
-                      const TranslationTable& mainTexts, const TranslationTable& listTexts);
+                      const TranslationTable& logTexts, const TranslationTable& assumedTexts);
 
     qsizetype RowCount() const { return qsizetype(events_.size()); }
     // Pos., Datum, Uhrzeit, WEA, Ereignis.
     QString Text(qsizetype row, int column) const;
     MarkColour Background(qsizetype row) const;
 
-    // Event text of a code: the catalogue's for 0 and above, the list window's own for the
+    // Event text of a code: the catalogue's for 0 and above, AssumedEventTexts' for the
     // assumed events; the code in decimal where there is no text.
     QString EventText(int code) const;
 
 private:
     const std::vector<TStandzeitEreignis>& events_;
-    TranslationTable mainTexts_;
-    TranslationTable listTexts_;
+    TranslationTable logTexts_;
+    TranslationTable assumedTexts_;
 };

@@ -17,8 +17,8 @@ const std::array<EventListColumn, 6>& ShadowEventList::Columns() {
 }
 
 ShadowEventList::ShadowEventList(const std::vector<TEreignis>& events,
-                                 const TranslationTable& mainTexts)
-    : events_(events), mainTexts_(mainTexts) {}
+                                 const TranslationTable& logTexts)
+    : events_(events), logTexts_(logTexts) {}
 
 QString ShadowEventList::Text(qsizetype row, int column) const {
     if (row < 0 || row >= RowCount()) return {};
@@ -37,7 +37,7 @@ QString ShadowEventList::Text(qsizetype row, int column) const {
         case 5: {
             // The shadow statistics assume no events; a negative code has no text.
             if (e.Ereigniscode < 0) return {};
-            const QString text = EventCatalogue::Text(e.Ereigniscode, mainTexts_);
+            const QString text = EventCatalogue::Text(e.Ereigniscode, logTexts_);
             return text.isEmpty() ? QString::number(e.Ereigniscode) : text;
         }
         default:

@@ -11,11 +11,10 @@
 
 class ShadowEventList {
 public:
-    static constexpr const char* WindowName = "TStatistikSchattenwurfEreignislistenForm";
     static const std::array<EventListColumn, 6>& Columns();
 
-    // `mainTexts` is the main window's table in the current language (the event catalogue).
-    ShadowEventList(const std::vector<TEreignis>& events, const TranslationTable& mainTexts);
+    // `logTexts` is the LogTexts table in the current language (the event catalogue).
+    ShadowEventList(const std::vector<TEreignis>& events, const TranslationTable& logTexts);
 
     qsizetype RowCount() const { return qsizetype(events_.size()); }
     // Pos., Datum, Uhrzeit, IO, Jahreszaehler, Ereignis.
@@ -24,5 +23,5 @@ public:
 
 private:
     const std::vector<TEreignis>& events_;
-    TranslationTable mainTexts_;
+    TranslationTable logTexts_;
 };

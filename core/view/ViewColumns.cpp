@@ -32,6 +32,20 @@ constexpr std::array<LogField, Count> Fields = {
     LogField::Position,  // RecId: placeholder, handled apart
     LogField::HiddenEreignis,
 };
+// The named columns are the fields at their place.
+static_assert(Fields[Position] == LogField::Position && Fields[Datum] == LogField::Datum &&
+              Fields[Uhrzeit] == LogField::Uhrzeit && Fields[IO] == LogField::IO &&
+              Fields[WEA] == LogField::WEA && Fields[Tageszaehler] == LogField::Tageszaehler &&
+              Fields[Jahreszaehler] == LogField::Jahreszaehler &&
+              Fields[Niederschlag] == LogField::Niederschlag &&
+              Fields[Luftfeuchte] == LogField::Luftfeuchte &&
+              Fields[Windgeschwindigkeit] == LogField::Windgeschwindigkeit &&
+              Fields[Rotordrehzahl] == LogField::Rotordrehzahl &&
+              Fields[Gondelposition] == LogField::Gondelposition &&
+              Fields[Leistung] == LogField::Leistung &&
+              Fields[Temperatur] == LogField::Temperatur &&
+              Fields[StatusWEA] == LogField::StatusWEA && Fields[Ereignis] == LogField::Ereignis &&
+              Fields[HiddenEreignis] == LogField::HiddenEreignis);
 
 qint64 NumberKey(double value) {
     if (value == 0) value = 0.0;  // -0 and +0 are one value

@@ -14,12 +14,26 @@ class LogTable;
 
 namespace ViewColumns {
 
+inline constexpr int Position = 0;
+inline constexpr int Datum = 1;
+inline constexpr int Uhrzeit = 2;
+inline constexpr int IO = 3;
+inline constexpr int WEA = 4;
+inline constexpr int Tageszaehler = 5;
+inline constexpr int Jahreszaehler = 6;
+inline constexpr int Niederschlag = 7;
+inline constexpr int Luftfeuchte = 8;
+inline constexpr int Windgeschwindigkeit = 9;
+inline constexpr int Rotordrehzahl = 10;
+inline constexpr int Gondelposition = 11;
+inline constexpr int Leistung = 12;
+inline constexpr int Temperatur = 13;
+inline constexpr int StatusWEA = 14;
+inline constexpr int Ereignis = 15;
 inline constexpr int Shown = 16;
 inline constexpr int RecId = 16;
 inline constexpr int HiddenEreignis = 17;
 inline constexpr int Count = 18;
-inline constexpr int StatusWEA = 14;
-inline constexpr int Ereignis = 15;
 
 inline constexpr qint64 NullKey = std::numeric_limits<qint64>::min();
 

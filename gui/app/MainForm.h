@@ -31,20 +31,29 @@ public:
     explicit TMainForm(const QStringList& arguments, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // What the windows opened from here read and fill.
-    Session& CurrentSession() { return session_; }
+Q_SIGNALS:
+    // The start-up timer fired (the update check hooks in here).
+    void StartupTimerFired();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // The tests look in and drive the commands through MainFormProbe (tests/gui) alone.
+    friend class MainFormProbe;
+
     LogTable& MemData() { return session_.MemData(); }
     ModuleIdentity& Identity() { return session_.Identity(); }
     AppSettings& Settings() { return session_.Settings(); }
-    const TranslationTable& Texts() const { return texts_; }
     QString Language() const { return session_.Language(); }
-    bool DebugMode() const { return session_.DebugMode(); }
     bool RawMode() const { return session_.RawMode(); }
     QStringList& RawRecordLines() { return session_.RawRecordLines(); }
     QStringList& RawTraceLines() { return session_.RawTraceLines(); }
-    QString LoadFileName() const { return session_.LoadFileName(); }
-    QString SaveFileName() const { return session_.SaveFileName(); }
-    LogGrid* Grid() const { return grid_; }
     QString HeaderLine() const;
     // The status bar's count of rows in the table and rows shown.
     QString RowCountText() const;
@@ -65,7 +74,7 @@ public:
     void SwitchLanguage(const QString& language);
     void SetRawMode(bool on);
 
-    // The commands (menu, tool bar, button); also used by the tests.
+    // The commands (menu, tool bar, button).
     void BitBtnProAuslesenClick();
     void OeffnenClick();
     void SpeichernClick();
@@ -82,23 +91,9 @@ public:
     bool SaveFile(const QString& path);
     // Imports a test-data file as "Testdaten laden" does after its dialog.
     void LoadTestData(const QString& path);
-    const RecentFiles& Recent() const { return recent_; }
     // The folder where Config.ini lives (the settings folder).
     static QString SettingsDir();
 
-Q_SIGNALS:
-    // The start-up timer fired (the update check hooks in here).
-    void StartupTimerFired();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
     void FormCreate();
     void FormShow();
     void FormClose();
@@ -131,7 +126,7 @@ private:
 
     QStringList arguments_;
     Session session_;
-    TranslationTable texts_{QStringLiteral("TMainForm")};
+    TranslationTable texts_{QStringLiteral("TMainForm"), {QStringLiteral("LogTexts")}};
     std::unique_ptr<DialogLocalizer> localizer_;
     bool shown_ = false;
     bool betriebsprotokollTcp_ = true;

@@ -9,11 +9,11 @@
 namespace TestdatenImporter {
 
 TestDataImportResult Import(Session& session, const QString& path) {
-    TranslationTable mainTexts(QStringLiteral("TMainForm"));
-    mainTexts.SetLanguage(session.Language());
+    TranslationTable logTexts(QStringLiteral("LogTexts"));
+    logTexts.SetLanguage(session.Language());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const TestDataImportResult result =
-        ImportTestData(path, session.MemData(), session.Identity(), mainTexts);
+        ImportTestData(path, session.MemData(), session.Identity(), logTexts);
     QApplication::restoreOverrideCursor();
     return result;
 }

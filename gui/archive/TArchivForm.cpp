@@ -46,7 +46,7 @@ TArchivForm::TArchivForm(Session& session, const QString& location, QWidget* par
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setAcceptDrops(true);
     texts_.SetLanguage(session_.Language());
-    mainTexts_.SetLanguage(session_.Language());
+    logTexts_.SetLanguage(session_.Language());
     CreateControls();
     ApplyTexts();
     resize(960, 600);  // fits a 1000 × 700 screen
@@ -331,7 +331,7 @@ void TArchivForm::BitBtnOeffnenClick() {
     if (!location) return;
     exportedOk_ = false;
     StartStep(Step::Open, [this, where = *location, module = modules_[row], from, to,
-                           texts = mainTexts_] {
+                           texts = logTexts_] {
         Archive archive(where);
         if (!OpenArchive(archive)) return;
         exportedOk_ = archive.Export(module, from, to, exported_, exportedIdentity_, texts,

@@ -99,7 +99,7 @@ private:
     Session& session_;
     QString locationText_;
     TranslationTable texts_{QStringLiteral("TArchivForm")};
-    TranslationTable mainTexts_{QStringLiteral("TMainForm")};
+    TranslationTable logTexts_{QStringLiteral("LogTexts")};
     std::function<bool()> mayEmpty_;
     bool busy_ = false;
     bool usable_ = false;

@@ -76,8 +76,8 @@ RowMarkingSet::RowMarkingSet() {
 
 void RowMarkingSet::SetLanguage(const QString& language) {
     language_ = language;
-    TranslationTable mainTexts(QStringLiteral("TMainForm"));
-    mainTexts.SetLanguage(language);
+    TranslationTable logTexts(QStringLiteral("LogTexts"));
+    logTexts.SetLanguage(language);
     TranslationTable gridTexts(QStringLiteral("LogGrid"));
     gridTexts.SetLanguage(language);
     const auto& all = RowMarkingsInTestOrder();
@@ -86,7 +86,7 @@ void RowMarkingSet::SetLanguage(const QString& language) {
         captions_[i] =
             m.contains
                 ? gridTexts.Lookup(QStringLiteral("strMarkierung") + QString::fromUtf8(m.key))
-                : EventCatalogue::Text(m.firstCode, mainTexts);
+                : EventCatalogue::Text(m.firstCode, logTexts);
     }
 }
 

@@ -31,7 +31,7 @@ int RowMarkingIndex(const QString& key);
 class RowMarkingSet {
 public:
     RowMarkingSet();
-    // Captions follow the event texts of the main window's table in this language.
+    // Captions follow the event texts of the LogTexts table in this language.
     void SetLanguage(const QString& language);
     QString Language() const { return language_; }
     QString Caption(int index) const { return captions_[size_t(index)]; }

@@ -20,7 +20,7 @@ TOeffnenProgressForm::TOeffnenProgressForm(Session& session, const QString& path
         Qt::QueuedConnection);
 
     LogTable* table = &loaded_;
-    TranslationTable texts(QStringLiteral("TMainForm"));
+    TranslationTable texts(QStringLiteral("LogTexts"));
     texts.SetLanguage(session.Language());
     StartJob([this, path, table, texts] {
         LoadOptions options;

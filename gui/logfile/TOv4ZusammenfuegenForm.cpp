@@ -45,7 +45,7 @@ TOv4ZusammenfuegenForm::TOv4ZusammenfuegenForm(Session& session, QWidget* parent
     setModal(true);
     setAcceptDrops(true);
     texts_.SetLanguage(session.Language());
-    mainTexts_.SetLanguage(session.Language());
+    logTexts_.SetLanguage(session.Language());
     CreateControls();
     ApplyTexts();
     SetButtons(true, true, false);
@@ -345,7 +345,7 @@ void TOv4ZusammenfuegenForm::StartMerge() {
 
     const QStringList paths = Paths();
     LogTable* table = &session_.MemData();
-    const TranslationTable texts = mainTexts_;
+    const TranslationTable texts = logTexts_;
     const QString protocolVersion = check_.identity.ProtocolVersion;
     job_.SetDelay(stepPause_);
     job_.Start([this, paths, table, texts, protocolVersion] {

@@ -92,7 +92,7 @@ private:
     Session& session_;
     TranslationTable texts_{QStringLiteral("TOv4ZusammenfuegenForm"),
                             {QStringLiteral("MergeTexts")}};
-    TranslationTable mainTexts_{QStringLiteral("TMainForm")};
+    TranslationTable logTexts_{QStringLiteral("LogTexts")};
     MergeCheck check_;
     MergeResult result_;
     bool busy_ = false;

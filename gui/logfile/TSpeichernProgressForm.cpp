@@ -13,7 +13,7 @@ TSpeichernProgressForm::TSpeichernProgressForm(const Session& session, const QSt
     const LogTable* table = &session.MemData();
     SetProgressMaximum(int(qMin<qint64>(table->RowCount(), INT_MAX)));
     const ModuleIdentity identity = session.Identity();
-    TranslationTable texts(QStringLiteral("TMainForm"));
+    TranslationTable texts(QStringLiteral("LogTexts"));
     texts.SetLanguage(session.Language());
     StartJob([this, path, table, identity, texts] {
         SaveOptions options;

@@ -38,7 +38,8 @@ private:
     Session& session_;
     const QList<TBetriebsprotokoll>& entries_;
     OperatingLogModuleDetails details_;
-    TranslationTable texts_{QStringLiteral("TBetriebsprotokollDruckenForm")};
+    TranslationTable texts_{QStringLiteral("TBetriebsprotokollDruckenForm"),
+                            {QStringLiteral("OperatingLogTexts")}};
     ExportFileAsker askFile_;
     QComboBox* comboBoxDrucker_ = nullptr;
     QLineEdit* editKopien_ = nullptr;

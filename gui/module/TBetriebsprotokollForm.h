@@ -40,7 +40,8 @@ private:
     void FitColumns();
 
     Session& session_;
-    TranslationTable texts_{QStringLiteral("TBetriebsprotokollForm")};
+    TranslationTable texts_{QStringLiteral("TBetriebsprotokollForm"),
+                            {QStringLiteral("OperatingLogTexts")}};
     QList<TBetriebsprotokoll> entries_;
     OperatingLogModuleDetails details_;
     OperatingLogListModel* model_ = nullptr;

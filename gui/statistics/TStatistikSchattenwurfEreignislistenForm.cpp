@@ -2,12 +2,12 @@
 
 TStatistikSchattenwurfEreignislistenForm::TStatistikSchattenwurfEreignislistenForm(
     const QString& language, QWidget* parent)
-    : EventListForm(QString::fromLatin1(ShadowEventList::WindowName), language, parent) {}
+    : EventListForm(QStringLiteral("TStatistikSchattenwurfEreignislistenForm"), language, parent) {}
 
 void TStatistikSchattenwurfEreignislistenForm::SetEvents(const std::vector<TEreignis>& events) {
-    TranslationTable mainTexts(QStringLiteral("TMainForm"));
-    mainTexts.SetLanguage(Texts().Language());
-    rows_ = std::make_unique<ShadowEventList>(events, mainTexts);
+    TranslationTable logTexts(QStringLiteral("LogTexts"));
+    logTexts.SetLanguage(Texts().Language());
+    rows_ = std::make_unique<ShadowEventList>(events, logTexts);
     const auto& columns = ShadowEventList::Columns();
     ShadowEventList* rows = rows_.get();
     SetSource({{columns.begin(), columns.end()},

@@ -2,13 +2,15 @@
 
 TStatistikStandzeitenEreignislistenForm::TStatistikStandzeitenEreignislistenForm(
     const QString& language, QWidget* parent)
-    : EventListForm(QString::fromLatin1(DowntimeEventList::WindowName), language, parent) {}
+    : EventListForm(QStringLiteral("TStatistikStandzeitenEreignislistenForm"), language, parent) {}
 
 void TStatistikStandzeitenEreignislistenForm::SetEvents(
     const std::vector<TStandzeitEreignis>& events) {
-    TranslationTable mainTexts(QStringLiteral("TMainForm"));
-    mainTexts.SetLanguage(Texts().Language());
-    rows_ = std::make_unique<DowntimeEventList>(events, mainTexts, Texts());
+    TranslationTable logTexts(QStringLiteral("LogTexts"));
+    logTexts.SetLanguage(Texts().Language());
+    TranslationTable assumedTexts(QStringLiteral("AssumedEventTexts"));
+    assumedTexts.SetLanguage(Texts().Language());
+    rows_ = std::make_unique<DowntimeEventList>(events, logTexts, assumedTexts);
     const auto& columns = DowntimeEventList::Columns();
     DowntimeEventList* rows = rows_.get();
     SetSource({{columns.begin(), columns.end()},

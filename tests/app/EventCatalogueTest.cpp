@@ -8,8 +8,8 @@
 
 namespace {
 
-TranslationTable MainTexts(const char* language) {
-    TranslationTable t(QStringLiteral("TMainForm"));
+TranslationTable LogTexts(const char* language) {
+    TranslationTable t(QStringLiteral("LogTexts"));
     t.SetLanguage(QString::fromLatin1(language));
     return t;
 }
@@ -37,12 +37,12 @@ TEST(EventCatalogue, TextsInEveryLanguage) {
         {-1, "de", QStringLiteral("  -1")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatEventText(c.code, MainTexts(c.language)), c.text)
+        EXPECT_EQ(FormatEventText(c.code, LogTexts(c.language)), c.text)
             << c.code << " " << c.language;
     // Every code of the catalogue has a text in all three languages.
     for (const char* language : {"de", "uk", "dk"})
         for (int code = 0; code <= EventCatalogue::MaxCode; ++code)
-            EXPECT_FALSE(EventCatalogue::Text(code, MainTexts(language)).isEmpty()) << code;
+            EXPECT_FALSE(EventCatalogue::Text(code, LogTexts(language)).isEmpty()) << code;
 }
 
 TEST(EventCatalogue, MarkingKeys) {
@@ -70,19 +70,19 @@ TEST(FormatCounter, HoursGrowAsNeeded) {
 
 TEST(HeaderLine, FullAndShortForms) {
     ModuleIdentity id;
-    SetUnknown(id, MainTexts("de"));
-    EXPECT_EQ(FullHeaderLine(id, MainTexts("de")),
+    SetUnknown(id, LogTexts("de"));
+    EXPECT_EQ(FullHeaderLine(id, LogTexts("de")),
               QStringLiteral("Schattenwurfmodul: unbekannt    Standort: unbekannt    Version: "
                              "unbekannt    OV Version: unbekannt    Protokoll: unbekannt"));
     id = ModuleIdentity{QStringLiteral("SWM 7"),   QStringLiteral("Husum"),
                         QStringLiteral("2.4.0.0"), QStringLiteral("4.1.5.11"),
                         QStringLiteral("1.4"),     4};
     EXPECT_EQ(
-        FullHeaderLine(id, MainTexts("uk")),
+        FullHeaderLine(id, LogTexts("uk")),
         QStringLiteral("Shadow impact module: SWM 7    Location: Husum    Version: 2.4.0.0    "
                        "OV Version: 4.1.5.11    Protocol: 1.4"));
     EXPECT_EQ(
-        ShortHeaderLine(MainTexts("dk")),
+        ShortHeaderLine(LogTexts("dk")),
         QStringLiteral("Skyggekastmodul: ukendt    Lokalisiering: ukendt    Version: ukendt"));
 }
 

@@ -92,6 +92,20 @@ TEST(TranslationTable, SharedTextsHaveTheirOwnTable) {
         {"ReportTexts",
          "TDruckenForm",
          {"strDatum_1", "strBis_1", "strFilter_1", "strTitel_1", "strMsg_1", "strMsg_2"}},
+        {"LogTexts",
+         "TMainForm",
+         {"strEreignis_0", "strEreignis_5", "strEreignis_44", "strEreignis_87", "strID_1",
+          "strID_2", "strID_3", "strID_4", "strID_5", "strID_6"}},
+        {"OperatingLogTexts",
+         "TBetriebsprotokollForm",
+         {"strSpalte_0", "strSpalte_1", "strSpalte_2", "strSpalte_3"}},
+        {"OperatingLogTexts",
+         "TBetriebsprotokollDruckenForm",
+         {"strDatum_1", "strBis_1", "strTitel_1"}},
+        {"AssumedEventTexts",
+         "TStatistikStandzeitenEreignislistenForm",
+         {"strEreignis_1", "strEreignis_2", "strEreignis_3", "strEreignis_4", "strEreignis_5",
+          "strEreignis_6", "strEreignis_7", "strEreignis_8", "strEreignis_9"}},
     };
     for (const Case& c : cases) {
         const TranslationTable shared{QString::fromLatin1(c.shared)};

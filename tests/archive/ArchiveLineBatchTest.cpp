@@ -50,7 +50,7 @@ std::vector<std::string> Lines(const LogTable& table) {
 
 // The rows as an export makes them; expected < 0: converted after reading only.
 std::vector<std::string> Export(const Source& source, qsizetype expected, int threads) {
-    const TranslationTable texts(QStringLiteral("TMainForm"));
+    const TranslationTable texts(QStringLiteral("LogTexts"));
     ArchiveLineBatch batch(100);
     LogTable table;
     if (expected >= 0) batch.Start(expected, 0, texts, table, nullptr);

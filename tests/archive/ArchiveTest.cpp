@@ -23,9 +23,9 @@
 #include "core/module/AddressList.h"
 #include "testlog/LogGenerator.h"
 #include "tests/archive/PostgresCluster.h"
-#include "tests/logfile/LogFileTestFiles.h"
-#include "tests/module/SimProcess.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/LogFileTestFiles.h"
+#include "tests/support/SimProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -65,7 +65,7 @@ QString WriteDays(const QString& path, const QDate& from, const QDate& to,
     identity.ProgramVersion = QStringLiteral("4.1.5.11");
     identity.ProtocolVersion = QStringLiteral("1.5");
     EXPECT_EQ(
-        SaveLogFile(path, table, identity, TranslationTable(QStringLiteral("TMainForm"))).outcome,
+        SaveLogFile(path, table, identity, TranslationTable(QStringLiteral("LogTexts"))).outcome,
         SaveOutcome::Complete);
     return path;
 }
@@ -303,11 +303,11 @@ TEST_P(ArchiveTest, AFaultyFileFailsAloneAndTheNameNeedsItsLocationWhenShared) {
     EXPECT_EQ(RecordCount(), 6);
 
     // An equal line twice in one file is a duplicate too (whatever way the database goes).
-    const QByteArray line = "5;1;12:00:00;02.05.2024;1;2;1;2;3;0;1;2;3;4;5";
+    const QByteArray line = LogFileTestFiles::RecordLine(QDate(2024, 5, 2));
     ASSERT_TRUE(LogFileTestFiles::Write(
         Path("twice.ov4"),
         LogFileTestFiles::Build({"fill", "3", "SWM 8;Nord;1.0;4.1.5.11;1.5", line, line,
-                                 "5;1;12:00:01;02.05.2024;1;2;1;2;3;0;1;2;3;4;5"})));
+                                 LogFileTestFiles::RecordLine(QDate(2024, 5, 2), "12:00:01")})));
     const auto twice = Archive({"add", Path("twice.ov4")});
     ASSERT_EQ(twice.exitCode, 0) << twice.err.constData();
     EXPECT_EQ(JsonLines(twice.out)[1], Json(R"({"Files":1,"Added":2,"Duplicates":1,"Failed":0})"));

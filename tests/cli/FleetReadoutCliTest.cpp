@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/module/AddressList.h"
-#include "tests/module/SimProcess.h"
+#include "tests/support/SimProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "core/files/PosixFile.h"
 #include "tests/cli/GeneratedLog.h"
-#include "tests/module/SimProcess.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/SimProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

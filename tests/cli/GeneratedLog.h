@@ -20,7 +20,7 @@ inline QString WriteGeneratedLog(const QString& path, qsizetype rows) {
     ModuleIdentity identity;
     identity.ModuleName = QStringLiteral("SWM 1");
     identity.ProtocolVersion = QStringLiteral("1.5");
-    const TranslationTable texts(QStringLiteral("TMainForm"));
+    const TranslationTable texts(QStringLiteral("LogTexts"));
     EXPECT_EQ(SaveLogFile(path, table, identity, texts).outcome, SaveOutcome::Complete);
     return path;
 }

@@ -10,7 +10,7 @@
 
 #include "core/app/ConfigFile.h"
 #include "core/app/ProgramDir.h"
-#include "tests/module/SimProcess.h"
+#include "tests/support/SimProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -6,37 +6,26 @@
 #include "core/app/TranslationTable.h"
 #include "core/logfile/LogFileWriter.h"
 #include "core/logfile/LogScrambler.h"
+#include "tests/support/TestLogTable.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-LogRecord Row(int position, const char* datum, int uhrzeit, std::optional<int> wea, int code,
-              std::optional<int> io = std::nullopt, std::optional<int> jahreszaehler = {}) {
-    LogRecord r;
-    r.Position = position;
-    r.Datum = QDate::fromString(QString::fromLatin1(datum), QStringLiteral("dd.MM.yyyy"));
-    r.Uhrzeit = uhrzeit;
-    r.WEA = wea;
-    r.IO = io;
-    r.HiddenEreignis = code;
-    r.HiddenJahreszaehler = jahreszaehler;
-    return r;
-}
-
 class StatisticsCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LogTable table;
-        table.Append(Row(1, "03.06.2019", 36000, 2, 28));
-        table.Append(Row(2, "03.06.2019", 37800, 2, 35));
-        table.Append(Row(3, "03.06.2019", 43200, 2, 2, 3, 600));
-        table.Append(Row(4, "04.06.2019", 22500, 1, 19));
-        table.Append(Row(5, "04.06.2019", 25200, std::nullopt, 3));  // no turbine
+        const LogTable table = TestLogTable::Make({
+            LogRecordBuilder(28).Datum("03.06.2019").Uhrzeit(36000).WEA(2),
+            LogRecordBuilder(35).Datum("03.06.2019").Uhrzeit(37800).WEA(2),
+            LogRecordBuilder(2).Datum("03.06.2019").Uhrzeit(43200).WEA(2).IO(3).Jahreszaehler(600),
+            LogRecordBuilder(19).Datum("04.06.2019").Uhrzeit(22500).WEA(1),
+            LogRecordBuilder(3).Datum("04.06.2019").Uhrzeit(25200),  // no turbine
+        });
         ModuleIdentity identity;
         identity.ModuleName = QStringLiteral("SWM 7");
         identity.ProtocolVersion = QStringLiteral("1.5");
         identity.ProtocolLevel = 5;
-        const TranslationTable texts(QStringLiteral("TMainForm"));
+        const TranslationTable texts(QStringLiteral("LogTexts"));
         ASSERT_EQ(SaveLogFile(file, table, identity, texts).outcome, SaveOutcome::Complete);
     }
 

@@ -20,11 +20,6 @@
 
 namespace {
 
-constexpr int ColDatum = 1;
-constexpr int ColIO = 3;
-constexpr int ColWEA = 4;
-constexpr int ColEreignis = 15;
-
 // Keys of the column's filter values shown as one of `texts` (the blanks text for Null).
 std::vector<qint64> KeysOf(const LogGridModel& model, int column, const QStringList& texts) {
     std::vector<qint64> keys;
@@ -39,36 +34,36 @@ TEST(GridCliExport, TheGridsFilterTextAndSortGiveTheWindowsCsvByteForByte) {
     const QString logPath = dir.filePath(QStringLiteral("log.ov4"));
     for (const QString& language : {QStringLiteral("de"), QStringLiteral("uk")}) {
         SCOPED_TRACE(language.toStdString());
-        TranslationTable mainTexts(QStringLiteral("TMainForm"));
-        mainTexts.SetLanguage(language);
+        TranslationTable logTexts(QStringLiteral("LogTexts"));
+        logTexts.SetLanguage(language);
         {
             LogTable generated;
             LogGeneratorOptions options;
             options.Turbines = 4;
             LogGenerator::FillRows(generated, 3000, options);
             ModuleIdentity identity;
-            SetUnknown(identity, mainTexts);
-            ASSERT_EQ(SaveLogFile(logPath, generated, identity, mainTexts).outcome,
+            SetUnknown(identity, logTexts);
+            ASSERT_EQ(SaveLogFile(logPath, generated, identity, logTexts).outcome,
                       SaveOutcome::Complete);
         }
         // The window: the file loaded as the program loads it, filtered in three columns and
         // sorted by date, newest first.
         LogTable table;
         ModuleIdentity identity;
-        ASSERT_EQ(LoadLogFile(logPath, table, identity, mainTexts).outcome, LoadOutcome::Complete);
+        ASSERT_EQ(LoadLogFile(logPath, table, identity, logTexts).outcome, LoadOutcome::Complete);
         LogGrid grid(&table);
         grid.SetLanguage(language);
         grid.AttachTable();
         LogGridModel* model = grid.Model();
         // All event kinds but one, two turbines, all receptors but one.
-        std::vector<qint64> events = model->FilterValues(ColEreignis);
+        std::vector<qint64> events = model->FilterValues(ViewColumns::Ereignis);
         events.erase(events.begin());
-        model->SetColumnFilter(ColEreignis, events);
-        model->SetColumnFilter(ColWEA, KeysOf(*model, ColWEA, {"1", "3"}));
-        std::vector<qint64> io = model->FilterValues(ColIO);
+        model->SetColumnFilter(ViewColumns::Ereignis, events);
+        model->SetColumnFilter(ViewColumns::WEA, KeysOf(*model, ViewColumns::WEA, {"1", "3"}));
+        std::vector<qint64> io = model->FilterValues(ViewColumns::IO);
         io.pop_back();
-        model->SetColumnFilter(ColIO, io);
-        grid.SortByColumn(ColDatum, Qt::DescendingOrder);
+        model->SetColumnFilter(ViewColumns::IO, io);
+        grid.SortByColumn(ViewColumns::Datum, Qt::DescendingOrder);
         const std::vector<qsizetype> shown = grid.ShownRows();
         ASSERT_GT(shown.size(), 10u);
         ASSERT_LT(shown.size(), size_t(table.RowCount()));
@@ -90,12 +85,12 @@ TEST(GridCliExport, TheGridsFilterTextAndSortGiveTheWindowsCsvByteForByte) {
         ASSERT_TRUE(WriteLogCsv(windowCsv, table, request, headerTexts).ok);
 
         const QString cliCsv = dir.filePath(QStringLiteral("cli.csv"));
-        const auto result =
-            TestSupport::Run(TestSupport::BinaryPath(QStringLiteral("orvane4-cli")),
-                             {QStringLiteral("export"), logPath, QStringLiteral("--csv"), cliCsv,
-                              QStringLiteral("--filter"), filterText, QStringLiteral("--sort"),
-                              ViewColumns::Caption(ColDatum, language) + QStringLiteral(":desc"),
-                              QStringLiteral("--lang"), language});
+        const auto result = TestSupport::Run(
+            TestSupport::BinaryPath(QStringLiteral("orvane4-cli")),
+            {QStringLiteral("export"), logPath, QStringLiteral("--csv"), cliCsv,
+             QStringLiteral("--filter"), filterText, QStringLiteral("--sort"),
+             ViewColumns::Caption(ViewColumns::Datum, language) + QStringLiteral(":desc"),
+             QStringLiteral("--lang"), language});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
         EXPECT_EQ(TestSupport::ReadFile(cliCsv), TestSupport::ReadFile(windowCsv));
     }
@@ -104,13 +99,13 @@ TEST(GridCliExport, TheGridsFilterTextAndSortGiveTheWindowsCsvByteForByte) {
 TEST(GridCliExport, ABadFilterOrSortColumnEndsWithAMessageAndExitCode1) {
     QTemporaryDir dir;
     const QString logPath = dir.filePath(QStringLiteral("log.ov4"));
-    TranslationTable mainTexts(QStringLiteral("TMainForm"));
+    TranslationTable logTexts(QStringLiteral("LogTexts"));
     LogTable table;
     LogGeneratorOptions options;
     LogGenerator::FillRows(table, 50, options);
     ModuleIdentity identity;
-    SetUnknown(identity, mainTexts);
-    ASSERT_EQ(SaveLogFile(logPath, table, identity, mainTexts).outcome, SaveOutcome::Complete);
+    SetUnknown(identity, logTexts);
+    ASSERT_EQ(SaveLogFile(logPath, table, identity, logTexts).outcome, SaveOutcome::Complete);
     const QString cli = TestSupport::BinaryPath(QStringLiteral("orvane4-cli"));
     struct Case {
         QStringList args;

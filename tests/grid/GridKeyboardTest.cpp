@@ -12,28 +12,27 @@
 #include <QTimer>
 
 #include "core/app/AppSettings.h"
+#include "core/view/ViewColumns.h"
 #include "gui/grid/GridFilterPopup.h"
 #include "gui/grid/GridGroupByBox.h"
 #include "gui/grid/GridHeaderView.h"
 #include "gui/grid/LogGrid.h"
 #include "gui/grid/LogGridModel.h"
-#include "tests/grid/GridTestTable.h"
+#include "tests/support/TestLogTable.h"
 
 namespace {
-
-constexpr int ColWEA = 4;
 
 class GridKeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GridTest::Fill(table, {{5, 1}, {3, 2}, {5, 2}, {31, 1}});
+        TestLogTable::Fill(table, {{5, 1}, {3, 2}, {5, 2}, {31, 1}});
         auto* layout = new QHBoxLayout(&window);
         layout->addWidget(before);
         layout->addWidget(grid, 1);
         window.resize(900, 400);
         grid->AttachTable();
         WindowSettings settings;
-        settings.Colums[1] = settings.Colums[ColWEA] = true;
+        settings.Colums[1] = settings.Colums[ViewColumns::WEA] = true;
         grid->ApplySettings(settings);
         window.show();
         QApplication::setActiveWindow(&window);
@@ -69,16 +68,16 @@ TEST_F(GridKeyboardTest, TabIntoTheGridSelectsTheCurrentRow) {
 TEST_F(GridKeyboardTest, AltDownOpensTheFilterOfTheCurrentColumnAndEnterApplies) {
     TabIn();
     const QModelIndex current = grid->View()->currentIndex();
-    grid->View()->setCurrentIndex(current.sibling(current.row(), ColWEA));
+    grid->View()->setCurrentIndex(current.sibling(current.row(), ViewColumns::WEA));
     QTest::keyClick(grid->View(), Qt::Key_Down, Qt::AltModifier);
     auto* popup = qobject_cast<GridFilterPopup*>(QApplication::activePopupWidget());
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->Column(), ColWEA);
+    EXPECT_EQ(popup->Column(), ViewColumns::WEA);
     // Down into the list ("(All)" is row 0), Space unticks the first value, Enter applies.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(grid->Model()->IsColumnFiltered(ColWEA));
+    EXPECT_TRUE(grid->Model()->IsColumnFiltered(ViewColumns::WEA));
     EXPECT_EQ(grid->ShownRowCount(), 2);
     // Back in the grid, the focus shows as a selected row among the rows now shown.
     EXPECT_TRUE(grid->View()->hasFocus());
@@ -95,7 +94,7 @@ TEST_F(GridKeyboardTest, AltDownOpensTheFilterOfTheCurrentColumnAndEnterApplies)
 TEST_F(GridKeyboardTest, MenuKeyOpensTheHeaderMenuOfTheCurrentColumnToGroupByIt) {
     TabIn();
     const QModelIndex current = grid->View()->currentIndex();
-    grid->View()->setCurrentIndex(current.sibling(current.row(), ColWEA));
+    grid->View()->setCurrentIndex(current.sibling(current.row(), ViewColumns::WEA));
     QStringList entries;
     // The menu runs its own loop: choose "Group by this column" from inside it.
     QTimer::singleShot(0, [&] {
@@ -111,7 +110,7 @@ TEST_F(GridKeyboardTest, MenuKeyOpensTheHeaderMenuOfTheCurrentColumnToGroupByIt)
     QTest::keyClick(grid->View(), Qt::Key_Menu);
     ASSERT_FALSE(entries.isEmpty()) << "no menu opened";
     ASSERT_EQ(grid->Model()->GroupColumns().size(), 1u) << entries.join(u'|').toStdString();
-    EXPECT_EQ(grid->Model()->GroupColumns()[0], ColWEA);
+    EXPECT_EQ(grid->Model()->GroupColumns()[0], ViewColumns::WEA);
 }
 
 }  // namespace

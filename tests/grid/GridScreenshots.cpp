@@ -23,7 +23,7 @@ namespace {
 const QString Docs = QStringLiteral(ORVANE4_SOURCE_DIR "/docs/");
 
 void Switch(LogGrid& grid, LogTable& table, const QString& language) {
-    TranslationTable texts(QStringLiteral("TMainForm"));
+    TranslationTable texts(QStringLiteral("LogTexts"));
     texts.SetLanguage(language);
     grid.DetachTable();
     table.RewriteEventTexts([&](int code) { return FormatEventText(code, texts); },
@@ -34,7 +34,7 @@ void Switch(LogGrid& grid, LogTable& table, const QString& language) {
 
 std::vector<qint64> KeysOfCodes(const LogGridModel& model, int column, const QString& language,
                                 std::initializer_list<int> codes) {
-    TranslationTable texts(QStringLiteral("TMainForm"));
+    TranslationTable texts(QStringLiteral("LogTexts"));
     texts.SetLanguage(language);
     QStringList wanted;
     for (int code : codes) wanted << FormatEventText(code, texts);

@@ -6,20 +6,11 @@
 #include "core/app/EventText.h"
 #include "core/view/ViewColumns.h"
 #include "gui/grid/LogGridModel.h"
-#include "tests/grid/GridTestTable.h"
+#include "tests/support/TestLogTable.h"
 
-using GridTest::Fill;
-using GridTest::Row;
+using TestLogTable::Fill;
 
 namespace {
-
-constexpr int ColPosition = 0;
-constexpr int ColDatum = 1;
-constexpr int ColIO = 3;
-constexpr int ColWEA = 4;
-constexpr int ColTageszaehler = 5;
-constexpr int ColNiederschlag = 7;
-constexpr int ColEreignis = 15;
 
 std::vector<uint32_t> Rows(std::initializer_list<uint32_t> rows) {
     return rows;
@@ -61,23 +52,25 @@ protected:
 };
 
 TEST_F(LogGridModelTest, FilterValuesComeFromRowsPassingTheOtherColumnsFilters) {
-    EXPECT_EQ(ValueTexts(model, ColWEA), (QStringList{"NULL", "1", "2", "10"}));
-    model.SetColumnFilter(ColEreignis, KeysOf(model, ColEreignis, {"  Stop WEA"}));
+    EXPECT_EQ(ValueTexts(model, ViewColumns::WEA), (QStringList{"NULL", "1", "2", "10"}));
+    model.SetColumnFilter(ViewColumns::Ereignis,
+                          KeysOf(model, ViewColumns::Ereignis, {"  Stop WEA"}));
     EXPECT_EQ(model.ShownRows(), Rows({1, 3}));
     // WEA offers only the turbines that have a stop; the event column still offers all events.
-    EXPECT_EQ(ValueTexts(model, ColWEA), (QStringList{"2", "10"}));
-    EXPECT_EQ(ValueTexts(model, ColEreignis),
+    EXPECT_EQ(ValueTexts(model, ViewColumns::WEA), (QStringList{"2", "10"}));
+    EXPECT_EQ(ValueTexts(model, ViewColumns::Ereignis),
               (QStringList{"  Sonnenaufgang", "  Start WEA", "  Stop WEA"}));
     // A second filter narrows the first; the first column's list follows the second filter.
-    model.SetColumnFilter(ColWEA, KeysOf(model, ColWEA, {"2"}));
+    model.SetColumnFilter(ViewColumns::WEA, KeysOf(model, ViewColumns::WEA, {"2"}));
     EXPECT_EQ(model.ShownRows(), Rows({1}));
-    EXPECT_EQ(ValueTexts(model, ColEreignis), (QStringList{"  Start WEA", "  Stop WEA"}));
-    EXPECT_EQ(model.ColumnFilterKeys(ColWEA), (std::vector<qint64>{2}));
+    EXPECT_EQ(ValueTexts(model, ViewColumns::Ereignis), (QStringList{"  Start WEA", "  Stop WEA"}));
+    EXPECT_EQ(model.ColumnFilterKeys(ViewColumns::WEA), (std::vector<qint64>{2}));
 }
 
 TEST_F(LogGridModelTest, CombinedFiltersNullsSwitchingOffAndClearing) {
-    model.SetColumnFilter(ColEreignis, KeysOf(model, ColEreignis, {"  Start WEA"}));
-    model.SetColumnFilter(ColWEA, KeysOf(model, ColWEA, {"NULL", "2"}));
+    model.SetColumnFilter(ViewColumns::Ereignis,
+                          KeysOf(model, ViewColumns::Ereignis, {"  Start WEA"}));
+    model.SetColumnFilter(ViewColumns::WEA, KeysOf(model, ViewColumns::WEA, {"NULL", "2"}));
     EXPECT_EQ(model.ShownRows(), Rows({2, 5}));
     model.SetFilterEnabled(false);
     EXPECT_EQ(model.ShownRows().size(), 6u);
@@ -85,7 +78,7 @@ TEST_F(LogGridModelTest, CombinedFiltersNullsSwitchingOffAndClearing) {
     EXPECT_FALSE(model.FilterExpression().isEmpty());
     model.SetFilterEnabled(true);
     EXPECT_EQ(model.ShownRows(), Rows({2, 5}));
-    model.SetColumnFilter(ColWEA, {});  // removes only this column's filter
+    model.SetColumnFilter(ViewColumns::WEA, {});  // removes only this column's filter
     EXPECT_EQ(model.ShownRows(), Rows({0, 2, 5}));
     model.ClearFilter();
     EXPECT_FALSE(model.HasFilter());
@@ -98,12 +91,12 @@ TEST_F(LogGridModelTest, FilterTextForms) {
         QString text;
     };
     const Case cases[] = {
-        {{{ColEreignis, {"  Start WEA"}}}, "[Ereignis] = '  Start WEA'"},
-        {{{ColEreignis, {"  Start WEA"}}, {ColWEA, {"2", "1"}}},
+        {{{ViewColumns::Ereignis, {"  Start WEA"}}}, "[Ereignis] = '  Start WEA'"},
+        {{{ViewColumns::Ereignis, {"  Start WEA"}}, {ViewColumns::WEA, {"2", "1"}}},
          "[Ereignis] = '  Start WEA' AND [WEA] IN (1, 2)"},
-        {{{ColWEA, {"NULL"}}}, "[WEA] IS NULL"},
-        {{{ColWEA, {"NULL", "10"}}}, "([WEA] = 10 OR [WEA] IS NULL)"},
-        {{{ColDatum, {"01.03.2024"}}}, "[Datum] = '01.03.2024'"},
+        {{{ViewColumns::WEA, {"NULL"}}}, "[WEA] IS NULL"},
+        {{{ViewColumns::WEA, {"NULL", "10"}}}, "([WEA] = 10 OR [WEA] IS NULL)"},
+        {{{ViewColumns::Datum, {"01.03.2024"}}}, "[Datum] = '01.03.2024'"},
     };
     for (const Case& c : cases) {
         model.ClearFilter();
@@ -131,14 +124,16 @@ TEST(LogGridModelSort, SortsByTheColumnsTrueTypeAndKeepsTableOrderForTies) {
         std::vector<uint32_t> rows;
     };
     const Case cases[] = {
-        {ColDatum, Qt::AscendingOrder, {3, 1, 0, 2}},  // dates, not their texts
-        {ColDatum, Qt::DescendingOrder, {2, 0, 1, 3}},
-        {ColWEA, Qt::AscendingOrder, {3, 1, 2, 0}},   // Null first, 2 < 10, ties stay
-        {ColWEA, Qt::DescendingOrder, {0, 1, 2, 3}},  // Null last
-        {ColNiederschlag, Qt::AscendingOrder, {2, 1, 0, 3}},
-        {ColTageszaehler, Qt::AscendingOrder, {3, 2, 1, 0}},  // 99:59:59 before 100:00:00
-        {ColEreignis, Qt::AscendingOrder, {2, 0, 3, 1}},      // Sonnenaufgang, Start, Start, Stop
-        {ColIO, Qt::DescendingOrder, {3, 1, 0, 2}},
+        {ViewColumns::Datum, Qt::AscendingOrder, {3, 1, 0, 2}},  // dates, not their texts
+        {ViewColumns::Datum, Qt::DescendingOrder, {2, 0, 1, 3}},
+        {ViewColumns::WEA, Qt::AscendingOrder, {3, 1, 2, 0}},   // Null first, 2 < 10, ties stay
+        {ViewColumns::WEA, Qt::DescendingOrder, {0, 1, 2, 3}},  // Null last
+        {ViewColumns::Niederschlag, Qt::AscendingOrder, {2, 1, 0, 3}},
+        {ViewColumns::Tageszaehler, Qt::AscendingOrder, {3, 2, 1, 0}},  // 99:59:59 before 100:00:00
+        {ViewColumns::Ereignis,
+         Qt::AscendingOrder,
+         {2, 0, 3, 1}},  // Sonnenaufgang, Start, Start, Stop
+        {ViewColumns::IO, Qt::DescendingOrder, {3, 1, 0, 2}},
         {-1, Qt::AscendingOrder, {0, 1, 2, 3}},
     };
     for (const Case& c : cases) {
@@ -148,8 +143,8 @@ TEST(LogGridModelSort, SortsByTheColumnsTrueTypeAndKeepsTableOrderForTies) {
 }
 
 TEST_F(LogGridModelTest, GroupsByOneAndTwoLevels) {
-    model.Sort(ColPosition, Qt::DescendingOrder);
-    model.GroupBy(ColWEA);
+    model.Sort(ViewColumns::Position, Qt::DescendingOrder);
+    model.GroupBy(ViewColumns::WEA);
     // Groups in value order (Null first), rows inside in the sort order.
     EXPECT_EQ(model.ShownRows(), Rows({5, 4, 0, 2, 1, 3}));
     ASSERT_EQ(model.rowCount(), 4);
@@ -157,11 +152,12 @@ TEST_F(LogGridModelTest, GroupsByOneAndTwoLevels) {
     EXPECT_TRUE(model.IsGroupIndex(wea2));
     EXPECT_EQ(wea2.data(LogGridModel::GroupTextRole).toString(), QStringLiteral("WEA: 2 (2)"));
     ASSERT_EQ(model.rowCount(wea2), 2);
-    EXPECT_EQ(model.index(0, ColEreignis, wea2).data().toString(), QStringLiteral("  Start WEA"));
+    EXPECT_EQ(model.index(0, ViewColumns::Ereignis, wea2).data().toString(),
+              QStringLiteral("  Start WEA"));
     EXPECT_EQ(model.parent(model.index(0, 0, wea2)), wea2);
     EXPECT_EQ(model.IndexOfShownRow(3).parent(), wea2);
 
-    model.GroupBy(ColEreignis);  // second level
+    model.GroupBy(ViewColumns::Ereignis);  // second level
     const QModelIndex wea1 = model.index(1, 0);
     ASSERT_EQ(model.rowCount(wea1), 2);
     const QModelIndex sunrise = model.index(0, 0, wea1);
@@ -171,26 +167,26 @@ TEST_F(LogGridModelTest, GroupsByOneAndTwoLevels) {
     EXPECT_EQ(model.GroupIndexOfPath(model.GroupPath(sunrise)), sunrise);
     EXPECT_EQ(model.IndexOfShownRow(1).parent(), sunrise);
 
-    model.GroupBy(ColEreignis, 0);  // moved to the outer level
-    EXPECT_EQ(model.GroupColumns(), (std::vector<int>{ColEreignis, ColWEA}));
+    model.GroupBy(ViewColumns::Ereignis, 0);  // moved to the outer level
+    EXPECT_EQ(model.GroupColumns(), (std::vector<int>{ViewColumns::Ereignis, ViewColumns::WEA}));
     EXPECT_EQ(model.ShownRows(), Rows({4, 5, 0, 2, 1, 3}));
-    model.Ungroup(ColEreignis);
+    model.Ungroup(ViewColumns::Ereignis);
     model.ClearGrouping();
     EXPECT_EQ(model.rowCount(), 6);
     EXPECT_FALSE(model.IsGroupIndex(model.index(0, 0)));
 }
 
 TEST_F(LogGridModelTest, DetachShowsNothingAndAttachKeepsFilterSortAndCarriesEventFilter) {
-    model.SetColumnFilter(ColEreignis,
-                          KeysOf(model, ColEreignis, {"  Start WEA", "  Sonnenaufgang"}));
-    model.Sort(ColWEA, Qt::DescendingOrder);
+    model.SetColumnFilter(ViewColumns::Ereignis,
+                          KeysOf(model, ViewColumns::Ereignis, {"  Start WEA", "  Sonnenaufgang"}));
+    model.Sort(ViewColumns::WEA, Qt::DescendingOrder);
     EXPECT_EQ(model.FilterText(),
               QStringLiteral("[Ereignis] IN ('  Sonnenaufgang', '  Start WEA')"));
     model.Detach();
     EXPECT_TRUE(model.ShownRows().empty());
     EXPECT_EQ(model.rowCount(), 0);
     // A language switch rewrites the event texts while the grid is detached.
-    TranslationTable texts(QStringLiteral("TMainForm"));
+    TranslationTable texts(QStringLiteral("LogTexts"));
     texts.SetLanguage(QStringLiteral("uk"));
     table.RewriteEventTexts([&](int code) { return FormatEventText(code, texts); },
                             QStringLiteral("  "));
@@ -204,19 +200,21 @@ TEST_F(LogGridModelTest, DetachShowsNothingAndAttachKeepsFilterSortAndCarriesEve
 TEST_F(LogGridModelTest, CellsShowDisplayTextsAlignmentAndMarkingColour) {
     Fill(table, {{5, 1, QDate(2024, 3, 1), 1, 1.5}});
     model.Attach();
-    EXPECT_EQ(model.index(0, ColDatum).data().toString(), QStringLiteral("01.03.2024"));
-    EXPECT_EQ(model.index(0, ColNiederschlag).data().toString(), QStringLiteral("1,5 mm/h"));
+    EXPECT_EQ(model.index(0, ViewColumns::Datum).data().toString(), QStringLiteral("01.03.2024"));
+    EXPECT_EQ(model.index(0, ViewColumns::Niederschlag).data().toString(),
+              QStringLiteral("1,5 mm/h"));
     EXPECT_EQ(model.index(0, ViewColumns::RecId).data().toString(), QStringLiteral("1"));
     EXPECT_EQ(model.index(0, ViewColumns::HiddenEreignis).data().toString(), QStringLiteral("5"));
-    EXPECT_EQ(model.index(0, ColEreignis).data(Qt::TextAlignmentRole).toInt(),
+    EXPECT_EQ(model.index(0, ViewColumns::Ereignis).data(Qt::TextAlignmentRole).toInt(),
               int(Qt::AlignLeft | Qt::AlignVCenter));
-    EXPECT_EQ(model.index(0, ColWEA).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
-    EXPECT_FALSE(model.index(0, ColWEA).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(model.index(0, ViewColumns::WEA).data(Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignCenter));
+    EXPECT_FALSE(model.index(0, ViewColumns::WEA).data(Qt::BackgroundRole).isValid());
     model.Markings().SetEnabled(RowMarkingIndex(QStringLiteral("StartWEA")), true);
     model.MarkingsChanged();
-    EXPECT_EQ(model.index(0, ColWEA).data(Qt::BackgroundRole).value<QBrush>().color(),
+    EXPECT_EQ(model.index(0, ViewColumns::WEA).data(Qt::BackgroundRole).value<QBrush>().color(),
               QColor(0xD6, 0xFF, 0xD6));
-    EXPECT_EQ(model.headerData(ColEreignis, Qt::Horizontal).toString(),
+    EXPECT_EQ(model.headerData(ViewColumns::Ereignis, Qt::Horizontal).toString(),
               QStringLiteral("  Ereignis"));
     EXPECT_FALSE(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsEditable));
 }

@@ -19,6 +19,7 @@
 
 #include "core/app/EventText.h"
 #include "core/app/ProgramDir.h"
+#include "core/view/ViewColumns.h"
 #include "gui/grid/FlatView.h"
 #include "gui/grid/GridFilterBar.h"
 #include "gui/grid/GridFilterListModel.h"
@@ -28,17 +29,14 @@
 #include "gui/grid/GroupView.h"
 #include "gui/grid/LogGrid.h"
 #include "gui/grid/LogGridModel.h"
-#include "tests/grid/GridTestTable.h"
+#include "tests/support/TestLogTable.h"
 
 namespace {
-
-constexpr int ColWEA = 4;
-constexpr int ColEreignis = 15;
 
 class LogGridWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GridTest::Fill(table, {{5, 1}, {3, 2}, {5, 2}, {31, 1}});
+        TestLogTable::Fill(table, {{5, 1}, {3, 2}, {5, 2}, {31, 1}});
         grid.resize(900, 400);
         grid.AttachTable();
     }
@@ -124,21 +122,22 @@ TEST_F(LogGridWidgetTest, MarkingMenuInMenuOrderTranslatesAndColoursAtOnce) {
     ClickEntry(menu, menu.actions()[0]);
     EXPECT_TRUE(menu.isVisible());
     EXPECT_TRUE(grid.IsMarkingEnabled(RowMarkingIndex(QStringLiteral("StartWEA"))));
-    const QModelIndex start = grid.Model()->index(0, ColWEA);
-    const QModelIndex stop = grid.Model()->index(1, ColWEA);
+    const QModelIndex start = grid.Model()->index(0, ViewColumns::WEA);
+    const QModelIndex stop = grid.Model()->index(1, ViewColumns::WEA);
     EXPECT_EQ(start.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0xD6FFD6));
     EXPECT_FALSE(stop.data(Qt::BackgroundRole).isValid());
     // English: the same rows stay marked once the event texts are English.
     grid.DetachTable();
-    TranslationTable texts(QStringLiteral("TMainForm"));
+    TranslationTable texts(QStringLiteral("LogTexts"));
     texts.SetLanguage(QStringLiteral("uk"));
     table.RewriteEventTexts([&](int code) { return FormatEventText(code, texts); },
                             QStringLiteral("  "));
     grid.SetLanguage(QStringLiteral("uk"));
     grid.AttachTable();
     EXPECT_EQ(menu.actions()[0]->iconText(), QStringLiteral("Start WTG"));
-    EXPECT_EQ(grid.Model()->index(0, ColWEA).data(Qt::BackgroundRole).value<QBrush>().color(),
-              QColor(0xD6FFD6));
+    EXPECT_EQ(
+        grid.Model()->index(0, ViewColumns::WEA).data(Qt::BackgroundRole).value<QBrush>().color(),
+        QColor(0xD6FFD6));
 }
 
 // Paints one cell as the view does, on white, into an image wider than the cell.
@@ -165,17 +164,17 @@ bool HasInk(const QImage& image, int from, int to) {
 
 TEST_F(LogGridWidgetTest, SelectedRowShowsSelectionOnlyWithFocusAndCellsStayInTheirColumn) {
     grid.SetMarkingEnabled(RowMarkingIndex(QStringLiteral("StartWEA")), true);
-    grid.SetColumnVisible(ColWEA, true);
+    grid.SetColumnVisible(ViewColumns::WEA, true);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     QAbstractItemView* view = grid.View();
-    const QModelIndex start = grid.Model()->index(0, ColWEA);
+    const QModelIndex start = grid.Model()->index(0, ViewColumns::WEA);
     view->clearFocus();
     QImage unfocused = PaintCell(view, start, 60, true);
     EXPECT_EQ(unfocused.pixelColor(1, 1), QColor(0xD6FFD6));  // the marking, no selection
     EXPECT_TRUE(HasInk(unfocused, 0, 60));                    // "5"
     // A long text is cut at its column's edge.
-    const QImage narrow = PaintCell(view, grid.Model()->index(0, ColEreignis), 30, false);
+    const QImage narrow = PaintCell(view, grid.Model()->index(0, ViewColumns::Ereignis), 30, false);
     EXPECT_TRUE(HasInk(narrow, 0, 30));
     EXPECT_FALSE(HasInk(narrow, 30, 90));
     grid.activateWindow();
@@ -189,62 +188,62 @@ TEST_F(LogGridWidgetTest, SelectedRowShowsSelectionOnlyWithFocusAndCellsStayInTh
 // Without grouping a flat view shows the rows, with grouping the tree; the two keep widths,
 // columns, row height and the focus in step.
 TEST_F(LogGridWidgetTest, FlatAndGroupedViewsTakeTurnsAndKeepColumnsInStep) {
-    grid.SetColumnVisible(ColWEA, true);
-    grid.SetColumnVisible(ColEreignis, true);
+    grid.SetColumnVisible(ViewColumns::WEA, true);
+    grid.SetColumnVisible(ViewColumns::Ereignis, true);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     EXPECT_EQ(grid.View(), grid.Flat());
     EXPECT_TRUE(grid.Grouped()->isHidden());
-    grid.Flat()->horizontalHeader()->resizeSection(ColWEA, 140);  // as if dragged
-    EXPECT_EQ(grid.ColumnWidth(ColWEA), 140);
+    grid.Flat()->horizontalHeader()->resizeSection(ViewColumns::WEA, 140);  // as if dragged
+    EXPECT_EQ(grid.ColumnWidth(ViewColumns::WEA), 140);
     grid.activateWindow();
     grid.Flat()->setFocus();
     const bool focus = grid.Flat()->hasFocus();
     // The rows change while the tree is hidden; shown, it lays out what is there now.
-    grid.Model()->SetColumnFilter(ColWEA, {2});
-    grid.GroupByColumn(ColWEA);
+    grid.Model()->SetColumnFilter(ViewColumns::WEA, {2});
+    grid.GroupByColumn(ViewColumns::WEA);
     ASSERT_EQ(grid.View(), grid.Grouped());
     EXPECT_TRUE(grid.Flat()->isHidden());
     EXPECT_EQ(grid.Header(), grid.Grouped()->header());
-    EXPECT_EQ(grid.Header()->sectionSize(ColWEA), 140);
-    EXPECT_FALSE(grid.Header()->isSectionHidden(ColEreignis));
+    EXPECT_EQ(grid.Header()->sectionSize(ViewColumns::WEA), 140);
+    EXPECT_FALSE(grid.Header()->isSectionHidden(ViewColumns::Ereignis));
     EXPECT_TRUE(grid.Header()->isSectionHidden(0));
     EXPECT_TRUE(!focus || grid.Grouped()->hasFocus());
     grid.ExpandAllGroups();
     ASSERT_EQ(grid.ShownRowCount(), 2);
-    const QModelIndex leaf = grid.Model()->IndexOfShownRow(1, ColWEA);
+    const QModelIndex leaf = grid.Model()->IndexOfShownRow(1, ViewColumns::WEA);
     const QRect leafRect = grid.Grouped()->visualRect(leaf);
     ASSERT_TRUE(leafRect.isValid());
     EXPECT_EQ(grid.Grouped()->indexAt(leafRect.center()), leaf);
     EXPECT_EQ(leaf.data().toString(), QStringLiteral("2"));
 
-    grid.Grouped()->header()->resizeSection(ColEreignis, 200);
+    grid.Grouped()->header()->resizeSection(ViewColumns::Ereignis, 200);
     grid.ClearGrouping();
     ASSERT_EQ(grid.View(), grid.Flat());
     EXPECT_TRUE(grid.Grouped()->isHidden());
-    EXPECT_EQ(grid.Header()->sectionSize(ColEreignis), 200);
-    EXPECT_EQ(grid.ColumnWidth(ColEreignis), 200);
+    EXPECT_EQ(grid.Header()->sectionSize(ViewColumns::Ereignis), 200);
+    EXPECT_EQ(grid.ColumnWidth(ViewColumns::Ereignis), 200);
     EXPECT_EQ(grid.Flat()->rowHeight(0), leafRect.height());
     EXPECT_TRUE(!focus || grid.Flat()->hasFocus());
 }
 
 TEST_F(LogGridWidgetTest, HomeAndEndGoToTheFirstAndLastRowInTheSameColumn) {
-    grid.SetColumnVisible(ColWEA, true);
-    grid.SetColumnVisible(ColEreignis, true);
+    grid.SetColumnVisible(ViewColumns::WEA, true);
+    grid.SetColumnVisible(ViewColumns::Ereignis, true);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     QAbstractItemView* view = grid.View();
-    view->setCurrentIndex(grid.Model()->index(1, ColWEA));
+    view->setCurrentIndex(grid.Model()->index(1, ViewColumns::WEA));
     for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ControlModifier}) {
         QTest::keyClick(view, Qt::Key_End, modifiers);
-        EXPECT_EQ(view->currentIndex(), grid.Model()->index(3, ColWEA));
+        EXPECT_EQ(view->currentIndex(), grid.Model()->index(3, ViewColumns::WEA));
         QTest::keyClick(view, Qt::Key_Home, modifiers);
-        EXPECT_EQ(view->currentIndex(), grid.Model()->index(0, ColWEA));
+        EXPECT_EQ(view->currentIndex(), grid.Model()->index(0, ViewColumns::WEA));
     }
-    grid.SortByColumn(ColEreignis, Qt::AscendingOrder);  // no current row after a sort
+    grid.SortByColumn(ViewColumns::Ereignis, Qt::AscendingOrder);  // no current row after a sort
     ASSERT_FALSE(view->currentIndex().isValid());
     QTest::keyClick(view, Qt::Key_End);  // the first column shown
-    EXPECT_EQ(view->currentIndex(), grid.Model()->index(3, ColWEA));
+    EXPECT_EQ(view->currentIndex(), grid.Model()->index(3, ViewColumns::WEA));
 }
 
 // A new table (a file loaded) shows its first row, also with the first column (Position)
@@ -259,13 +258,13 @@ TEST(LogGridAttach, NewRowsShowTheFirstRowWhateverColumnsAreShown) {
     }
     LogGrid grid(&table);
     grid.resize(600, 300);
-    grid.SetColumnVisible(ColWEA, true);
+    grid.SetColumnVisible(ViewColumns::WEA, true);
     grid.AttachTable();
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     for (bool grouped : {false, true}) {
         if (grouped) {
-            grid.GroupByColumn(ColWEA);
+            grid.GroupByColumn(ViewColumns::WEA);
             grid.ExpandAllGroups();
         }
         QAbstractItemView* view = grid.View();
@@ -274,22 +273,23 @@ TEST(LogGridAttach, NewRowsShowTheFirstRowWhateverColumnsAreShown) {
         grid.DetachTable();
         grid.AttachTable();
         QApplication::processEvents();
-        EXPECT_EQ(view->currentIndex(), grid.Model()->IndexOfShownRow(0, ColWEA)) << grouped;
+        EXPECT_EQ(view->currentIndex(), grid.Model()->IndexOfShownRow(0, ViewColumns::WEA))
+            << grouped;
         EXPECT_EQ(view->indexAt(QPoint(5, 2)).row(), 0) << grouped;
     }
 }
 
 TEST_F(LogGridWidgetTest, HeaderFilterDropDownFiltersAndFilterBarClears) {
-    grid.SetColumnVisible(ColWEA, true);
-    grid.SetColumnVisible(ColEreignis, true);
+    grid.SetColumnVisible(ViewColumns::WEA, true);
+    grid.SetColumnVisible(ViewColumns::Ereignis, true);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     GridHeaderView* header = grid.Header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      header->FilterButtonRect(ColEreignis).center());
+                      header->FilterButtonRect(ViewColumns::Ereignis).center());
     auto* popup = grid.findChild<GridFilterPopup*>();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->Column(), ColEreignis);
+    EXPECT_EQ(popup->Column(), ViewColumns::Ereignis);
     GridFilterListModel* list = popup->ListModel();
     ASSERT_EQ(list->rowCount(), 4);  // (All) and three events
     EXPECT_EQ(list->index(0).data().toString(), grid.Localizer().Get(GridLocalizer::FilterAll));
@@ -306,13 +306,13 @@ TEST_F(LogGridWidgetTest, HeaderFilterDropDownFiltersAndFilterBarClears) {
     EXPECT_EQ(grid.FilterBar()->Text(), grid.FilterText());
 
     // The WEA drop-down offers only turbines with a start; the event's own list is unaffected.
-    GridFilterPopup* weaPopup = grid.ShowFilterPopup(ColWEA);
+    GridFilterPopup* weaPopup = grid.ShowFilterPopup(ViewColumns::WEA);
     ASSERT_EQ(weaPopup->ListModel()->rowCount(), 3);
     weaPopup->ListModel()->Toggle(2);  // WEA 2
     weaPopup->Accept();
     EXPECT_EQ(grid.ShownRows(), (std::vector<qsizetype>{2}));
     EXPECT_EQ(grid.FilterText(), QStringLiteral("[Ereignis] = '  Start WEA' AND [WEA] = 2"));
-    GridFilterPopup* again = grid.ShowFilterPopup(ColEreignis);
+    GridFilterPopup* again = grid.ShowFilterPopup(ViewColumns::Ereignis);
     EXPECT_EQ(again->ListModel()->CheckedKeys().size(), 1u);
     // Keyboard: Space on "(All)" ticks everything, Enter applies: the event filter goes.
     again->List()->setCurrentIndex(again->ListModel()->index(0));
@@ -322,28 +322,30 @@ TEST_F(LogGridWidgetTest, HeaderFilterDropDownFiltersAndFilterBarClears) {
     EXPECT_EQ(grid.FilterText(), QStringLiteral("[WEA] = 2"));
     EXPECT_EQ(grid.ShownRows(), (std::vector<qsizetype>{1, 2}));
 
-    EXPECT_TRUE(header->ShowsFilterActive(ColWEA));
-    EXPECT_FALSE(header->ShowsFilterActive(ColEreignis));
+    EXPECT_TRUE(header->ShowsFilterActive(ViewColumns::WEA));
+    EXPECT_FALSE(header->ShowsFilterActive(ViewColumns::Ereignis));
     grid.FilterBar()->EnabledBox()->click();  // switched off: all rows, text kept
     EXPECT_EQ(grid.ShownRowCount(), 4);
-    EXPECT_FALSE(header->ShowsFilterActive(ColWEA));  // the header no longer claims a filter
+    EXPECT_FALSE(
+        header->ShowsFilterActive(ViewColumns::WEA));  // the header no longer claims a filter
     EXPECT_TRUE(grid.FilterText().isEmpty());
     EXPECT_TRUE(grid.FilterBar()->isVisible());
     EXPECT_EQ(grid.FilterBar()->Text(), QStringLiteral("[WEA] = 2"));
     grid.FilterBar()->EnabledBox()->click();
     EXPECT_EQ(grid.ShownRowCount(), 2);
-    EXPECT_TRUE(header->ShowsFilterActive(ColWEA));
+    EXPECT_TRUE(header->ShowsFilterActive(ViewColumns::WEA));
     grid.FilterBar()->ClearButton()->click();
     EXPECT_EQ(grid.ShownRowCount(), 4);
     EXPECT_FALSE(grid.FilterBar()->isVisible());
 }
 
 TEST_F(LogGridWidgetTest, HeaderClickSortsAndDropsGroupAndUngroup) {
-    grid.SetColumnVisible(ColWEA, true);
+    grid.SetColumnVisible(ViewColumns::WEA, true);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     GridHeaderView* header = grid.Header();
-    const QPoint caption(header->sectionViewportPosition(ColWEA) + 10, header->height() / 2);
+    const QPoint caption(header->sectionViewportPosition(ViewColumns::WEA) + 10,
+                         header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, caption);
     EXPECT_EQ(grid.ShownRows(), (std::vector<qsizetype>{0, 3, 1, 2}));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, caption);
@@ -353,7 +355,7 @@ TEST_F(LogGridWidgetTest, HeaderClickSortsAndDropsGroupAndUngroup) {
     QMimeData header4;
     header4.setData(QString::fromLatin1(GridHeaderView::MimeType), "4 header");
     ASSERT_TRUE(grid.GroupByBox()->HandleDrop(&header4, QPoint(20, 10)));
-    EXPECT_EQ(grid.Model()->GroupColumns(), (std::vector<int>{ColWEA}));
+    EXPECT_EQ(grid.Model()->GroupColumns(), (std::vector<int>{ViewColumns::WEA}));
     EXPECT_EQ(grid.Model()->rowCount(), 2);
     EXPECT_EQ(grid.View(), grid.Grouped());
     EXPECT_TRUE(grid.Grouped()->rootIsDecorated());
@@ -379,43 +381,44 @@ TEST(LogGridSort, SortedFlatRowsRepaintInPlaceWithoutCurrentRowAndKeepTheScrollP
     }
     LogGrid grid(&table);
     grid.resize(900, 400);
-    grid.SetColumnVisible(ColWEA, true);
+    grid.SetColumnVisible(ViewColumns::WEA, true);
     grid.AttachTable();
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     LogGridModel* model = grid.Model();
-    grid.View()->setCurrentIndex(model->index(150, ColWEA));
-    grid.View()->scrollTo(model->index(150, ColWEA));
+    grid.View()->setCurrentIndex(model->index(150, ViewColumns::WEA));
+    grid.View()->scrollTo(model->index(150, ViewColumns::WEA));
     QApplication::processEvents();
     const int scrolled = grid.View()->verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
-    EXPECT_EQ(model->index(150, ColWEA).data().toString(), QStringLiteral("150"));
+    EXPECT_EQ(model->index(150, ViewColumns::WEA).data().toString(), QStringLiteral("150"));
 
     for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-        grid.SortByColumn(ColWEA, order);
+        grid.SortByColumn(ViewColumns::WEA, order);
         QApplication::processEvents();
         EXPECT_FALSE(grid.View()->currentIndex().isValid());
         EXPECT_TRUE(grid.View()->selectionModel()->selectedRows().isEmpty());
         EXPECT_EQ(grid.View()->verticalScrollBar()->value(), scrolled);
         EXPECT_EQ(model->rowCount(), 300);
-        EXPECT_EQ(model->index(150, ColWEA).data().toString(),
+        EXPECT_EQ(model->index(150, ViewColumns::WEA).data().toString(),
                   QString::number(order == Qt::AscendingOrder ? 151 : 150));
         // What the view shows at a row is what the model gives there.
-        const QModelIndex shown =
-            grid.View()->indexAt(grid.View()->visualRect(model->index(150, ColWEA)).center());
+        const QModelIndex shown = grid.View()->indexAt(
+            grid.View()->visualRect(model->index(150, ViewColumns::WEA)).center());
         EXPECT_EQ(shown.row(), 150);
-        grid.View()->setCurrentIndex(model->index(150, ColWEA));
+        grid.View()->setCurrentIndex(model->index(150, ViewColumns::WEA));
     }
 }
 
 TEST_F(LogGridWidgetTest, OpenGroupsStayOpenOverFilterChangesAndReattach) {
-    grid.GroupByColumn(ColWEA);
+    grid.GroupByColumn(ViewColumns::WEA);
     LogGridModel* model = grid.Model();
     grid.Grouped()->collapseAll();
     grid.Grouped()->expand(model->index(1, 0));  // WEA 2
     const auto isOpen = [&](int row) { return grid.Grouped()->isExpanded(model->index(row, 0)); };
-    model->SetColumnFilter(ColEreignis, model->ColumnFilterKeys(ColEreignis));  // no-op filter
-    model->Sort(ColEreignis, Qt::AscendingOrder);
+    model->SetColumnFilter(ViewColumns::Ereignis,
+                           model->ColumnFilterKeys(ViewColumns::Ereignis));  // no-op filter
+    model->Sort(ViewColumns::Ereignis, Qt::AscendingOrder);
     EXPECT_FALSE(isOpen(0));
     EXPECT_TRUE(isOpen(1));
     grid.DetachTable();
@@ -458,7 +461,7 @@ TEST_F(LogGridWidgetTest, LanguageLoadsLocalizerFromProgramFolder) {
     ASSERT_TRUE(QFile::copy(source, target));
     grid.SetLanguage(QStringLiteral("de"));
     EXPECT_EQ(grid.Localizer().Locale(), 1031);
-    GridFilterPopup* popup = grid.ShowFilterPopup(ColWEA);
+    GridFilterPopup* popup = grid.ShowFilterPopup(ViewColumns::WEA);
     EXPECT_EQ(popup->ListModel()->index(0).data().toString(), QStringLiteral("(Alle)"));
     popup->close();
     grid.SetLanguage(QStringLiteral("uk"));
@@ -486,13 +489,13 @@ std::pair<int, int> InkSpan(const QImage& image, const QRect& band) {
 }  // namespace
 
 TEST_F(LogGridWidgetTest, GroupedRowsShowGroupTextInFullAndLeafCellsKeepTheirWidth) {
-    GridTest::Fill(table, {{5, 1, QDate(2024, 3, 1)}, {3, 2, QDate(2024, 3, 2)}});
+    TestLogTable::Fill(table, {{5, 1, QDate(2024, 3, 1)}, {3, 2, QDate(2024, 3, 2)}});
     for (int n : {0, 1, 2, 3, 4, 5, 6, 9, 12, 15}) grid.SetColumnVisible(n, true);
     grid.resize(360, 300);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     grid.AttachTable();
-    grid.GroupByColumn(ColWEA);
+    grid.GroupByColumn(ViewColumns::WEA);
     grid.GroupByColumn(1);  // Datum inside WEA
     grid.ExpandAllGroups();
     GroupView* view = grid.Grouped();
@@ -564,14 +567,14 @@ TEST_F(LogGridWidgetTest, FilterDropDownSearchesSortsNaturallyAndFitsItsEntries)
         LogRecord record;
         record.Position = int(i) + 1;
         record.HiddenEreignis = codes[i];
-        record.Ereignis = GridTest::EventText(codes[i]);
+        record.Ereignis = TestLogTable::EventText(codes[i]);
         table.Append(record);
     }
     grid.AttachTable();
-    grid.SetColumnVisible(ColEreignis, true);
+    grid.SetColumnVisible(ViewColumns::Ereignis, true);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-    GridFilterPopup* popup = grid.ShowFilterPopup(ColEreignis);
+    GridFilterPopup* popup = grid.ShowFilterPopup(ViewColumns::Ereignis);
     ASSERT_NE(popup, nullptr);
     GridFilterListModel* list = popup->ListModel();
     ASSERT_EQ(list->rowCount(), 26);

@@ -16,7 +16,7 @@
 #include "gui/grid/RowMarking.h"
 #include "gui/widgets/Contrast.h"
 #include "gui/widgets/ThemePalette.h"
-#include "tests/grid/GridTestTable.h"
+#include "tests/support/TestLogTable.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ protected:
         record.Datum = QDate(2024, 3, 1);
         record.Uhrzeit = 3600;
         record.HiddenEreignis = code;
-        record.Ereignis = GridTest::EventText(code);
+        record.Ereignis = TestLogTable::EventText(code);
         table.Append(record);
     }
     LogTable table;

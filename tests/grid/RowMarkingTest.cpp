@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/app/AppSettings.h"
+#include "core/log/EventCatalogue.h"
 #include "gui/grid/RowMarking.h"
-#include "tests/grid/GridTestTable.h"
+#include "tests/support/TestLogTable.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ TEST(RowMarking, MatchesExactCaptionOrContainsInEveryLanguage) {
             RowMarkingSet set;
             set.SetLanguage(QString::fromLatin1(language));
             set.SetEnabled(Index(c.enabled), true);
-            const int match = set.Match(GridTest::EventText(c.code, QString::fromLatin1(language)));
+            const int match =
+                set.Match(TestLogTable::EventText(c.code, QString::fromLatin1(language)));
             EXPECT_EQ(match, c.marked ? Index(c.enabled) : -1)
                 << language << " " << c.enabled << " code " << c.code;
         }
@@ -67,20 +69,21 @@ TEST(RowMarking, MatchesExactCaptionOrContainsInEveryLanguage) {
 TEST(RowMarking, OnlyTickedMarkingsApplyAndBareCodesNeverMatch) {
     RowMarkingSet set;
     for (int i = 0; i < RowMarkingCount; ++i) set.SetEnabled(i, true);
-    EXPECT_EQ(set.Match(GridTest::EventText(99)), -1);  // two blanks and 99
-    EXPECT_EQ(GridTest::EventText(99), QStringLiteral("  99"));
+    EXPECT_EQ(set.Match(TestLogTable::EventText(99)), -1);  // two blanks and 99
+    EXPECT_EQ(TestLogTable::EventText(99), QStringLiteral("  99"));
     EXPECT_EQ(set.Match(QString()), -1);
     EXPECT_EQ(set.Match(QStringLiteral("Start WEA")), -1);    // without the two blanks
     EXPECT_EQ(set.Match(QStringLiteral("  start WEA")), -1);  // case-sensitive
-    for (int code : {0, 4, 6, 10, 11, 14, 15}) EXPECT_EQ(set.Match(GridTest::EventText(code)), -1);
+    for (int code : {0, 4, 6, 10, 11, 14, 15})
+        EXPECT_EQ(set.Match(TestLogTable::EventText(code)), -1);
     // All 39 on: each code with a marking gets exactly its own.
     for (int code = 1; code <= EventCatalogue::MaxCode; ++code) {
         const QString key = EventCatalogue::MarkingKey(code);
         if (key.isEmpty()) continue;
-        EXPECT_EQ(set.Match(GridTest::EventText(code)), RowMarkingIndex(key)) << code;
+        EXPECT_EQ(set.Match(TestLogTable::EventText(code)), RowMarkingIndex(key)) << code;
     }
     set.SetEnabled(Index("StartWEA"), false);
-    EXPECT_EQ(set.Match(GridTest::EventText(5)), -1);
+    EXPECT_EQ(set.Match(TestLogTable::EventText(5)), -1);
     EXPECT_FALSE(RowMarkingSet().AnyEnabled());
 }
 

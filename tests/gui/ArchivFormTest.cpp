@@ -19,7 +19,8 @@
 #include "gui/grid/LogGrid.h"
 #include "gui/module/TAlleAuslesenForm.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/gui/MainFormProbe.h"
+#include "tests/support/LogFileTestFiles.h"
 #include "tests/support/TestSupport.h"
 
 using GuiTest::MessageWatcher;
@@ -148,9 +149,9 @@ TEST_F(ArchivFormTest, MainWindowShowsTheOpenedModuleAfterAskingAboutUnsavedRows
         MessageWatcher imported;
         const QString path = Path("test.txt");
         ASSERT_TRUE(LogFileTestFiles::Write(path, GuiTest::TestData));
-        main.LoadTestData(path);
+        MainFormProbe(main).LoadTestData(path);
     }
-    ASSERT_EQ(main.MemData().RowCount(), 2);
+    ASSERT_EQ(MainFormProbe(main).MemData().RowCount(), 2);
     for (const auto answer : {QMessageBox::Cancel, QMessageBox::Discard}) {
         MessageWatcher watcher(answer);
         watcher.OnOtherModal([&](QWidget* modal) {
@@ -165,16 +166,18 @@ TEST_F(ArchivFormTest, MainWindowShowsTheOpenedModuleAfterAskingAboutUnsavedRows
                 if (!form->Busy() && !form->Opened()) form->close();
             });
         });
-        main.ArchivClick(Db());
+        MainFormProbe(main).ArchivClick(Db());
         ASSERT_EQ(watcher.Messages().size(), 1u);
         EXPECT_TRUE(watcher.Messages()[0].text.contains("gespeichert"))
             << watcher.Messages()[0].text.toStdString();
-        if (answer == QMessageBox::Cancel) EXPECT_EQ(main.MemData().RowCount(), 2);
+        if (answer == QMessageBox::Cancel) EXPECT_EQ(MainFormProbe(main).MemData().RowCount(), 2);
     }
-    EXPECT_EQ(main.MemData().RowCount(), 16);
-    EXPECT_EQ(main.Grid()->ShownRowCount(), 16);
-    EXPECT_TRUE(main.HeaderLine().contains("SWM 7")) << main.HeaderLine().toStdString();
-    EXPECT_TRUE(main.HeaderLine().contains("Version: 2.0")) << main.HeaderLine().toStdString();
+    EXPECT_EQ(MainFormProbe(main).MemData().RowCount(), 16);
+    EXPECT_EQ(MainFormProbe(main).Grid()->ShownRowCount(), 16);
+    EXPECT_TRUE(MainFormProbe(main).HeaderLine().contains("SWM 7"))
+        << MainFormProbe(main).HeaderLine().toStdString();
+    EXPECT_TRUE(MainFormProbe(main).HeaderLine().contains("Version: 2.0"))
+        << MainFormProbe(main).HeaderLine().toStdString();
     // Rows from the archive are no file yet: closing asks again.
     MessageWatcher closing(QMessageBox::Discard);
     main.close();
@@ -185,7 +188,7 @@ TEST_F(ArchivFormTest, AddingShowsEachFilesResultAndAFaultyFileChangesNothing) {
     AddMayFiles();
     const qint64 before = ArchivedRecords();
     QList<QByteArray> lines = {"fill", "1", "SWM 9;Sued;1.0;4.1.5.11;1.5",
-                               "5;1;12:00:00;01.06.2024;1;2;1;2;3;0;1;2;3;4;5"};
+                               LogFileTestFiles::RecordLine(QDate(2024, 6, 1))};
     const QString faulty = Path("faulty.ov4");
     ASSERT_TRUE(LogFileTestFiles::Write(faulty, LogFileTestFiles::Build(lines, "12345")));
     const QString more = WriteMayLog(Path("more.ov4"), "SWM 7;Nord;1.0;4.1.5.11;1.5", 10, 6);

@@ -25,7 +25,8 @@
 #include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/gui/MainFormProbe.h"
+#include "tests/support/LogFileTestFiles.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST(ComfortScreenshots, DISABLED_Write) {
             }
         });
         driver.start();
-        main.ZusammenfuegenClick();
+        MainFormProbe(main).ZusammenfuegenClick();
         Shoot(QStringLiteral("main-duplicates-%1.png").arg(language));
         // The language menu with its mark.
         QMenu* languages = nullptr;
@@ -117,9 +118,9 @@ TEST(ComfortScreenshots, DISABLED_WriteReadoutAndFleet) {
         main.resize(1000, 700);
         main.move(0, 0);
         main.show();
-        main.Settings().TimeOutTCP = 1;
-        main.SetDatumVon(QDate(2021, 6, 1));
-        main.SetDatumBis(QDate(2021, 6, 30));
+        MainFormProbe(main).Settings().TimeOutTCP = 1;
+        MainFormProbe(main).SetDatumVon(QDate(2021, 6, 1));
+        MainFormProbe(main).SetDatumBis(QDate(2021, 6, 30));
         GuiTest::MessageWatcher watcher;
         bool shot = false;
         watcher.OnOtherModal([&](QWidget* modal) {
@@ -129,7 +130,7 @@ TEST(ComfortScreenshots, DISABLED_WriteReadoutAndFleet) {
             Shoot(QStringLiteral("readout-range-%1.png").arg(language));
             progress->CancelButton()->click();
         });
-        main.BitBtnProAuslesenClick();
+        MainFormProbe(main).BitBtnProAuslesenClick();
         main.close();
 
         QTemporaryDir dir;

@@ -20,6 +20,7 @@
 #include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/widgets/DateEdit.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MainFormProbe.h"
 
 namespace {
 
@@ -245,17 +246,18 @@ TEST(MainFormDates, RetypedDatesReachTheReadoutAndAnImpossibleOneRefusesIt) {
         ASSERT_TRUE(von && bis);
         SelectAllAndType(*von, QStringLiteral("03.11.2025"));
         SelectAllAndType(*bis, QStringLiteral("31.02.2025"));
-        EXPECT_EQ(form.DatumVon(), QDate(2025, 11, 3));
+        EXPECT_EQ(MainFormProbe(form).DatumVon(), QDate(2025, 11, 3));
         EXPECT_EQ(bis->text(), QStringLiteral("31.02.2025"));
 
-        form.MemData().Append(LogRecord{});  // a refused readout leaves the table alone
+        MainFormProbe(form).MemData().Append(
+            LogRecord{});  // a refused readout leaves the table alone
         GuiTest::MessageWatcher watcher;
-        form.BitBtnProAuslesenClick();
+        MainFormProbe(form).BitBtnProAuslesenClick();
         ASSERT_EQ(watcher.Messages().size(), 1u);
         EXPECT_EQ(watcher.Messages()[0].icon, QMessageBox::Warning);
         EXPECT_EQ(watcher.Messages()[0].text,
-                  form.Texts().Lookup(QStringLiteral("strMsgDatumUngueltig")));
-        EXPECT_EQ(form.MemData().RowCount(), 1);
+                  MainFormProbe(form).Texts().Lookup(QStringLiteral("strMsgDatumUngueltig")));
+        EXPECT_EQ(MainFormProbe(form).MemData().RowCount(), 1);
         EXPECT_EQ(form.focusWidget(), bis);
         EXPECT_EQ(bis->selectedText(), QStringLiteral("31.02.2025"));
         form.close();

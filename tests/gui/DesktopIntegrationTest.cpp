@@ -14,14 +14,15 @@
 #include "gui/app/MainForm.h"
 #include "gui/app/RecentFilesMenu.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/gui/MainFormProbe.h"
+#include "tests/support/LogFileTestFiles.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 QString WriteLog(const QString& path, const QByteArray& module) {
     const QList<QByteArray> lines = {"fill", "1", module + ";Hof;2.3.9.5;4.1;1.4",
-                                     "5;1;12:00:00;01.05.2021;1;2;1;2;3;0;1;2;3;4;5"};
+                                     LogFileTestFiles::RecordLine(QDate(2021, 5, 1))};
     EXPECT_TRUE(LogFileTestFiles::Write(path, LogFileTestFiles::Build(lines)));
     return path;
 }
@@ -47,15 +48,17 @@ TEST(DesktopIntegration, DroppedFileLoadsAndRecentFilesSurviveARestart) {
     GuiTest::MessageWatcher watcher;
     {
         TMainForm form({QStringLiteral("/debug")});
-        form.LoadFile(first, true);
+        MainFormProbe(form).LoadFile(first, true);
         // Only the first of several dropped files is opened, as with "Öffnen".
         Drop(&form, {QUrl::fromLocalFile(second), QUrl::fromLocalFile(first)});
-        ASSERT_TRUE(GuiTest::WaitUntil([&] { return form.LoadFileName() == second; }));
-        ASSERT_TRUE(GuiTest::WaitUntil([&] { return form.Identity().ModuleName == "SWM B"; }));
-        EXPECT_EQ(form.MemData().RowCount(), 1);
+        ASSERT_TRUE(
+            GuiTest::WaitUntil([&] { return MainFormProbe(form).LoadFileName() == second; }));
+        ASSERT_TRUE(GuiTest::WaitUntil(
+            [&] { return MainFormProbe(form).Identity().ModuleName == "SWM B"; }));
+        EXPECT_EQ(MainFormProbe(form).MemData().RowCount(), 1);
         // A file that did not load is not listed.
-        form.LoadFile(dir.filePath(QStringLiteral("none.ov4")), true);
-        EXPECT_EQ(form.Recent().Paths(), (QStringList{second, first}));
+        MainFormProbe(form).LoadFile(dir.filePath(QStringLiteral("none.ov4")), true);
+        EXPECT_EQ(MainFormProbe(form).Recent().Paths(), (QStringList{second, first}));
         form.close();
     }
     EXPECT_TRUE(GuiTest::ReadConfig().contains(QStringLiteral("[Zuletzt]\r\nDatei0=") + second));
@@ -63,7 +66,7 @@ TEST(DesktopIntegration, DroppedFileLoadsAndRecentFilesSurviveARestart) {
 
     QFile::remove(second);
     TMainForm form({QStringLiteral("/debug")});
-    EXPECT_EQ(form.Recent().Paths(), (QStringList{second, first}));
+    EXPECT_EQ(MainFormProbe(form).Recent().Paths(), (QStringList{second, first}));
     auto* menu = form.findChild<RecentFilesMenu*>(QStringLiteral("BarSubItemZuletzt"));
     ASSERT_TRUE(menu);
     menu->Rebuild();
@@ -73,8 +76,8 @@ TEST(DesktopIntegration, DroppedFileLoadsAndRecentFilesSurviveARestart) {
     EXPECT_TRUE(actions[1]->isEnabled());
     EXPECT_EQ(menu->title(), QStringLiteral("&Zuletzt geöffnet"));
     actions[1]->trigger();
-    EXPECT_EQ(form.LoadFileName(), first);
-    EXPECT_EQ(form.Identity().ModuleName, QStringLiteral("SWM A"));
+    EXPECT_EQ(MainFormProbe(form).LoadFileName(), first);
+    EXPECT_EQ(MainFormProbe(form).Identity().ModuleName, QStringLiteral("SWM A"));
     form.close();
 }
 
@@ -90,8 +93,8 @@ TEST(DesktopIntegration, DropTakesLogFilesOnlyAndAnUnreadableOneChangesNothing) 
     ASSERT_TRUE(TestSupport::WriteFile(corrupt, "\x01\x02garbage\r\n"));
     GuiTest::MessageWatcher watcher;
     TMainForm form({QStringLiteral("/debug")});
-    form.LoadFile(good, true);
-    ASSERT_EQ(form.MemData().RowCount(), 1);
+    MainFormProbe(form).LoadFile(good, true);
+    ASSERT_EQ(MainFormProbe(form).MemData().RowCount(), 1);
 
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(pdf)});
@@ -102,13 +105,14 @@ TEST(DesktopIntegration, DropTakesLogFilesOnlyAndAnUnreadableOneChangesNothing) 
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &drop);
     QTest::qWait(50);
-    EXPECT_EQ(form.LoadFileName(), good);
+    EXPECT_EQ(MainFormProbe(form).LoadFileName(), good);
 
     Drop(&form, {QUrl::fromLocalFile(corrupt)});
-    ASSERT_TRUE(GuiTest::WaitUntil([&] { return !form.NoteText().isEmpty(); }));
-    EXPECT_EQ(form.NoteText(), QStringLiteral("Keine lesbare Protokolldatei: corrupt.OV3"));
-    EXPECT_EQ(form.MemData().RowCount(), 1);
-    EXPECT_EQ(form.Identity().ModuleName, QStringLiteral("SWM A"));
+    ASSERT_TRUE(GuiTest::WaitUntil([&] { return !MainFormProbe(form).NoteText().isEmpty(); }));
+    EXPECT_EQ(MainFormProbe(form).NoteText(),
+              QStringLiteral("Keine lesbare Protokolldatei: corrupt.OV3"));
+    EXPECT_EQ(MainFormProbe(form).MemData().RowCount(), 1);
+    EXPECT_EQ(MainFormProbe(form).Identity().ModuleName, QStringLiteral("SWM A"));
     EXPECT_TRUE(watcher.Messages().empty());
     form.close();
 }

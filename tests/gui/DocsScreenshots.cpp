@@ -13,7 +13,7 @@
 #include "gui/about/TInfoForm.h"
 #include "gui/logfile/TOv4ZusammenfuegenFehlerBerichtForm.h"
 #include "gui/logfile/TOv4ZusammenfuegenForm.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/support/LogFileTestFiles.h"
 
 namespace {
 

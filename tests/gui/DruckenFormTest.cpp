@@ -28,7 +28,7 @@
 #include "gui/widgets/DateEdit.h"
 #include "testlog/LogGenerator.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/report/ReportTestSupport.h"
+#include "tests/support/ReportTestSupport.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "gui/about/TInfoForm.h"
 #include "gui/app/MainForm.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MainFormProbe.h"
 
 TEST(InfoForm, ShowsVersionMakerAndRealSystemValues) {
     MakerInfo maker;
@@ -44,9 +45,9 @@ TEST(InfoForm, CaptionFollowsTheMenuEntryInTheCurrentLanguage) {
         captions << info->windowTitle() + u'|' + info->LabelText("LabelFirma");
         QMetaObject::invokeMethod(info, &QDialog::accept, Qt::QueuedConnection);
     });
-    main.InfoClick();
-    main.SwitchLanguage(QStringLiteral("dk"));
-    main.InfoClick();
+    MainFormProbe(main).InfoClick();
+    MainFormProbe(main).SwitchLanguage(QStringLiteral("dk"));
+    MainFormProbe(main).InfoClick();
     // The maker block comes from the shipped data file beside the program.
     EXPECT_EQ(captions, (QStringList{"Info über Orvane 4|Orvane Windtechnik GmbH",
                                      "Info over Orvane 4|Orvane Windtechnik GmbH"}));

@@ -22,6 +22,7 @@
 #include "gui/grid/LogGrid.h"
 #include "gui/widgets/ProgressFormBase.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MainFormProbe.h"
 #include "tests/gui/WindowWalk.h"
 #include "tests/support/TestSupport.h"
 
@@ -202,8 +203,8 @@ TEST(MainWindowKeys, CtrlOCtrlSAndCtrlPOpenTheirWindows) {
     });
     form.show();
     QApplication::setActiveWindow(&form);
-    form.LoadTestData(csv);
-    ASSERT_EQ(form.MemData().RowCount(), 2);
+    MainFormProbe(form).LoadTestData(csv);
+    ASSERT_EQ(MainFormProbe(form).MemData().RowCount(), 2);
     for (Qt::Key key : {Qt::Key_O, Qt::Key_S, Qt::Key_P}) {
         QApplication::setActiveWindow(&form);  // back from the window the key before opened
         QTest::keyClick(&form, key, Qt::ControlModifier);

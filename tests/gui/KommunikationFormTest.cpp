@@ -14,6 +14,7 @@
 #include "gui/app/MainForm.h"
 #include "gui/module/TKommunikationForm.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MainFormProbe.h"
 #include "tests/support/TestSupport.h"
 
 using GuiTest::MessageWatcher;
@@ -233,7 +234,7 @@ TEST(MainFormKommunikation, OkSetsTheLinkOfTheNextReadout) {
         });
         command->trigger();
         EXPECT_TRUE(watcher.Messages().empty());
-        EXPECT_EQ(main.Settings().KomAktiv,
+        EXPECT_EQ(MainFormProbe(main).Settings().KomAktiv,
                   QString::fromLatin1(box) == "CheckBoxComAktive" ? "com" : "tcp");
     }
 }

@@ -8,6 +8,7 @@
 #include "gui/grid/LogGrid.h"
 #include "gui/logfile/TSpeichernProgressForm.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MainFormProbe.h"
 #include "tests/support/TestSupport.h"
 
 using GuiTest::MessageWatcher;
@@ -23,32 +24,33 @@ TEST(MainFormLogFiles, SavedLogLoadsBackIntoTheSameRowsAndHeader) {
 
     TMainForm form({QStringLiteral("/debug")});
     MessageWatcher watcher;
-    form.LoadTestData(csv);
-    ASSERT_EQ(form.MemData().RowCount(), 2);
+    MainFormProbe(form).LoadTestData(csv);
+    ASSERT_EQ(MainFormProbe(form).MemData().RowCount(), 2);
     EXPECT_EQ(
-        form.HeaderLine(),
+        MainFormProbe(form).HeaderLine(),
         QStringLiteral("Schattenwurfmodul: ZM 7    Standort: Nordfeld    Version: 3.0.0.17    "
                        "OV Version: 4.1.5.11    Protokoll: 1.5"));
     std::vector<LogRecord> before;
-    for (qsizetype i = 0; i < form.MemData().RowCount(); ++i)
-        before.push_back(form.MemData().Record(i));
+    for (qsizetype i = 0; i < MainFormProbe(form).MemData().RowCount(); ++i)
+        before.push_back(MainFormProbe(form).MemData().Record(i));
     EXPECT_EQ(before[0].Ereignis, QStringLiteral("  Start WEA"));
     EXPECT_EQ(before[1].Temperatur, -2.5);
 
-    form.SaveFile(ov4);
-    EXPECT_EQ(form.SaveFileName(), ov4);
+    MainFormProbe(form).SaveFile(ov4);
+    EXPECT_EQ(MainFormProbe(form).SaveFileName(), ov4);
     EXPECT_TRUE(QFileInfo(ov4).isFile());
 
-    form.Identity() = ModuleIdentity{};
-    form.SwitchLanguage(QStringLiteral("uk"));
-    form.LoadFile(ov4, true);
+    MainFormProbe(form).Identity() = ModuleIdentity{};
+    MainFormProbe(form).SwitchLanguage(QStringLiteral("uk"));
+    MainFormProbe(form).LoadFile(ov4, true);
     EXPECT_TRUE(watcher.Messages().empty());
-    ASSERT_EQ(form.MemData().RowCount(), 2);
-    EXPECT_EQ(form.Grid()->ShownRowCount(), 2);
-    EXPECT_EQ(form.Identity().Location, QStringLiteral("Nordfeld"));
-    EXPECT_TRUE(form.HeaderLine().startsWith(QStringLiteral("Shadow impact module: ZM 7    ")));
+    ASSERT_EQ(MainFormProbe(form).MemData().RowCount(), 2);
+    EXPECT_EQ(MainFormProbe(form).Grid()->ShownRowCount(), 2);
+    EXPECT_EQ(MainFormProbe(form).Identity().Location, QStringLiteral("Nordfeld"));
+    EXPECT_TRUE(MainFormProbe(form).HeaderLine().startsWith(
+        QStringLiteral("Shadow impact module: ZM 7    ")));
     for (int i = 0; i < 2; ++i) {
-        LogRecord after = form.MemData().Record(i);
+        LogRecord after = MainFormProbe(form).MemData().Record(i);
         EXPECT_EQ(after.Ereignis,
                   i == 0 ? QStringLiteral("  Start WTG") : QStringLiteral("  Shadow impact"));
         after.Ereignis = before[size_t(i)].Ereignis;
@@ -93,15 +95,15 @@ TEST(MainFormLogFiles, FailuresKeepTheRowsBeforeOrTheGoodRowsWithOneMessage) {
             ASSERT_TRUE(TestSupport::WriteFile(path, c.content));
         }
         TMainForm form({QStringLiteral("/debug")});
-        form.MemData().Append(LogRecord{});
+        MainFormProbe(form).MemData().Append(LogRecord{});
         MessageWatcher watcher;
         if (c.testData) {
-            form.SetRawMode(true);
-            form.LoadTestData(path);
+            MainFormProbe(form).SetRawMode(true);
+            MainFormProbe(form).LoadTestData(path);
         } else {
-            form.LoadFile(path, true);
+            MainFormProbe(form).LoadFile(path, true);
         }
-        EXPECT_EQ(form.MemData().RowCount(), c.rows);
+        EXPECT_EQ(MainFormProbe(form).MemData().RowCount(), c.rows);
         QStringList texts;
         for (const auto& m : watcher.Messages()) texts << m.text;
         EXPECT_EQ(texts, c.messages);

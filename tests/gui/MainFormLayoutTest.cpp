@@ -10,6 +10,7 @@
 #include "gui/grid/GridHeaderView.h"
 #include "gui/grid/LogGrid.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MainFormProbe.h"
 
 TEST(MainFormLayout, DemoColumnsFitTheDefaultWindowInEveryLanguage) {
     for (const char* language : {"de", "uk", "dk"}) {
@@ -22,7 +23,7 @@ TEST(MainFormLayout, DemoColumnsFitTheDefaultWindowInEveryLanguage) {
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         ASSERT_EQ(form.width(), 1000);
-        LogGrid* grid = form.Grid();
+        LogGrid* grid = MainFormProbe(form).Grid();
         QTest::qWait(20);
         EXPECT_EQ(grid->View()->horizontalScrollBar()->maximum(), 0);
         const QRect button = grid->Header()->FilterButtonRect(15);

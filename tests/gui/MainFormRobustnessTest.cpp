@@ -11,6 +11,7 @@
 #include "gui/app/MainForm.h"
 #include "gui/report/TDruckenForm.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MainFormProbe.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestSupport.h"
 
@@ -124,7 +125,7 @@ TEST(WindowStartup, UpdateFlagResetOnAFullDiskIsReportedAndKept) {
         EXPECT_TRUE(message.text.startsWith(texts.Lookup(QStringLiteral("strMsg_1"))));
         EXPECT_TRUE(message.text.contains(disk.FilePath("Config.ini")));
         EXPECT_TRUE(message.text.contains(QStringLiteral("No space left on device")));
-        EXPECT_EQ(form.Language(), QString::fromLatin1(language));
+        EXPECT_EQ(MainFormProbe(form).Language(), QString::fromLatin1(language));
         form.close();  // the save at close fails too, and says so
         EXPECT_EQ(watcher.Messages().size(), 2u);
         EXPECT_EQ(TestSupport::ReadFile(disk.FilePath("Config.ini")), old);

@@ -23,6 +23,8 @@
 #include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/widgets/DateEdit.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MainFormProbe.h"
+#include "tests/support/LogRecordBuilder.h"
 
 using GuiTest::MessageWatcher;
 using GuiTest::WaitUntil;
@@ -39,16 +41,13 @@ IniFile StoredConfig() {
 }
 
 LogRecord Row(int position, std::optional<int> code) {
-    LogRecord r;
-    r.Position = position;
-    r.Datum = QDate(2021, 6, 4);
-    r.Uhrzeit = 3600 * 14 + 30 * 60 + position;
-    r.IO = 1;
-    r.WEA = 2;
-    r.HiddenEreignis = code;
-    TranslationTable german(QStringLiteral("TMainForm"));
-    if (code) r.Ereignis = FormatEventText(*code, german);
-    return r;
+    return LogRecordBuilder(code)
+        .Position(position)
+        .Datum(QDate(2021, 6, 4))
+        .Uhrzeit(3600 * 14 + 30 * 60 + position)
+        .IO(1)
+        .WEA(2)
+        .WithEventText();
 }
 
 // Settles a freshly shown window: its deferred start-up step has run.
@@ -70,21 +69,23 @@ TEST(MainFormStartup, FirstStartWithoutConfigUsesDefaultsAndCloseWritesEveryKey)
         const QDate after = QDate::currentDate();
         EXPECT_EQ(form.size(), QSize(1000, 700));
         EXPECT_EQ(form.pos(), QPoint(0, 0));
-        EXPECT_EQ(form.Language(), QStringLiteral("de"));
-        EXPECT_EQ(form.HeaderLine(), GermanCaption);
-        EXPECT_FALSE(form.Grid()->IsGroupByBoxVisible());
-        EXPECT_EQ(form.Settings().KomAktiv, QStringLiteral("tcp"));
-        EXPECT_EQ(form.Settings().TimeOutTCP, 60);
-        EXPECT_EQ(form.Settings().TimeOutCOM, 20);
-        EXPECT_TRUE(form.DatumVon() == before || form.DatumVon() == after)
-            << form.DatumVon().toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(form.DatumBis(), form.DatumVon());
-        EXPECT_FALSE(form.RawMode());
-        EXPECT_EQ(form.Identity().ModuleName, QStringLiteral("unbekannt"));
+        EXPECT_EQ(MainFormProbe(form).Language(), QStringLiteral("de"));
+        EXPECT_EQ(MainFormProbe(form).HeaderLine(), GermanCaption);
+        EXPECT_FALSE(MainFormProbe(form).Grid()->IsGroupByBoxVisible());
+        EXPECT_EQ(MainFormProbe(form).Settings().KomAktiv, QStringLiteral("tcp"));
+        EXPECT_EQ(MainFormProbe(form).Settings().TimeOutTCP, 60);
+        EXPECT_EQ(MainFormProbe(form).Settings().TimeOutCOM, 20);
+        EXPECT_TRUE(MainFormProbe(form).DatumVon() == before ||
+                    MainFormProbe(form).DatumVon() == after)
+            << MainFormProbe(form).DatumVon().toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(MainFormProbe(form).DatumBis(), MainFormProbe(form).DatumVon());
+        EXPECT_FALSE(MainFormProbe(form).RawMode());
+        EXPECT_EQ(MainFormProbe(form).Identity().ModuleName, QStringLiteral("unbekannt"));
         EXPECT_EQ(form.minimumSize(), QSize(750, 480));
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Orvane 4"));
         // Columns left at the default width get one that fits their captions.
-        for (int n = 0; n < GridColumnCount; ++n) fitted[size_t(n)] = form.Grid()->FittedWidth(n);
+        for (int n = 0; n < GridColumnCount; ++n)
+            fitted[size_t(n)] = MainFormProbe(form).Grid()->FittedWidth(n);
         form.close();
     }
     const IniFile ini = StoredConfig();
@@ -205,12 +206,13 @@ TEST(MainFormStartup, StoredSettingsReachTheWindow) {
         "[Sprache]\r\nSprache=uk\r\n[Filter]\r\nErweiteterFilter=1\r\n"
         "[Kommunikation]\r\nKomAktiv=com\r\nTimeOutCOM=7\r\n");
     TMainForm form({});
-    EXPECT_EQ(form.Language(), QStringLiteral("uk"));
-    EXPECT_TRUE(form.Grid()->IsGroupByBoxVisible());
-    EXPECT_EQ(form.Settings().KomAktiv, QStringLiteral("com"));
-    EXPECT_EQ(form.Settings().TimeOutCOM, 7);
-    EXPECT_EQ(form.Identity().Location, QStringLiteral("unknown"));
-    EXPECT_TRUE(form.HeaderLine().startsWith(QStringLiteral("Shadow impact module: unknown")));
+    EXPECT_EQ(MainFormProbe(form).Language(), QStringLiteral("uk"));
+    EXPECT_TRUE(MainFormProbe(form).Grid()->IsGroupByBoxVisible());
+    EXPECT_EQ(MainFormProbe(form).Settings().KomAktiv, QStringLiteral("com"));
+    EXPECT_EQ(MainFormProbe(form).Settings().TimeOutCOM, 7);
+    EXPECT_EQ(MainFormProbe(form).Identity().Location, QStringLiteral("unknown"));
+    EXPECT_TRUE(MainFormProbe(form).HeaderLine().startsWith(
+        QStringLiteral("Shadow impact module: unknown")));
     auto* filter = form.findChild<QAction*>(QStringLiteral("BarButtonErweiteterFilter"));
     ASSERT_TRUE(filter);
     EXPECT_TRUE(filter->isChecked());
@@ -221,8 +223,8 @@ TEST(MainFormStartup, StoredSettingsReachTheWindow) {
 TEST(MainFormCommands, OperatingLogOpensWithTheWindowsRange) {
     WriteConfig("[Kommunikation]\r\nKomAktiv=tcp\r\n");
     TMainForm form({QStringLiteral("/debug")});
-    form.SetDatumVon(QDate(2022, 7, 1));
-    form.SetDatumBis(QDate(2022, 7, 19));
+    MainFormProbe(form).SetDatumVon(QDate(2022, 7, 1));
+    MainFormProbe(form).SetDatumBis(QDate(2022, 7, 19));
     auto* command = form.findChild<QAction*>(QStringLiteral("BarButtonBetriebsprotokoll"));
     ASSERT_TRUE(command);
     ASSERT_TRUE(command->isEnabled());
@@ -264,15 +266,15 @@ TEST(MainFormCommandLine, DebugSwitchOpensNothingAndStartsNoTimerOtherArgumentsA
             return int(watcher.Messages().size()) >= c.messages && (c.debug || timer->isActive()) &&
                    !QApplication::activeModalWidget();
         }));
-        EXPECT_EQ(form.DebugMode(), c.debug);
+        EXPECT_EQ(MainFormProbe(form).DebugMode(), c.debug);
         EXPECT_EQ(timer->isActive(), !c.debug);
         ASSERT_EQ(int(watcher.Messages().size()), c.messages);
         if (c.messages) {
             EXPECT_EQ(watcher.Messages()[0].text,
                       QString::fromUtf8("Die Datei konnte nicht geöffnet werden."));
-            EXPECT_EQ(form.LoadFileName(), c.argument);
+            EXPECT_EQ(MainFormProbe(form).LoadFileName(), c.argument);
         }
-        EXPECT_TRUE(form.MemData().IsEmpty());
+        EXPECT_TRUE(MainFormProbe(form).MemData().IsEmpty());
         form.close();
     }
 }
@@ -286,22 +288,23 @@ TEST(MainFormCommandLine, LogFileArgumentIsLoadedAtStart) {
     ModuleIdentity identity{QStringLiteral("ZM 4711"),  QString::fromUtf8("Süderfeld"),
                             QStringLiteral("3.0.0.17"), QStringLiteral("4.1.5.11"),
                             QStringLiteral("1.5"),      5};
-    TranslationTable texts(QStringLiteral("TMainForm"));
+    TranslationTable texts(QStringLiteral("LogTexts"));
     ASSERT_EQ(SaveLogFile(path, table, identity, texts).outcome, SaveOutcome::Complete);
 
     MessageWatcher watcher;
     TMainForm form({path});
     ShowAndSettle(form);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return form.MemData().RowCount() == 25 && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return MainFormProbe(form).MemData().RowCount() == 25 && !QApplication::activeModalWidget();
+    }));
     EXPECT_TRUE(watcher.Messages().empty());
-    EXPECT_EQ(form.LoadFileName(), path);
-    EXPECT_EQ(form.Identity().Location, QString::fromUtf8("Süderfeld"));
-    EXPECT_EQ(form.HeaderLine(),
+    EXPECT_EQ(MainFormProbe(form).LoadFileName(), path);
+    EXPECT_EQ(MainFormProbe(form).Identity().Location, QString::fromUtf8("Süderfeld"));
+    EXPECT_EQ(MainFormProbe(form).HeaderLine(),
               QString::fromUtf8("Schattenwurfmodul: ZM 4711    Standort: Süderfeld    Version: "
                                 "3.0.0.17    OV Version: 4.1.5.11    Protokoll: 1.5"));
-    EXPECT_EQ(form.MemData().Record(2).Ereignis, QStringLiteral("  Schattenwurf"));
-    EXPECT_EQ(form.Grid()->ShownRowCount(), 25);
+    EXPECT_EQ(MainFormProbe(form).MemData().Record(2).Ereignis, QStringLiteral("  Schattenwurf"));
+    EXPECT_EQ(MainFormProbe(form).Grid()->ShownRowCount(), 25);
     form.close();
 }
 
@@ -310,8 +313,9 @@ TEST(MainFormLanguage, SwitchRewritesCaptionsHeaderPlaceholdersAndEveryRow) {
     TMainForm form({QStringLiteral("/debug")});
     for (auto code : {std::optional<int>(5), std::optional<int>(2), std::optional<int>(99),
                       std::optional<int>()})
-        form.MemData().Append(Row(int(form.MemData().RowCount()) + 1, code));
-    form.Identity().FirmwareVersion = QStringLiteral("3.0.0.17");
+        MainFormProbe(form).MemData().Append(
+            Row(int(MainFormProbe(form).MemData().RowCount()) + 1, code));
+    MainFormProbe(form).Identity().FirmwareVersion = QStringLiteral("3.0.0.17");
     auto* datei = form.findChild<QMenu*>(QStringLiteral("BarSubItemDatei"));
     auto* auslesen = form.findChild<QWidget*>(QStringLiteral("BitBtnProAuslesen"));
     ASSERT_TRUE(datei && auslesen);
@@ -346,23 +350,25 @@ TEST(MainFormLanguage, SwitchRewritesCaptionsHeaderPlaceholdersAndEveryRow) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.language.toStdString());
-        form.SwitchLanguage(step.language);
-        EXPECT_EQ(form.Settings().Sprache, step.language);
+        MainFormProbe(form).SwitchLanguage(step.language);
+        EXPECT_EQ(MainFormProbe(form).Settings().Sprache, step.language);
         EXPECT_EQ(datei->title(), step.menu);
-        EXPECT_EQ(form.HeaderLine(), step.header);
+        EXPECT_EQ(MainFormProbe(form).HeaderLine(), step.header);
         for (int row = 0; row < 4; ++row)
-            EXPECT_EQ(
-                form.MemData().Text(row, LogField::Ereignis).value_or(QStringLiteral("<null>")),
-                step.events[row])
+            EXPECT_EQ(MainFormProbe(form)
+                          .MemData()
+                          .Text(row, LogField::Ereignis)
+                          .value_or(QStringLiteral("<null>")),
+                      step.events[row])
                 << row;
-        EXPECT_EQ(form.MemData().Int(0, LogField::HiddenEreignis), 5);
+        EXPECT_EQ(MainFormProbe(form).MemData().Int(0, LogField::HiddenEreignis), 5);
     }
     // Only exact placeholders are replaced; a module that calls itself "unknown" too.
-    form.Identity().ModuleName = QStringLiteral("unknown");
-    form.Identity().Location = QStringLiteral("unknown place");
-    form.SwitchLanguage(QStringLiteral("de"));
-    EXPECT_EQ(form.Identity().ModuleName, QStringLiteral("unbekannt"));
-    EXPECT_EQ(form.Identity().Location, QStringLiteral("unknown place"));
+    MainFormProbe(form).Identity().ModuleName = QStringLiteral("unknown");
+    MainFormProbe(form).Identity().Location = QStringLiteral("unknown place");
+    MainFormProbe(form).SwitchLanguage(QStringLiteral("de"));
+    EXPECT_EQ(MainFormProbe(form).Identity().ModuleName, QStringLiteral("unbekannt"));
+    EXPECT_EQ(MainFormProbe(form).Identity().Location, QStringLiteral("unknown place"));
     form.close();
     EXPECT_EQ(StoredConfig().ReadString(QStringLiteral("Sprache"), QStringLiteral("Sprache"), {}),
               QStringLiteral("de"));
@@ -403,7 +409,7 @@ TEST(MainFormRawMode, CtrlAltClickOnFreeBackgroundTogglesRawModeOnly) {
         QPoint local = c.where;
         if (target) local = target->mapFrom(&form, c.where);
         QTest::mouseClick(target ? target : &form, c.button, c.modifiers, local);
-        EXPECT_EQ(form.RawMode(), c.rawAfter);
+        EXPECT_EQ(MainFormProbe(form).RawMode(), c.rawAfter);
         EXPECT_EQ(label->isVisible(), c.rawAfter);
         EXPECT_EQ(testdaten->isVisible(), c.rawAfter);
     }
@@ -419,14 +425,16 @@ TEST(MainFormMenus, CheckEntriesToggleOnceAndLeaveTheirMenuOpen) {
         std::function<bool()> state;  // what the entry switches
     };
     const std::vector<Case> cases = {
-        {"BarSubItemAnsicht", [&] { return form.Grid()->IsColumnVisible(0); }},
+        {"BarSubItemAnsicht", [&] { return MainFormProbe(form).Grid()->IsColumnVisible(0); }},
         {"BarSubItemMarkierungen",
          [&] {
              int on = 0;
-             for (int i = 0; i < RowMarkingCount; ++i) on += form.Grid()->IsMarkingEnabled(i);
+             for (int i = 0; i < RowMarkingCount; ++i)
+                 on += MainFormProbe(form).Grid()->IsMarkingEnabled(i);
              return on == 1;
          }},
-        {"BarSubItemEinstellungen", [&] { return form.Grid()->IsGroupByBoxVisible(); }},
+        {"BarSubItemEinstellungen",
+         [&] { return MainFormProbe(form).Grid()->IsGroupByBoxVisible(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);

@@ -28,6 +28,7 @@
 #include "gui/widgets/FileDialog.h"
 #include "gui/widgets/ProgressFormBase.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MainFormProbe.h"
 #include "tests/support/TestSupport.h"
 
 using GuiTest::MessageWatcher;
@@ -48,8 +49,8 @@ QString WriteLogFile(const QTemporaryDir& dir) {
     EXPECT_TRUE(TestSupport::WriteFile(csv, TestData));
     TMainForm form({QStringLiteral("/debug")});
     MessageWatcher watcher;
-    form.LoadTestData(csv);
-    form.SaveFile(ov4);
+    MainFormProbe(form).LoadTestData(csv);
+    MainFormProbe(form).SaveFile(ov4);
     form.close();
     return ov4;
 }
@@ -93,34 +94,34 @@ TEST(MainWindowDetails, UnreadableFileKeepsRowsIdentityAndHeaderLine) {
         WriteConfig({});  // German again: the last round closed in English
         TMainForm form({QStringLiteral("/debug")});
         MessageWatcher watcher;
-        form.LoadFile(good, true);
-        ASSERT_EQ(form.MemData().RowCount(), 3);
-        form.Grid()->Model()->SetColumnFilter(4, {3});  // WEA 3 only
-        const ModuleIdentity identity = form.Identity();
-        const QString header = form.HeaderLine();
+        MainFormProbe(form).LoadFile(good, true);
+        ASSERT_EQ(MainFormProbe(form).MemData().RowCount(), 3);
+        MainFormProbe(form).Grid()->Model()->SetColumnFilter(4, {3});  // WEA 3 only
+        const ModuleIdentity identity = MainFormProbe(form).Identity();
+        const QString header = MainFormProbe(form).HeaderLine();
         ASSERT_TRUE(header.startsWith(QStringLiteral("Schattenwurfmodul: ZM 7    ")))
             << header.toStdString();
 
-        form.LoadFile(c.path, true);
+        MainFormProbe(form).LoadFile(c.path, true);
         QStringList texts;
         for (const auto& m : watcher.Messages()) texts << m.text;
         EXPECT_EQ(texts, c.messages);
-        EXPECT_EQ(form.MemData().RowCount(), 3);
-        EXPECT_EQ(form.Grid()->ShownRowCount(), 2) << "the filter stays too";
-        EXPECT_EQ(form.Identity(), identity);
-        EXPECT_EQ(form.HeaderLine(), header);
-        EXPECT_EQ(form.NoteText(),
+        EXPECT_EQ(MainFormProbe(form).MemData().RowCount(), 3);
+        EXPECT_EQ(MainFormProbe(form).Grid()->ShownRowCount(), 2) << "the filter stays too";
+        EXPECT_EQ(MainFormProbe(form).Identity(), identity);
+        EXPECT_EQ(MainFormProbe(form).HeaderLine(), header);
+        EXPECT_EQ(MainFormProbe(form).NoteText(),
                   QStringLiteral("Keine lesbare Protokolldatei: ") + QFileInfo(c.path).fileName());
         // A language switch rebuilds the line from the identity kept, and the note with it.
-        form.SwitchLanguage(QStringLiteral("uk"));
-        EXPECT_TRUE(form.HeaderLine().startsWith(
+        MainFormProbe(form).SwitchLanguage(QStringLiteral("uk"));
+        EXPECT_TRUE(MainFormProbe(form).HeaderLine().startsWith(
             QStringLiteral("Shadow impact module: ZM 7    Location: Nordfeld")))
-            << form.HeaderLine().toStdString();
-        EXPECT_EQ(form.NoteText(),
+            << MainFormProbe(form).HeaderLine().toStdString();
+        EXPECT_EQ(MainFormProbe(form).NoteText(),
                   QStringLiteral("No readable log file: ") + QFileInfo(c.path).fileName());
         // The next file that loads takes the note away.
-        form.LoadFile(good, true);
-        EXPECT_EQ(form.NoteText(), QString());
+        MainFormProbe(form).LoadFile(good, true);
+        EXPECT_EQ(MainFormProbe(form).NoteText(), QString());
         form.close();
     }
 
@@ -129,9 +130,11 @@ TEST(MainWindowDetails, UnreadableFileKeepsRowsIdentityAndHeaderLine) {
     MessageWatcher watcher;
     TMainForm form({dir.filePath(QStringLiteral("manual.pdf"))});
     form.show();
-    ASSERT_TRUE(GuiTest::WaitUntil([&] { return !form.NoteText().isEmpty(); }, 5000));
-    EXPECT_EQ(form.NoteText(), QStringLiteral("Keine lesbare Protokolldatei: manual.pdf"));
-    EXPECT_TRUE(form.MemData().IsEmpty());
+    ASSERT_TRUE(
+        GuiTest::WaitUntil([&] { return !MainFormProbe(form).NoteText().isEmpty(); }, 5000));
+    EXPECT_EQ(MainFormProbe(form).NoteText(),
+              QStringLiteral("Keine lesbare Protokolldatei: manual.pdf"));
+    EXPECT_TRUE(MainFormProbe(form).MemData().IsEmpty());
     EXPECT_TRUE(watcher.Messages().empty());
     form.close();
 }
@@ -139,10 +142,10 @@ TEST(MainWindowDetails, UnreadableFileKeepsRowsIdentityAndHeaderLine) {
 TEST(MainWindowDetails, HeaderLineShowsUnknownForEmptyValues) {
     WriteConfig({});
     TMainForm form({QStringLiteral("/debug")});
-    form.Identity() = ModuleIdentity{};
-    form.Identity().ModuleName = QStringLiteral("ZM 7");
-    form.SwitchLanguage(QStringLiteral("dk"));
-    EXPECT_EQ(form.HeaderLine(),
+    MainFormProbe(form).Identity() = ModuleIdentity{};
+    MainFormProbe(form).Identity().ModuleName = QStringLiteral("ZM 7");
+    MainFormProbe(form).SwitchLanguage(QStringLiteral("dk"));
+    EXPECT_EQ(MainFormProbe(form).HeaderLine(),
               QStringLiteral("Skyggekastmodul: ZM 7    Lokalisiering: ukendt    Version: ukendt    "
                              "OV Version: ukendt    Protokol: ukendt"));
     form.close();
@@ -157,22 +160,22 @@ TEST(MainWindowDetails, StatusBarCountsRowsAndSaveNeedsRows) {
     QAction* speichern = Action(form, "BarButtonSpeichern");
     ASSERT_TRUE(speichern);
     EXPECT_FALSE(speichern->isEnabled());
-    EXPECT_EQ(form.RowCountText(), QStringLiteral("Zeilen: 0    angezeigt: 0"));
+    EXPECT_EQ(MainFormProbe(form).RowCountText(), QStringLiteral("Zeilen: 0    angezeigt: 0"));
 
-    form.LoadFile(good, true);
+    MainFormProbe(form).LoadFile(good, true);
     EXPECT_TRUE(speichern->isEnabled());
-    EXPECT_EQ(form.RowCountText(), QStringLiteral("Zeilen: 3    angezeigt: 3"));
-    form.Grid()->Model()->SetColumnFilter(4, {3});  // WEA 3 only
-    EXPECT_EQ(form.RowCountText(), QStringLiteral("Zeilen: 3    angezeigt: 2"));
-    form.SwitchLanguage(QStringLiteral("uk"));
-    EXPECT_EQ(form.RowCountText(), QStringLiteral("Rows: 3    shown: 2"));
+    EXPECT_EQ(MainFormProbe(form).RowCountText(), QStringLiteral("Zeilen: 3    angezeigt: 3"));
+    MainFormProbe(form).Grid()->Model()->SetColumnFilter(4, {3});  // WEA 3 only
+    EXPECT_EQ(MainFormProbe(form).RowCountText(), QStringLiteral("Zeilen: 3    angezeigt: 2"));
+    MainFormProbe(form).SwitchLanguage(QStringLiteral("uk"));
+    EXPECT_EQ(MainFormProbe(form).RowCountText(), QStringLiteral("Rows: 3    shown: 2"));
 
     // A file that is no log changes nothing: the rows can still be saved.
     const QString notALog = dir.filePath(QStringLiteral("text.ov4"));
     ASSERT_TRUE(TestSupport::WriteFile(notALog, "no log\r\n"));
-    form.LoadFile(notALog, true);
+    MainFormProbe(form).LoadFile(notALog, true);
     EXPECT_TRUE(speichern->isEnabled());
-    EXPECT_EQ(form.RowCountText(), QStringLiteral("Rows: 3    shown: 2"));
+    EXPECT_EQ(MainFormProbe(form).RowCountText(), QStringLiteral("Rows: 3    shown: 2"));
     form.close();
 }
 
@@ -195,10 +198,10 @@ TEST(MainWindowDetails, GridDrawsNoFocusFrameAroundTheCurrentRow) {
     const QString good = WriteLogFile(dir);
     TMainForm form({QStringLiteral("/debug")});
     MessageWatcher watcher;
-    form.LoadFile(good, true);
+    MainFormProbe(form).LoadFile(good, true);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QAbstractItemView* view = form.Grid()->View();
+    QAbstractItemView* view = MainFormProbe(form).Grid()->View();
     auto* style = new FocusFrameCounter;
     style->setParent(view);
     view->setStyle(style);
@@ -255,15 +258,15 @@ TEST(MainWindowDetails, OpenDialogStartsWhereALogWasLastOpenedWithSuccess) {
         QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
     });
     choose = good;
-    form.OeffnenClick();
-    ASSERT_EQ(form.MemData().RowCount(), 3);
+    MainFormProbe(form).OeffnenClick();
+    ASSERT_EQ(MainFormProbe(form).MemData().RowCount(), 3);
     // A file that fails to load is not where the next dialog starts.
     choose = bad;
-    form.OeffnenClick();
+    MainFormProbe(form).OeffnenClick();
     EXPECT_EQ(startedIn, QFileInfo(goodDir.path()).absoluteFilePath());
-    EXPECT_EQ(form.MemData().RowCount(), 3);
+    EXPECT_EQ(MainFormProbe(form).MemData().RowCount(), 3);
     choose = good;
-    form.OeffnenClick();
+    MainFormProbe(form).OeffnenClick();
     EXPECT_EQ(startedIn, QFileInfo(goodDir.path()).absoluteFilePath());
     form.close();
 }
@@ -294,10 +297,10 @@ TEST(MainWindowDetails, SaveAndExportDialogsOfferModuleLocationAndRangeAsName) {
     MessageWatcher watcher;
     const QString csv = dir.filePath(QStringLiteral("t.csv"));
     ASSERT_TRUE(TestSupport::WriteFile(csv, TestData));
-    form.LoadTestData(csv);
-    ASSERT_EQ(form.MemData().RowCount(), 3);
+    MainFormProbe(form).LoadTestData(csv);
+    ASSERT_EQ(MainFormProbe(form).MemData().RowCount(), 3);
     OfferedName offered(watcher);
-    form.SpeichernClick();
+    MainFormProbe(form).SpeichernClick();
     // The export dialogs of the print window offer the same name with their own suffix.
     MessageWatcher printWatcher;
     printWatcher.OnOtherModal([&](QWidget* modal) {
@@ -325,7 +328,7 @@ TEST(MainWindowDetails, AFinishedExportSaysWhereItWasWritten) {
     ASSERT_TRUE(TestSupport::WriteFile(csv, TestData));
     TMainForm form({QStringLiteral("/debug")});
     MessageWatcher watcher;
-    form.LoadTestData(csv);
+    MainFormProbe(form).LoadTestData(csv);
     struct Case {
         const char* file;
         void (TDruckenForm::*click)();
@@ -344,11 +347,11 @@ TEST(MainWindowDetails, AFinishedExportSaysWhereItWasWritten) {
         });
         Action(form, "BarButtonDrucken")->trigger();
         ASSERT_TRUE(QFileInfo::exists(target));
-        EXPECT_EQ(form.NoteText(),
+        EXPECT_EQ(MainFormProbe(form).NoteText(),
                   QStringLiteral("Exportiert nach %1").arg(QDir::toNativeSeparators(target)));
     }
-    form.SwitchLanguage(QStringLiteral("uk"));
-    EXPECT_TRUE(form.NoteText().startsWith(QStringLiteral("Exported to ")));
+    MainFormProbe(form).SwitchLanguage(QStringLiteral("uk"));
+    EXPECT_TRUE(MainFormProbe(form).NoteText().startsWith(QStringLiteral("Exported to ")));
     form.close();
 }
 
@@ -364,10 +367,10 @@ TEST(MainWindowDetails, OperatingLogAndStatisticsExportsOfferANameAndSayWhereThe
     ASSERT_TRUE(TestSupport::WriteFile(csv, TestData));
     TMainForm form({QStringLiteral("/debug")});
     MessageWatcher watcher;
-    form.LoadTestData(csv);
-    ASSERT_EQ(form.MemData().RowCount(), 3);
-    form.SetDatumVon(QDate(2021, 1, 2));
-    form.SetDatumBis(QDate(2021, 1, 4));
+    MainFormProbe(form).LoadTestData(csv);
+    ASSERT_EQ(MainFormProbe(form).MemData().RowCount(), 3);
+    MainFormProbe(form).SetDatumVon(QDate(2021, 1, 2));
+    MainFormProbe(form).SetDatumBis(QDate(2021, 1, 4));
 
     QStringList offered;
     QString target;
@@ -426,7 +429,7 @@ TEST(MainWindowDetails, OperatingLogAndStatisticsExportsOfferANameAndSayWhereThe
         Action(form, c.action)->trigger();
         EXPECT_EQ(offered, QStringList{QString::fromUtf8(c.name)});
         ASSERT_TRUE(QFileInfo::exists(target));
-        EXPECT_EQ(form.NoteText(),
+        EXPECT_EQ(MainFormProbe(form).NoteText(),
                   QStringLiteral("Exportiert nach %1").arg(QDir::toNativeSeparators(target)));
     }
     form.close();
@@ -445,7 +448,7 @@ TEST(MainWindowDetails, LanguageMenuMarksTheCurrentLanguage) {
     };
     EXPECT_EQ(marked(), QStringList{QStringLiteral("BarButtonEnglish")});
     Action(form, "BarButtonDansk")->trigger();
-    EXPECT_EQ(form.Language(), QStringLiteral("dk"));
+    EXPECT_EQ(MainFormProbe(form).Language(), QStringLiteral("dk"));
     EXPECT_EQ(marked(), QStringList{QStringLiteral("BarButtonDansk")});
     // Choosing the marked language again keeps it marked.
     Action(form, "BarButtonDansk")->trigger();

@@ -18,7 +18,8 @@
 #include "gui/logfile/TOv4ZusammenfuegenFehlerBerichtForm.h"
 #include "gui/logfile/TOv4ZusammenfuegenForm.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/gui/MainFormProbe.h"
+#include "tests/support/LogFileTestFiles.h"
 
 using GuiTest::MessageWatcher;
 using GuiTest::WaitUntil;
@@ -26,15 +27,11 @@ using Form = TOv4ZusammenfuegenForm;
 
 namespace {
 
-// A record line of day d of May 2021 at hh:00:00 with event code e.
-QByteArray Line(int day, int hour, int event = 5) {
-    return QByteArray::number(event) + ";1;" + QByteArray::number(100 + hour).right(2) + ":00:00;" +
-           QByteArray::number(100 + day).right(2) + ".05.2021;1;2;1;2;3;0;1;2;3;4;5";
-}
+using LogFileTestFiles::MayLine;
 
 QList<QByteArray> Days(int from, int to) {
     QList<QByteArray> lines;
-    for (int day = from; day <= to; ++day) lines << Line(day, 12);
+    for (int day = from; day <= to; ++day) lines << MayLine(day, 12);
     return lines;
 }
 
@@ -104,7 +101,7 @@ TEST_F(MergeFormTest, MergesIntoOneChronologicalLogWithoutDuplicates) {
         {"two copies of one file", {Days(1, 3), Days(1, 3)}, {"1.12", "2.12", "3.12"}, {}},
         {"overlapping ranges", {Days(1, 10), Days(5, 20)}, mayFirstToTwentieth, {}},
         {"equal time, different lines: both, in file order",
-         {{Line(2, 8, 5)}, {Line(1, 8, 1), Line(2, 8, 7)}},
+         {{MayLine(2, 8, 5)}, {MayLine(1, 8, 1), MayLine(2, 8, 7)}},
          {"1.8", "2.8", "2.8"},
          {1, 5, 7}},
     };
@@ -195,10 +192,10 @@ TEST_F(MergeFormTest, AddingTakesEachPathOnceAndOnlyTheOv4Extension) {
 }
 
 TEST_F(MergeFormTest, ABadDateCountsOneErrorShowsTheReportAndTheMergeCompletes) {
-    QByteArray noDate = Line(2, 9);
+    QByteArray noDate = MayLine(2, 9);
     noDate.replace("02.05.2021", "");
     const QString good = File("good.ov4", Days(1, 2));
-    const QString bad = File("bad.ov4", {Line(1, 9), noDate, Line(3, 9)});
+    const QString bad = File("bad.ov4", {MayLine(1, 9), noDate, MayLine(3, 9)});
 
     MessageWatcher watcher;
     QList<QStringList> shown;
@@ -350,17 +347,17 @@ TEST_F(MergeFormTest, MainWindowShowsTheMergedLogAndItsHeaderLine) {
         form->AddFiles(paths);
         form->BitBtnZusammenfuegenClick();
     });
-    main.ZusammenfuegenClick();
+    MainFormProbe(main).ZusammenfuegenClick();
     EXPECT_TRUE(started);
     EXPECT_TRUE(watcher.Messages().empty());
-    EXPECT_EQ(main.MemData().RowCount(), 5);
-    EXPECT_EQ(main.Grid()->ShownRowCount(), 5);
+    EXPECT_EQ(MainFormProbe(main).MemData().RowCount(), 5);
+    EXPECT_EQ(MainFormProbe(main).Grid()->ShownRowCount(), 5);
     // "4.1" stays: "4.1.5.11" has another number of parts.
-    EXPECT_EQ(main.HeaderLine().toStdString(),
+    EXPECT_EQ(MainFormProbe(main).HeaderLine().toStdString(),
               "Schattenwurfmodul: SWM 1    Standort: Hof    Version: 2.4.0.0    "
               "OV Version: 4.1    Protokoll: 1.5");
     // Day 3 is in both files: its second copy was dropped, and the status bar says so.
-    EXPECT_EQ(main.NoteText(), QStringLiteral("Doppelte Datensätze verworfen: 1"));
+    EXPECT_EQ(MainFormProbe(main).NoteText(), QStringLiteral("Doppelte Datensätze verworfen: 1"));
     main.close();
 }
 

@@ -14,6 +14,7 @@
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "gui/widgets/GearAnimation.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MainFormProbe.h"
 
 using GuiTest::MessageWatcher;
 using GuiTest::Simulator;
@@ -62,7 +63,8 @@ TEST(ProgressWindows, ReadoutTellsWhichAttemptItIsOnWhileTheModuleIsSilent) {
     ASSERT_TRUE(sim.Started());
     WriteConfig(sim.ConfigLines());
     TMainForm form({QStringLiteral("/debug")});
-    form.Settings().TimeOutTCP = 1;  // the file allows 60 s at least; the test has no minute
+    MainFormProbe(form).Settings().TimeOutTCP =
+        1;  // the file allows 60 s at least; the test has no minute
     MessageWatcher watcher;
     QStringList notices;
     watcher.OnOtherModal([&](QWidget* modal) {
@@ -73,7 +75,7 @@ TEST(ProgressWindows, ReadoutTellsWhichAttemptItIsOnWhileTheModuleIsSilent) {
         if (progress->NoticeText().contains(QStringLiteral("2 von 5")))
             progress->CancelButton()->click();
     });
-    form.BitBtnProAuslesenClick();
+    MainFormProbe(form).BitBtnProAuslesenClick();
     EXPECT_EQ(notices, (QStringList{QString(), QStringLiteral("keine Antwort — Versuch 2 von 5")}));
     EXPECT_TRUE(watcher.Messages().empty());
     form.close();
@@ -122,7 +124,7 @@ TEST(ProgressWindows, ReadoutMessagesSayWhyTheLinkFailed) {
         WriteConfig(c.config);
         TMainForm form({QStringLiteral("/debug")});
         MessageWatcher watcher;
-        form.BitBtnProAuslesenClick();
+        MainFormProbe(form).BitBtnProAuslesenClick();
         std::vector<std::pair<QString, QString>> seen;
         for (const auto& m : watcher.Messages()) seen.emplace_back(m.text, m.detail);
         EXPECT_EQ(seen, c.messages);
@@ -137,10 +139,10 @@ TEST(ProgressWindows, ReadoutShowsHowFarThroughTheRangeItIsBesideTheCount) {
     ASSERT_TRUE(sim.Started());
     WriteConfig(sim.ConfigLines());
     TMainForm form({QStringLiteral("/debug")});
-    form.Settings().TimeOutTCP = 1;
+    MainFormProbe(form).Settings().TimeOutTCP = 1;
     const QDate from(2021, 6, 1);
-    form.SetDatumVon(from);
-    form.SetDatumBis(QDate(2021, 6, 10));
+    MainFormProbe(form).SetDatumVon(from);
+    MainFormProbe(form).SetDatumBis(QDate(2021, 6, 10));
     MessageWatcher watcher;
     QString date;
     int value = -1, maximum = -1;
@@ -161,7 +163,7 @@ TEST(ProgressWindows, ReadoutShowsHowFarThroughTheRangeItIsBesideTheCount) {
         }
         progress->CancelButton()->click();
     });
-    form.BitBtnProAuslesenClick();
+    MainFormProbe(form).BitBtnProAuslesenClick();
     ASSERT_FALSE(date.isEmpty()) << "no bar for the range";
     EXPECT_EQ(maximum, 10);
     EXPECT_EQ(value, from.daysTo(*Formats::ParseDate(date.toLatin1().toStdString())) + 1);

@@ -11,6 +11,7 @@
 #include "gui/module/TDatenAuslesenProgressForm.h"
 #include "gui/module/TRAWmodeForm.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MainFormProbe.h"
 
 using GuiTest::MessageWatcher;
 using GuiTest::Simulator;
@@ -32,7 +33,7 @@ void FillSomeRows(TMainForm& form, int count) {
         LogRecord r;
         r.Position = i;
         r.HiddenEreignis = 5;
-        form.MemData().Append(r);
+        MainFormProbe(form).MemData().Append(r);
     }
 }
 
@@ -72,14 +73,14 @@ TEST(MainFormReadout, ChecksBeforeTheReadoutLeaveTheLogAlone) {
                     "\r\n");
         TMainForm form({QStringLiteral("/debug")});
         FillSomeRows(form, 3);
-        const QString header = form.HeaderLine();
-        form.SetDatumVon(c.from);
-        form.SetDatumBis(c.to);
+        const QString header = MainFormProbe(form).HeaderLine();
+        MainFormProbe(form).SetDatumVon(c.from);
+        MainFormProbe(form).SetDatumBis(c.to);
         MessageWatcher watcher(c.answer);
-        form.BitBtnProAuslesenClick();
+        MainFormProbe(form).BitBtnProAuslesenClick();
         EXPECT_EQ(Texts(watcher.Messages()), c.messages);
-        EXPECT_EQ(form.MemData().RowCount(), 3);
-        EXPECT_EQ(form.HeaderLine(), header);
+        EXPECT_EQ(MainFormProbe(form).MemData().RowCount(), 3);
+        EXPECT_EQ(MainFormProbe(form).HeaderLine(), header);
         form.close();
     }
 }
@@ -114,18 +115,19 @@ TEST(MainFormReadout, BadLinkSettingsAreNamedBeforeAnythingIsEmptied) {
                     c.config);
         TMainForm form({QStringLiteral("/debug")});
         FillSomeRows(form, 3);
-        form.Identity().ModuleName = QStringLiteral("ZM 7");
-        form.RebuildHeaderLine();
-        const QString header = form.HeaderLine();
+        MainFormProbe(form).Identity().ModuleName = QStringLiteral("ZM 7");
+        MainFormProbe(form).RebuildHeaderLine();
+        const QString header = MainFormProbe(form).HeaderLine();
         MessageWatcher watcher(QMessageBox::Yes);
-        form.BitBtnProAuslesenClick();
+        MainFormProbe(form).BitBtnProAuslesenClick();
         ASSERT_EQ(watcher.Messages().size(), 1u);
         const GuiTest::SeenMessage& message = watcher.Messages()[0];
         EXPECT_EQ(message.icon, QMessageBox::Warning);
-        EXPECT_EQ(message.text, form.Texts().Lookup(QStringLiteral("strMsgEinstellungen")));
+        EXPECT_EQ(message.text,
+                  MainFormProbe(form).Texts().Lookup(QStringLiteral("strMsgEinstellungen")));
         EXPECT_EQ(message.detail, c.reason);
-        EXPECT_EQ(form.MemData().RowCount(), 3);
-        EXPECT_EQ(form.HeaderLine(), header);
+        EXPECT_EQ(MainFormProbe(form).MemData().RowCount(), 3);
+        EXPECT_EQ(MainFormProbe(form).HeaderLine(), header);
         form.close();
     }
 }
@@ -151,9 +153,9 @@ TEST(MainFormReadout, ReadsTheSimulatorIntoTheTableAndShowsTheRawWindow) {
     WriteConfig(sim.ConfigLines());
     TMainForm form({QStringLiteral("/debug")});
     FillSomeRows(form, 2);
-    form.SetRawMode(true);
-    form.SetDatumVon(First);
-    form.SetDatumBis(Last);
+    MainFormProbe(form).SetRawMode(true);
+    MainFormProbe(form).SetDatumVon(First);
+    MainFormProbe(form).SetDatumBis(Last);
     auto watcher = std::make_unique<MessageWatcher>();
     QString rawTrace, rawRecords;
     int rawWindows = 0;
@@ -165,28 +167,30 @@ TEST(MainFormReadout, ReadsTheSimulatorIntoTheTableAndShowsTheRawWindow) {
             raw->close();
         }
     });
-    form.BitBtnProAuslesenClick();
+    MainFormProbe(form).BitBtnProAuslesenClick();
     EXPECT_TRUE(watcher->Messages().empty());
     watcher.reset();
-    ASSERT_EQ(form.MemData().RowCount(), expected);
+    ASSERT_EQ(MainFormProbe(form).MemData().RowCount(), expected);
     for (qsizetype i = 0; i < expected; ++i)
-        ASSERT_EQ(form.MemData().Record(i), reference.Record(i)) << i;
-    EXPECT_EQ(form.Identity(), referenceIdentity);
-    EXPECT_EQ(form.MemData().Position(0), 1);
-    EXPECT_EQ(form.Grid()->ShownRowCount(), expected);
-    EXPECT_EQ(form.Identity().ModuleName, QStringLiteral("ZM 0815"));
-    EXPECT_TRUE(form.HeaderLine().startsWith(QStringLiteral("Schattenwurfmodul: ZM 0815    ")))
-        << form.HeaderLine().toStdString();
+        ASSERT_EQ(MainFormProbe(form).MemData().Record(i), reference.Record(i)) << i;
+    EXPECT_EQ(MainFormProbe(form).Identity(), referenceIdentity);
+    EXPECT_EQ(MainFormProbe(form).MemData().Position(0), 1);
+    EXPECT_EQ(MainFormProbe(form).Grid()->ShownRowCount(), expected);
+    EXPECT_EQ(MainFormProbe(form).Identity().ModuleName, QStringLiteral("ZM 0815"));
+    EXPECT_TRUE(MainFormProbe(form).HeaderLine().startsWith(
+        QStringLiteral("Schattenwurfmodul: ZM 0815    ")))
+        << MainFormProbe(form).HeaderLine().toStdString();
     EXPECT_EQ(rawWindows, 1);
     EXPECT_TRUE(rawTrace.contains(QStringLiteral("1#$84")));
-    EXPECT_EQ(rawRecords.split(u'\n', Qt::SkipEmptyParts).size(), form.RawRecordLines().size());
-    EXPECT_FALSE(form.RawRecordLines().isEmpty());
+    EXPECT_EQ(rawRecords.split(u'\n', Qt::SkipEmptyParts).size(),
+              MainFormProbe(form).RawRecordLines().size());
+    EXPECT_FALSE(MainFormProbe(form).RawRecordLines().isEmpty());
     // The rows read are not saved yet: closing asks first.
     MessageWatcher ask(QMessageBox::Cancel);
     EXPECT_FALSE(form.close());
     EXPECT_EQ(Texts(ask.Messages()),
-              QStringList{form.Texts().Lookup(QStringLiteral("strMsgUngesichert"))});
-    EXPECT_EQ(form.MemData().RowCount(), expected);
+              QStringList{MainFormProbe(form).Texts().Lookup(QStringLiteral("strMsgUngesichert"))});
+    EXPECT_EQ(MainFormProbe(form).MemData().RowCount(), expected);
 }
 
 TEST(MainFormReadout, FailuresAreReportedOnceAndCancelSendsTheAbortCommand) {
@@ -230,8 +234,8 @@ TEST(MainFormReadout, FailuresAreReportedOnceAndCancelSendsTheAbortCommand) {
         ASSERT_TRUE(sim.Started());
         WriteConfig(sim.ConfigLines());
         TMainForm form({QStringLiteral("/debug")});
-        form.SetDatumVon(First);
-        form.SetDatumBis(Last);
+        MainFormProbe(form).SetDatumVon(First);
+        MainFormProbe(form).SetDatumBis(Last);
         MessageWatcher watcher;
         int lostReports = -1;
         watcher.OnOtherModal([&](QWidget* modal) {
@@ -246,9 +250,9 @@ TEST(MainFormReadout, FailuresAreReportedOnceAndCancelSendsTheAbortCommand) {
             else
                 progress->close();
         });
-        form.BitBtnProAuslesenClick();
+        MainFormProbe(form).BitBtnProAuslesenClick();
         EXPECT_EQ(Texts(watcher.Messages()), c.messages);
-        EXPECT_EQ(form.MemData().RowCount() > 0, c.rowsKept);
+        EXPECT_EQ(MainFormProbe(form).MemData().RowCount() > 0, c.rowsKept);
         EXPECT_LE(lostReports, 1);
         if (c.stop != Stop::None) {
             // The link is closed either way; only the button sends the abort command first.

@@ -41,6 +41,7 @@
 #include "gui/statistics/TStatistikStandzeitenForm.h"
 #include "testlog/LogGenerator.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/TestLogTable.h"
 
 using GuiTest::WaitUntil;
 
@@ -56,28 +57,21 @@ struct Row {
 };
 
 void Fill(Session& session, const std::vector<Row>& rows) {
-    TranslationTable texts(QStringLiteral("TMainForm"));
     int position = 0;
-    for (const Row& r : rows) {
-        LogRecord record;
-        record.Position = ++position;
-        record.Datum =
-            QDate::fromString(QString::fromLatin1(r.datum), QStringLiteral("dd.MM.yyyy"));
-        record.Uhrzeit = r.uhrzeit;
-        record.IO = r.io;
-        record.WEA = r.wea;
-        record.HiddenEreignis = r.code;
-        record.HiddenJahreszaehler = r.counter;
-        record.HiddenTageszaehler = r.counter;
-        record.Ereignis = FormatEventText(r.code, texts);
-        session.MemData().Append(record);
-    }
+    for (const Row& r : rows)
+        session.MemData().Append(LogRecordBuilder(r.code)
+                                     .Position(++position)
+                                     .Datum(r.datum)
+                                     .Uhrzeit(r.uhrzeit)
+                                     .IO(r.io)
+                                     .WEA(r.wea)
+                                     .Jahreszaehler(r.counter)
+                                     .Tageszaehler(r.counter)
+                                     .WithEventText());
 }
 
 std::vector<qsizetype> AllRows(const Session& session) {
-    std::vector<qsizetype> rows(size_t(session.MemData().RowCount()));
-    std::iota(rows.begin(), rows.end(), qsizetype(0));
-    return rows;
+    return TestLogTable::AllRows(session.MemData());
 }
 
 template <typename Form>

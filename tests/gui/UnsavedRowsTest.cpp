@@ -13,7 +13,8 @@
 #include "gui/app/MainForm.h"
 #include "gui/logfile/TOv4ZusammenfuegenForm.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/gui/MainFormProbe.h"
+#include "tests/support/LogFileTestFiles.h"
 #include "tests/support/TestSupport.h"
 
 using GuiTest::MessageWatcher;
@@ -51,7 +52,7 @@ protected:
             TestSupport::WriteFile(otherCsv_, QByteArray(TestData).replace("ZM 7", "ZM 8")));
         log_ = dir_.filePath(QStringLiteral("other.ov4"));
         const QList<QByteArray> lines = {"fill", "1", "SWM B;Hof;2.3.9.5;4.1;1.4",
-                                         "5;1;12:00:00;01.05.2021;1;2;1;2;3;0;1;2;3;4;5"};
+                                         LogFileTestFiles::RecordLine(QDate(2021, 5, 1))};
         ASSERT_TRUE(LogFileTestFiles::Write(log_, LogFileTestFiles::Build(lines)));
         WriteConfig("[Kommunikation]\r\nKomAktiv=tcp\r\nIP=127.0.0.1\r\nPort=" +
                     QByteArray::number(ClosedPort()) + "\r\n");
@@ -61,8 +62,8 @@ protected:
     std::unique_ptr<TMainForm> WindowWithUnsavedRows() {
         auto form = std::make_unique<TMainForm>(QStringList{QStringLiteral("/debug")});
         MessageWatcher watcher;
-        form->LoadTestData(csv_);
-        EXPECT_EQ(form->MemData().RowCount(), 2);
+        MainFormProbe(*form).LoadTestData(csv_);
+        EXPECT_EQ(MainFormProbe(*form).MemData().RowCount(), 2);
         return form;
     }
 
@@ -97,24 +98,26 @@ protected:
             {"close", [](TMainForm& form, MessageWatcher&) { return form.close(); }},
             {"open",
              [this](TMainForm& form, MessageWatcher&) {
-                 form.LoadFile(log_, true);
-                 return form.Identity().ModuleName == QLatin1String("SWM B");
+                 MainFormProbe(form).LoadFile(log_, true);
+                 return MainFormProbe(form).Identity().ModuleName == QLatin1String("SWM B");
              }},
             {"import",
              [this](TMainForm& form, MessageWatcher&) {
-                 form.LoadTestData(otherCsv_);
-                 return form.Identity().ModuleName == QLatin1String("ZM 8");
+                 MainFormProbe(form).LoadTestData(otherCsv_);
+                 return MainFormProbe(form).Identity().ModuleName == QLatin1String("ZM 8");
              }},
             {"readout",
              [](TMainForm& form, MessageWatcher&) {
-                 form.BitBtnProAuslesenClick();
-                 return form.MemData().IsEmpty();  // the readout emptied the table and failed
+                 MainFormProbe(form).BitBtnProAuslesenClick();
+                 return MainFormProbe(form)
+                     .MemData()
+                     .IsEmpty();  // the readout emptied the table and failed
              }},
             {"merge",
              [this](TMainForm& form, MessageWatcher& watcher) {
                  watcher.OnOtherModal([this](QWidget* modal) { StartMerge(modal, true); });
-                 form.ZusammenfuegenClick();
-                 return form.Identity().ModuleName == QLatin1String("SWM B");
+                 MainFormProbe(form).ZusammenfuegenClick();
+                 return MainFormProbe(form).Identity().ModuleName == QLatin1String("SWM B");
              }},
         };
     }
@@ -131,16 +134,16 @@ TEST_F(UnsavedRowsTest, CancelLeavesEverythingAndDiscardGoesAhead) {
     for (const Command& command : Commands()) {
         SCOPED_TRACE(command.name);
         const auto form = WindowWithUnsavedRows();
-        const QString header = form->HeaderLine();
+        const QString header = MainFormProbe(*form).HeaderLine();
         {
             MessageWatcher watcher(QMessageBox::Cancel);
             EXPECT_FALSE(command.run(*form, watcher));
             EXPECT_EQ(Texts(watcher), QStringList{Question("de")});
             if (!watcher.Messages().empty())
                 EXPECT_EQ(watcher.Messages()[0].icon, QMessageBox::Question);
-            EXPECT_EQ(form->MemData().RowCount(), 2);
-            EXPECT_EQ(form->Identity().ModuleName, QStringLiteral("ZM 7"));
-            EXPECT_EQ(form->HeaderLine(), header);
+            EXPECT_EQ(MainFormProbe(*form).MemData().RowCount(), 2);
+            EXPECT_EQ(MainFormProbe(*form).Identity().ModuleName, QStringLiteral("ZM 7"));
+            EXPECT_EQ(MainFormProbe(*form).HeaderLine(), header);
         }
         MessageWatcher watcher(QMessageBox::Discard);
         EXPECT_TRUE(command.run(*form, watcher));
@@ -170,7 +173,7 @@ TEST_F(UnsavedRowsTest, SaveRunsTheSaveDialogAndGoesOnOnlyOnceSaved) {
         });
         EXPECT_FALSE(form->close());
         EXPECT_EQ(Texts(watcher), QStringList{Question(language)});
-        EXPECT_EQ(form->MemData().RowCount(), 2);
+        EXPECT_EQ(MainFormProbe(*form).MemData().RowCount(), 2);
         EXPECT_FALSE(QFileInfo::exists(saved));
 
         choose = saved;
@@ -178,8 +181,8 @@ TEST_F(UnsavedRowsTest, SaveRunsTheSaveDialogAndGoesOnOnlyOnceSaved) {
         EXPECT_EQ(Texts(watcher), (QStringList{Question(language), Question(language)}));
         EXPECT_TRUE(QFileInfo::exists(saved));
         TMainForm check({QStringLiteral("/debug")});
-        check.LoadFile(saved, true);
-        EXPECT_EQ(check.MemData().RowCount(), 2);
+        MainFormProbe(check).LoadFile(saved, true);
+        EXPECT_EQ(MainFormProbe(check).MemData().RowCount(), 2);
         EXPECT_TRUE(check.close());
         QFile::remove(saved);
     }
@@ -189,12 +192,12 @@ TEST_F(UnsavedRowsTest, RowsFromAFileOrSavedAskNothingRowsFromAMergeAsk) {
     MessageWatcher watcher(QMessageBox::Cancel);
     {
         TMainForm form({QStringLiteral("/debug")});
-        form.LoadFile(log_, true);
-        form.LoadTestData(csv_);  // replaces rows loaded from a file without asking
-        EXPECT_EQ(form.MemData().RowCount(), 2);
-        EXPECT_TRUE(form.SaveFile(dir_.filePath(QStringLiteral("kept.ov4"))));
-        form.LoadFile(log_, true);
-        form.SwitchLanguage(QStringLiteral("uk"));  // rewrites texts, changes no row
+        MainFormProbe(form).LoadFile(log_, true);
+        MainFormProbe(form).LoadTestData(csv_);  // replaces rows loaded from a file without asking
+        EXPECT_EQ(MainFormProbe(form).MemData().RowCount(), 2);
+        EXPECT_TRUE(MainFormProbe(form).SaveFile(dir_.filePath(QStringLiteral("kept.ov4"))));
+        MainFormProbe(form).LoadFile(log_, true);
+        MainFormProbe(form).SwitchLanguage(QStringLiteral("uk"));  // rewrites texts, changes no row
         EXPECT_TRUE(form.close());
     }
     EXPECT_TRUE(watcher.Messages().empty()) << Texts(watcher).join(u'|').toStdString();
@@ -202,8 +205,8 @@ TEST_F(UnsavedRowsTest, RowsFromAFileOrSavedAskNothingRowsFromAMergeAsk) {
     WriteConfig({});  // German again: the window before closed in English
     TMainForm form({QStringLiteral("/debug")});
     watcher.OnOtherModal([this](QWidget* modal) { StartMerge(modal, false); });
-    form.ZusammenfuegenClick();
-    EXPECT_EQ(form.MemData().RowCount(), 1);
+    MainFormProbe(form).ZusammenfuegenClick();
+    EXPECT_EQ(MainFormProbe(form).MemData().RowCount(), 1);
     EXPECT_TRUE(watcher.Messages().empty());
     EXPECT_FALSE(form.close());
     EXPECT_EQ(Texts(watcher), QStringList{Question("de")});

@@ -32,7 +32,8 @@
 #include "gui/update/TUpdatesVorhandenForm.h"
 #include "testlog/LogGenerator.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/gui/MainFormProbe.h"
+#include "tests/support/LogFileTestFiles.h"
 
 namespace {
 
@@ -95,9 +96,11 @@ WindowGallery::WindowGallery() {
              main->resize(1000, 640);
              main->show();
              GuiTest::MessageWatcher watcher;
-             main->LoadFile(mayLog, true);
-             for (int c = 0; c < GridColumnCount; ++c) main->Grid()->SetColumnVisible(c, true);
-             for (int i = 0; i < RowMarkingCount; ++i) main->Grid()->SetMarkingEnabled(i, true);
+             MainFormProbe(*main).LoadFile(mayLog, true);
+             for (int c = 0; c < GridColumnCount; ++c)
+                 MainFormProbe(*main).Grid()->SetColumnVisible(c, true);
+             for (int i = 0; i < RowMarkingCount; ++i)
+                 MainFormProbe(*main).Grid()->SetMarkingEnabled(i, true);
              // An impossible date left in the range: the field turns light red.
              auto* bis = main->findChild<QLineEdit*>(QStringLiteral("DateEditBis"));
              bis->setFocus();

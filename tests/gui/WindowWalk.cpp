@@ -38,6 +38,7 @@
 #include "gui/update/TUpdatesVorhandenForm.h"
 #include "gui/widgets/ProgressFormBase.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/MainFormProbe.h"
 
 namespace GuiTest {
 
@@ -45,7 +46,7 @@ namespace {
 
 void AddRows(Session& session) {
     if (session.MemData().RowCount() > 0) return;
-    TranslationTable texts(QStringLiteral("TMainForm"));
+    TranslationTable texts(QStringLiteral("LogTexts"));
     texts.SetLanguage(session.Language());
     const int codes[] = {1, 2, 1, 3};
     int position = 0;
@@ -144,9 +145,9 @@ std::unique_ptr<TMainForm> OpenMainWindow(const QString& language) {
     auto form = std::make_unique<TMainForm>(QStringList{});
     form->show();
     QApplication::processEvents();
-    form->SwitchLanguage(language == QLatin1String("uk") ? QStringLiteral("dk")
-                                                         : QStringLiteral("uk"));
-    form->SwitchLanguage(language);
+    MainFormProbe(*form).SwitchLanguage(language == QLatin1String("uk") ? QStringLiteral("dk")
+                                                                        : QStringLiteral("uk"));
+    MainFormProbe(*form).SwitchLanguage(language);
     QApplication::processEvents();
     return form;
 }

@@ -4,17 +4,13 @@
 
 #include "core/app/TranslationTable.h"
 #include "core/logfile/LogFileMerge.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/support/LogFileTestFiles.h"
 
 namespace {
 
 using LogFileTestFiles::Build;
 
-// A record line of day d of May 2021 at hh:00:00 with event code e.
-QByteArray Line(int day, int hour, int event = 5) {
-    return QByteArray::number(event) + ";1;" + QByteArray::number(100 + hour).right(2) + ":00:00;" +
-           QByteArray::number(100 + day).right(2) + ".05.2021;1;2;1;2;3;0;1;2;3;4;5";
-}
+using LogFileTestFiles::MayLine;
 
 class LogFileMergeTest : public ::testing::Test {
 protected:
@@ -39,7 +35,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    TranslationTable texts{QStringLiteral("TMainForm")};
+    TranslationTable texts{QStringLiteral("LogTexts")};
     LogTable table;
 };
 
@@ -66,11 +62,11 @@ TEST(MergeVersions, HigherVersion) {
 }
 
 TEST_F(LogFileMergeTest, CheckGivesStatesDifferencesAndTheMergedIdentity) {
-    const QString first = File("a.ov4", {Line(1, 1)});
-    const QString newer = File("b.ov4", {Line(2, 1)}, "SWM 1;Hof;2.4.0.0;4.1;1.4");
-    const QString other = File("c.ov4", {Line(3, 1)}, "SWM 2;Feld;2.4;4.2;1.5");
-    const QString shortId = File("d.ov4", {Line(3, 1)}, "SWM 1;Hof;2.4");
-    const QString badVersion = File("e.ov4", {Line(3, 1)}, "SWM 1;Hof;2.x.0.0;4.1;1.4");
+    const QString first = File("a.ov4", {MayLine(1, 1)});
+    const QString newer = File("b.ov4", {MayLine(2, 1)}, "SWM 1;Hof;2.4.0.0;4.1;1.4");
+    const QString other = File("c.ov4", {MayLine(3, 1)}, "SWM 2;Feld;2.4;4.2;1.5");
+    const QString shortId = File("d.ov4", {MayLine(3, 1)}, "SWM 1;Hof;2.4");
+    const QString badVersion = File("e.ov4", {MayLine(3, 1)}, "SWM 1;Hof;2.x.0.0;4.1;1.4");
     const QString noCount = dir.filePath(QStringLiteral("f.ov4"));
     LogFileTestFiles::Write(noCount, Build({"fill", "many", "SWM 1;Hof;1;1;1"}));
     const QString missing = dir.filePath(QStringLiteral("missing.ov4"));
@@ -96,9 +92,9 @@ TEST_F(LogFileMergeTest, CheckGivesStatesDifferencesAndTheMergedIdentity) {
 
 TEST_F(LogFileMergeTest, MergesChronologicallyWithoutDuplicates) {
     QList<QByteArray> early, late;
-    for (int day = 1; day <= 10; ++day) early << Line(day, 8);
-    for (int day = 5; day <= 20; ++day) late << Line(day, 8);
-    late[0] = Line(5, 8, 6);  // same time as 5 May in the first file, different line
+    for (int day = 1; day <= 10; ++day) early << MayLine(day, 8);
+    for (int day = 5; day <= 20; ++day) late << MayLine(day, 8);
+    late[0] = MayLine(5, 8, 6);  // same time as 5 May in the first file, different line
     const QString a = File("a.ov4", early), b = File("b.ov4", late);
 
     MergeResult r = MergeLogFiles({a, a}, table, texts);
@@ -127,30 +123,30 @@ TEST_F(LogFileMergeTest, MergesChronologicallyWithoutDuplicates) {
 
     // A later file is merged in assuming its own order: an older record lands after its
     // predecessor in that file.
-    const QString c = File("c.ov4", {Line(3, 12), Line(2, 12)});
+    const QString c = File("c.ov4", {MayLine(3, 12), MayLine(2, 12)});
     r = MergeLogFiles({a, c}, table, texts);
     ASSERT_EQ(r.outcome, MergeOutcome::Complete);
     EXPECT_EQ(Days().mid(2, 3), (QStringList{"3:8", "3:12", "2:12"}));
 }
 
 TEST_F(LogFileMergeTest, ErrorsAndFailures) {
-    const QString a = File("a.ov4", {Line(1, 8), Line(2, 8)});
-    QByteArray noDate = Line(3, 8);
+    const QString a = File("a.ov4", {MayLine(1, 8), MayLine(2, 8)});
+    QByteArray noDate = MayLine(3, 8);
     noDate.replace("03.05.2021", "");
-    const QString withError = File("err.ov4", {Line(1, 9), noDate});
+    const QString withError = File("err.ov4", {MayLine(1, 9), noDate});
     MergeResult r = MergeLogFiles({a, withError}, table, texts);
     ASSERT_EQ(r.outcome, MergeOutcome::Complete);
     EXPECT_EQ(table.RowCount(), 3);
     EXPECT_TRUE(r.HasErrors());
     EXPECT_EQ(r.report[1].errors, 1);
 
-    const QString shortLine = File("short.ov4", {Line(1, 8), "5;1;2"});
-    QByteArray altered = Build({"f", "1", "M;L;1;1;1.4", Line(4, 4)});
+    const QString shortLine = File("short.ov4", {MayLine(1, 8), "5;1;2"});
+    QByteArray altered = Build({"f", "1", "M;L;1;1;1.4", MayLine(4, 4)});
     altered[altered.size() - 20] = char(altered[altered.size() - 20] + 1);
     const QString badSum = dir.filePath(QStringLiteral("sum.ov4"));
     LogFileTestFiles::Write(badSum, altered);
     const QString truncated = dir.filePath(QStringLiteral("trunc.ov4"));
-    LogFileTestFiles::Write(truncated, Build({"f", "3", "M;L;1;1;1.4", Line(4, 4)}, ""));
+    LogFileTestFiles::Write(truncated, Build({"f", "3", "M;L;1;1;1.4", MayLine(4, 4)}, ""));
     const struct {
         QString path;
         MergeOutcome outcome;

@@ -7,7 +7,7 @@
 #include "core/app/Formats.h"
 #include "core/app/TranslationTable.h"
 #include "core/logfile/LogFileReader.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/support/LogFileTestFiles.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    TranslationTable texts{QStringLiteral("TMainForm")};
+    TranslationTable texts{QStringLiteral("LogTexts")};
     LogTable table;
     ModuleIdentity identity;
 };

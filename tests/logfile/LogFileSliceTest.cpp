@@ -8,7 +8,7 @@
 #include "core/app/TranslationTable.h"
 #include "core/logfile/LogFileLines.h"
 #include "core/logfile/LogFileReader.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/support/LogFileTestFiles.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -59,7 +59,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    TranslationTable texts{QStringLiteral("TMainForm")};
+    TranslationTable texts{QStringLiteral("LogTexts")};
 };
 
 // Record lines of every kind: good rows, error rows, blanks and ";" in the status, empty lines,

@@ -9,7 +9,7 @@
 #include "core/log/EventCatalogue.h"
 #include "core/logfile/LogFileReader.h"
 #include "core/logfile/LogFileWriter.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/support/LogFileTestFiles.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    TranslationTable texts{QStringLiteral("TMainForm")};
+    TranslationTable texts{QStringLiteral("LogTexts")};
     ModuleIdentity identity;
 };
 

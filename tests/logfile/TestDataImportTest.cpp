@@ -4,7 +4,7 @@
 
 #include "core/app/TranslationTable.h"
 #include "core/logfile/TestDataImport.h"
-#include "tests/logfile/LogFileTestFiles.h"
+#include "tests/support/LogFileTestFiles.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    TranslationTable texts{QStringLiteral("TMainForm")};
+    TranslationTable texts{QStringLiteral("LogTexts")};
     LogTable table;
     ModuleIdentity identity;
 };

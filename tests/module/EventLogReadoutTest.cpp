@@ -10,7 +10,7 @@
 #include "core/app/TranslationTable.h"
 #include "core/module/EventLogReadout.h"
 #include "testlog/LogGenerator.h"
-#include "tests/module/SimProcess.h"
+#include "tests/support/SimProcess.h"
 
 namespace {
 

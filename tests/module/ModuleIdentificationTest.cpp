@@ -36,7 +36,7 @@ TEST(ModuleIdentificationTest, FirmwareThresholdsAndProtocolField) {
 }
 
 TEST(ModuleIdentificationTest, TcpAnswerGivesIdentityAndHeaderLine) {
-    TranslationTable de(QStringLiteral("TMainForm"));
+    TranslationTable de(QStringLiteral("LogTexts"));
     const QString gap = QStringLiteral("    ");
     struct Case {
         QString reply;
@@ -81,7 +81,7 @@ TEST(ModuleIdentificationTest, TcpAnswerGivesIdentityAndHeaderLine) {
 }
 
 TEST(ModuleIdentificationTest, SerialAnswerMarkersAndStopRules) {
-    TranslationTable de(QStringLiteral("TMainForm"));
+    TranslationTable de(QStringLiteral("LogTexts"));
     struct Case {
         QString reply;
         QString name, location, firmware;

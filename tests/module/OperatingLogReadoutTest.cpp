@@ -2,7 +2,7 @@
 
 #include "core/module/OperatingEventCatalogue.h"
 #include "core/module/OperatingLogReadout.h"
-#include "tests/module/SimProcess.h"
+#include "tests/support/SimProcess.h"
 
 namespace {
 

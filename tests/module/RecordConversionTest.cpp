@@ -26,7 +26,7 @@ struct TcpRecord {
 };
 
 LogRecord ConvertTcp(const char* record, int level, bool* ok = nullptr) {
-    static const TranslationTable texts(QStringLiteral("TMainForm"));
+    static const TranslationTable texts(QStringLiteral("LogTexts"));
     EventTextCache cache(texts);
     const int L = level >= 5 ? 16 : level >= 4 ? 15 : level >= 2 ? 14 : 13;
     TcpRecord r(record, L);
@@ -147,7 +147,7 @@ TEST(RecordConversionTest, RawTcpLineShowsFieldsUpToTheLevel) {
 }
 
 TEST(RecordConversionTest, SerialLettersSelectFields) {
-    static const TranslationTable texts(QStringLiteral("TMainForm"));
+    static const TranslationTable texts(QStringLiteral("LogTexts"));
     EventTextCache cache(texts);
     struct Case {
         const char* line;

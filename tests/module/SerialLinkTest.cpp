@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/module/SerialLink.h"
-#include "tests/module/SimProcess.h"
+#include "tests/support/SimProcess.h"
 
 namespace {
 

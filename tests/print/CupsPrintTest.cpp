@@ -25,7 +25,7 @@
 #include "core/report/TableReport.h"
 #include "gui/report/TDruckenForm.h"
 #include "testlog/LogGenerator.h"
-#include "tests/report/ReportTestSupport.h"
+#include "tests/support/ReportTestSupport.h"
 
 namespace {
 

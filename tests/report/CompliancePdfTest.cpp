@@ -6,7 +6,7 @@
 #include "core/report/CompliancePdf.h"
 #include "core/statistics/DowntimeStatistics.h"
 #include "core/statistics/DowntimeTimeline.h"
-#include "tests/report/ReportTestSupport.h"
+#include "tests/support/ReportTestSupport.h"
 
 namespace {
 

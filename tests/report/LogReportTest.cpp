@@ -11,7 +11,7 @@
 #include "core/report/ReportOutput.h"
 #include "core/report/TableReport.h"
 #include "testlog/LogGenerator.h"
-#include "tests/report/ReportTestSupport.h"
+#include "tests/support/ReportTestSupport.h"
 
 namespace {
 

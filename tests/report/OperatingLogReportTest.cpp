@@ -8,7 +8,7 @@
 #include "core/report/OperatingLogCsv.h"
 #include "core/report/OperatingLogReport.h"
 #include "core/report/TableReport.h"
-#include "tests/report/ReportTestSupport.h"
+#include "tests/support/ReportTestSupport.h"
 
 namespace {
 

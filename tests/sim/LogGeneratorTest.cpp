@@ -26,7 +26,7 @@ TEST(LogGeneratorTest, RowsKeepTheInvariantsOfTheLog) {
     ASSERT_GT(table.RowCount(), 400 * 150);
     ASSERT_LT(table.RowCount(), 400 * 400);
 
-    const TranslationTable mainTexts("TMainForm");
+    const TranslationTable logTexts("LogTexts");
     std::set<int> codes;
     std::map<int, int> lastDay, lastYear;  // per receptor
     std::map<int, QDate> lastDate;
@@ -41,7 +41,7 @@ TEST(LogGeneratorTest, RowsKeepTheInvariantsOfTheLog) {
         }
         ASSERT_GE(*r.Uhrzeit, 0);
         ASSERT_LT(*r.Uhrzeit, 86400);
-        ASSERT_EQ(r.Ereignis, FormatEventText(*r.HiddenEreignis, mainTexts));
+        ASSERT_EQ(r.Ereignis, FormatEventText(*r.HiddenEreignis, logTexts));
         codes.insert(*r.HiddenEreignis);
         // Values fit the record format: tenths, hundredths, whole degrees and kW.
         EXPECT_DOUBLE_EQ(*r.Windgeschwindigkeit, std::round(*r.Windgeschwindigkeit * 10) / 10);

@@ -7,7 +7,7 @@
 #include "core/app/TranslationTable.h"
 #include "core/logfile/TestDataImport.h"
 #include "core/module/EventLogReadout.h"
-#include "tests/module/SimProcess.h"
+#include "tests/support/SimProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -68,8 +68,8 @@ TEST(SimTest, TestDataFileIsServedAsWritten) {
 
     LogTable imported;
     ModuleIdentity importedIdentity;
-    const TranslationTable mainTexts(QStringLiteral("TMainForm"));
-    ImportTestData(file, imported, importedIdentity, mainTexts);
+    const TranslationTable logTexts(QStringLiteral("LogTexts"));
+    ImportTestData(file, imported, importedIdentity, logTexts);
     ASSERT_GE(imported.RowCount(), 3);
     for (qsizetype row = 0; row < 3; ++row)
         EXPECT_EQ(table.Record(row), imported.Record(row)) << "row " << row;

@@ -5,9 +5,9 @@
 
 #include "core/app/StopRequest.h"
 #include "core/statistics/DowntimeStatistics.h"
-#include "tests/statistics/StatisticsTestTable.h"
+#include "tests/support/TestLogTable.h"
 
-using namespace StatisticsTestTable;
+using namespace TestLogTable;
 
 namespace {
 
@@ -16,7 +16,7 @@ DowntimeResult Calculate(const LogTable& table, const std::vector<qsizetype>& ro
     return DowntimeStatistics::Calculate(table, rows, stop);
 }
 
-DowntimeResult Calculate(const std::vector<Row>& rows) {
+DowntimeResult Calculate(const std::vector<LogRecord>& rows) {
     const LogTable table = Make(rows);
     return Calculate(table, AllRows(table));
 }
@@ -58,7 +58,7 @@ constexpr qint64 M = 60;
 TEST(DowntimeStatistics, PairsStopsWithTheStartsThatEndThem) {
     struct Case {
         const char* name;
-        std::vector<Row> rows;
+        std::vector<LogRecord> rows;
         TStandzeitSumme summe;
         std::vector<CodeMark> list;
     };
@@ -199,13 +199,13 @@ TEST(DowntimeStatistics, FollowsTheShownOrder) {
 }
 
 TEST(DowntimeStatistics, RowsThatCannotBePlacedOrTimedAreCountedNotUsed) {
-    const std::vector<Row> rows = {
+    const std::vector<LogRecord> rows = {
         Downtime(3, "08:00:00"),
-        {5, "03.06.2019", "08:30:00", 1, std::nullopt, std::nullopt},  // no WEA
-        Downtime(5, "08:40:00", 1, nullptr),                           // no date
-        Downtime(5, nullptr),                                          // no time
-        Downtime(2, "08:50:00"),                                       // no downtime event
-        {std::nullopt, "03.06.2019", "08:55:00", 1, 1, std::nullopt},  // no code
+        LogRecordBuilder(5).Datum("03.06.2019").Uhrzeit("08:30:00").IO(1),  // no WEA
+        Downtime(5, "08:40:00", 1, nullptr),                                // no date
+        Downtime(5, nullptr),                                               // no time
+        Downtime(2, "08:50:00"),                                            // no downtime event
+        LogRecordBuilder().Datum("03.06.2019").Uhrzeit("08:55:00").IO(1).WEA(1),  // no code
         Downtime(5, "09:00:00"),
     };
     const DowntimeResult result = Calculate(rows);

@@ -21,8 +21,7 @@ TEST(Ereignisliste, DowntimeRows) {
         {17, 2, QDate(2019, 6, 3), 8 * 3600 + 5, 3, 3},
         {18, 2, QDate(2019, 6, 4), 59, 5, 1},
     };
-    const DowntimeEventList list(events, Texts("TMainForm", "de"),
-                                 Texts(DowntimeEventList::WindowName, "de"));
+    const DowntimeEventList list(events, Texts("LogTexts", "de"), Texts("AssumedEventTexts", "de"));
     ASSERT_EQ(list.RowCount(), 3);
     const std::vector<QStringList> expected = {
         {"0", "03.06.2019", "00:00:00", "2", "Angenommener WEA Stop Schallschutz"},
@@ -59,13 +58,13 @@ TEST(Ereignisliste, AssumedEventTextsInEveryLanguage) {
          }) {
         SCOPED_TRACE(c.code);
         const std::vector<TStandzeitEreignis> none;
-        const DowntimeEventList list(none, Texts("TMainForm", c.language),
-                                     Texts(DowntimeEventList::WindowName, c.language));
+        const DowntimeEventList list(none, Texts("LogTexts", c.language),
+                                     Texts("AssumedEventTexts", c.language));
         EXPECT_EQ(list.EventText(c.code), QString::fromUtf8(c.text));
     }
     // Every assumed code has a text of its own in every language.
     for (const char* language : {"de", "uk", "dk"}) {
-        const TranslationTable texts = Texts(DowntimeEventList::WindowName, language);
+        const TranslationTable texts = Texts("AssumedEventTexts", language);
         QStringList seen;
         for (int code = 1; code <= 9; ++code) {
             const QString text = texts.Lookup(QStringLiteral("strEreignis_%1").arg(code));
@@ -82,7 +81,7 @@ TEST(Ereignisliste, ShadowRows) {
         {9, 3, QDate(2019, 5, 2), 0, 0, 30, 0},
         {10, 3, QDate(2019, 5, 2), 0, 0, -2, 0},
     };
-    const ShadowEventList list(events, Texts("TMainForm", "uk"));
+    const ShadowEventList list(events, Texts("LogTexts", "uk"));
     const std::vector<QStringList> expected = {
         {"4", "01.05.2019", "13:00:00", "3", "123:04:05", "Shadow impact"},
         {"9", "02.05.2019", "00:00:00", "3", "00:00:00", "Shadow impact end (sunset)"},
@@ -98,12 +97,12 @@ TEST(Ereignisliste, ShadowRows) {
 }
 
 TEST(Ereignisliste, ColumnCaptionsOfBothWindows) {
-    const TranslationTable shadow = Texts(ShadowEventList::WindowName, "uk");
+    const TranslationTable shadow = Texts("TStatistikSchattenwurfEreignislistenForm", "uk");
     QStringList captions;
     for (const EventListColumn& column : ShadowEventList::Columns())
         captions << shadow.Text(TranslationTable::Section::Collection, column.CaptionKey);
     EXPECT_EQ(captions, (QStringList{"Pos.", "Date", "Time", "PI", "Yearcounter", "Event"}));
-    const TranslationTable downtime = Texts(DowntimeEventList::WindowName, "dk");
+    const TranslationTable downtime = Texts("TStatistikStandzeitenEreignislistenForm", "dk");
     captions.clear();
     for (const EventListColumn& column : DowntimeEventList::Columns())
         captions << downtime.Text(TranslationTable::Section::Collection, column.CaptionKey);

@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 
+#include "core/app/Formats.h"
 #include "core/app/StopRequest.h"
 #include "core/statistics/DowntimeStatistics.h"
 #include "core/statistics/DowntimeTimeline.h"
@@ -13,9 +14,9 @@
 #include "core/statistics/ShadowStatistics.h"
 #include "core/statistics/StatisticsDuration.h"
 #include "testlog/LogGenerator.h"
-#include "tests/statistics/StatisticsTestTable.h"
+#include "tests/support/TestLogTable.h"
 
-using namespace StatisticsTestTable;
+using namespace TestLogTable;
 
 namespace {
 
@@ -24,7 +25,8 @@ ShadowResult Shadow(const LogTable& table, const std::vector<qsizetype>& rows) {
     return ShadowStatistics::Calculate(table, rows, stop);
 }
 
-LogTable WithDayCounters(const std::vector<Row>& rows, const std::vector<std::optional<int>>& day) {
+LogTable WithDayCounters(const std::vector<LogRecord>& rows,
+                         const std::vector<std::optional<int>>& day) {
     LogTable plain = Make(rows);
     LogTable table;
     for (qsizetype i = 0; i < plain.RowCount(); ++i) {
@@ -143,7 +145,7 @@ TEST(ShadowCompliance, DaysAndYearsAddUpToThePeriodTotalOnGeneratedLogs) {
 TEST(DowntimeTimeline, PairsAndAssumedStopsBecomeIntervalsOfTheirCause) {
     struct Case {
         const char* name;
-        std::vector<Row> rows;
+        std::vector<LogRecord> rows;
         std::vector<std::tuple<const char*, const char*, StopCause, bool>> expected;
     };
     const std::vector<Case> cases = {

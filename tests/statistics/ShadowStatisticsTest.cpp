@@ -4,9 +4,9 @@
 #include "core/app/StopRequest.h"
 #include "core/statistics/ShadowStatistics.h"
 #include "core/statistics/StatisticsDuration.h"
-#include "tests/statistics/StatisticsTestTable.h"
+#include "tests/support/TestLogTable.h"
 
-using namespace StatisticsTestTable;
+using namespace TestLogTable;
 
 namespace {
 
@@ -15,7 +15,7 @@ ShadowResult Calculate(const LogTable& table, const std::vector<qsizetype>& rows
     return ShadowStatistics::Calculate(table, rows, stop);
 }
 
-ShadowResult Calculate(const std::vector<Row>& rows) {
+ShadowResult Calculate(const std::vector<LogRecord>& rows) {
     const LogTable table = Make(rows);
     return Calculate(table, AllRows(table));
 }
@@ -48,7 +48,7 @@ void ExpectReceptors(const ShadowResult& result, const std::vector<Expected>& ex
 TEST(ShadowStatistics, WorkedExamples) {
     struct Case {
         const char* name;
-        std::vector<Row> rows;
+        std::vector<LogRecord> rows;
         std::vector<Expected> expected;
     };
     const std::vector<Case> cases = {
@@ -61,10 +61,13 @@ TEST(ShadowStatistics, WorkedExamples) {
          {{2, 50, 1}, {4, 10, 1}, {7, 160, 2}}},
         {"other codes and rows without code are ignored even with a counter",
          {Shadow(3, 1, 9000),
-          {std::nullopt, "03.06.2019", "12:00:00", 1, 1, 9000},
-          Shadow(0, 1, 9000),
-          Shadow(31, 1, 9000),
-          Shadow(2, 1, 100)},
+          LogRecordBuilder()
+              .Datum("03.06.2019")
+              .Uhrzeit("12:00:00")
+              .IO(1)
+              .WEA(1)
+              .Jahreszaehler(9000),
+          Shadow(0, 1, 9000), Shadow(31, 1, 9000), Shadow(2, 1, 100)},
          {{1, 100, 1}}},
         {"counters above 9999 hours", {Shadow(2, 1, 36000000 + 61)}, {{1, 36000061, 1}}},
         {"equal counters add nothing", {Shadow(1, 1, 70), Shadow(22, 1, 70)}, {{1, 70, 2}}},
@@ -115,14 +118,18 @@ TEST(ShadowStatistics, FollowsTheShownRowsAndTheirOrder) {
 }
 
 TEST(ShadowStatistics, RowsThatCannotBePlacedOrTimedAreCountedNotUsed) {
-    const std::vector<Row> rows = {
+    const std::vector<LogRecord> rows = {
         Shadow(2, 1, 600),
-        {2, "03.06.2019", "12:00:00", std::nullopt, 1, 9000},  // no IO
-        Shadow(2, 1, 9000, nullptr),                           // no date
-        Shadow(2, 1, 9000, "03.06.2019", nullptr),             // no time
-        Shadow(2, 1, std::nullopt),                            // no counter
-        Shadow(2, 1, -5),                                      // counter text "-00:00:05"
-        Shadow(3, 1, std::nullopt),                            // no shadow event
+        LogRecordBuilder(2)
+            .Datum("03.06.2019")
+            .Uhrzeit("12:00:00")
+            .WEA(1)
+            .Jahreszaehler(9000),                   // no IO
+        Shadow(2, 1, 9000, nullptr),                // no date
+        Shadow(2, 1, 9000, "03.06.2019", nullptr),  // no time
+        Shadow(2, 1, std::nullopt),                 // no counter
+        Shadow(2, 1, -5),                           // counter text "-00:00:05"
+        Shadow(3, 1, std::nullopt),                 // no shadow event
         Shadow(7, 1, 900),
     };
     const ShadowResult result = Calculate(rows);
@@ -141,7 +148,7 @@ TEST(ShadowStatistics, Period) {
                          Shadow(2, 1, 1, nullptr)})
                   .Period,
               QStringLiteral("02.05.2019"));
-    EXPECT_EQ(Calculate(std::vector<Row>{}).Period, QString());
+    EXPECT_EQ(Calculate(std::vector<LogRecord>{}).Period, QString());
 }
 
 TEST(ShadowStatistics, StopsBetweenRowsAndReceptors) {

@@ -11,7 +11,7 @@
 #include "core/statistics/DowntimeStatistics.h"
 #include "core/statistics/ShadowStatistics.h"
 #include "testlog/LogGenerator.h"
-#include "tests/statistics/StatisticsTestTable.h"
+#include "tests/support/TestLogTable.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ struct View {
 
 // The shown rows in several ways a grid may show them.
 std::vector<View> Views(const LogTable& table, std::mt19937& rng) {
-    const Rows all = StatisticsTestTable::AllRows(table);
+    const Rows all = TestLogTable::AllRows(table);
     Rows filtered;
     for (qsizetype row : all)
         if (rng() % 10 < 7) filtered.push_back(row);

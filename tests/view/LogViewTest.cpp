@@ -11,18 +11,11 @@
 #include "core/view/LogView.h"
 #include "core/view/RowSorter.h"
 #include "core/view/ViewColumns.h"
-#include "tests/grid/GridTestTable.h"
+#include "tests/support/TestLogTable.h"
 
-using GridTest::Fill;
+using TestLogTable::Fill;
 
 namespace {
-
-constexpr int ColDatum = 1;
-constexpr int ColIO = 3;
-constexpr int ColWEA = 4;
-constexpr int ColTageszaehler = 5;
-constexpr int ColNiederschlag = 7;
-constexpr int ColEreignis = 15;
 
 class LogViewTest : public ::testing::Test {
 protected:
@@ -67,12 +60,12 @@ TEST_F(LogViewTest, FilterTextSelectsTheRowsInTableOrSortOrder) {
         {"[Niederschlag] IN ('-0,5', '1,5')", -1, false, {0, 1, 4}},
         {"[Tageszaehler] IN ('-01:00:00', '25:00:00')", -1, false, {0, 2}},
         // Sort: typed (dates, negative numbers, counters), stable, Null first.
-        {"", ColDatum, false, {1, 2, 0, 4, 5, 3}},
-        {"", ColDatum, true, {3, 0, 4, 5, 1, 2}},
-        {"", ColNiederschlag, false, {2, 1, 5, 0, 4, 3}},
-        {"", ColTageszaehler, false, {4, 2, 3, 1, 5, 0}},
-        {"", ColWEA, false, {5, 0, 4, 1, 2, 3}},
-        {"[IO] IN (2, 3)", ColEreignis, true, {0, 2, 5, 4}},
+        {"", ViewColumns::Datum, false, {1, 2, 0, 4, 5, 3}},
+        {"", ViewColumns::Datum, true, {3, 0, 4, 5, 1, 2}},
+        {"", ViewColumns::Niederschlag, false, {2, 1, 5, 0, 4, 3}},
+        {"", ViewColumns::Tageszaehler, false, {4, 2, 3, 1, 5, 0}},
+        {"", ViewColumns::WEA, false, {5, 0, 4, 1, 2, 3}},
+        {"[IO] IN (2, 3)", ViewColumns::Ereignis, true, {0, 2, 5, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -138,8 +131,8 @@ TEST_F(LogViewTest, SwitchedOffFilterLetsAllPassAndGroupsFollowTheLevels) {
     LogView view(&table);
     view.SetFilter(*ParseLogFilter(QStringLiteral("[IO] = 3")).filter);
     view.SetFilterEnabled(false);
-    view.GroupBy(ColEreignis);
-    view.GroupBy(ColWEA);
+    view.GroupBy(ViewColumns::Ereignis);
+    view.GroupBy(ViewColumns::WEA);
     view.Rebuild();
     EXPECT_EQ(view.FilterText(QStringLiteral("de")), QString());
     ASSERT_EQ(view.ShownRows().size(), 6u);
@@ -155,7 +148,7 @@ TEST_F(LogViewTest, SwitchedOffFilterLetsAllPassAndGroupsFollowTheLevels) {
     view.Rebuild();
     EXPECT_EQ(view.FilterText(QStringLiteral("de")), QStringLiteral("[IO] = 3"));
     EXPECT_EQ(view.ShownRows(), (std::vector<uint32_t>{5, 0, 2}));
-    EXPECT_EQ(view.FilterValues(ColWEA).size(), 3u);  // Null, 1, 2 among IO 3
+    EXPECT_EQ(view.FilterValues(ViewColumns::WEA).size(), 3u);  // Null, 1, 2 among IO 3
 }
 
 TEST_F(LogViewTest, FilterTextsRoundTripInEveryLanguage) {

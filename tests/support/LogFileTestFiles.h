@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDate>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -45,14 +46,24 @@ inline bool Write(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A record line of event `event` on `day` at `time`, the other fields fixed.
+inline QByteArray RecordLine(const QDate& day, const QByteArray& time = "12:00:00", int event = 5) {
+    return QByteArray::number(event) + ";1;" + time + ";" +
+           day.toString(QStringLiteral("dd.MM.yyyy")).toLatin1() + ";1;2;1;2;3;0;1;2;3;4;5";
+}
+
+// A record line of day `day` of May 2021 at hh:00:00 with event code `event`.
+inline QByteArray MayLine(int day, int hour, int event = 5) {
+    return RecordLine(QDate(2021, 5, day), QByteArray::number(100 + hour).right(2) + ":00:00",
+                      event);
+}
+
 // A log file at `path` with one record a day in May 2024, days `firstDay` to
 // `firstDay + days - 1`, under the identity line `identity`; returns the path.
 inline QString WriteMayLog(const QString& path, const QByteArray& identity, int firstDay,
                            int days) {
     QList<QByteArray> lines = {"fill", QByteArray::number(days), identity};
-    for (int d = firstDay; d < firstDay + days; ++d)
-        lines << "5;1;12:00:00;" + QByteArray::number(100 + d).right(2) +
-                     ".05.2024;1;2;1;2;3;0;1;2;3;4;5";
+    for (int d = firstDay; d < firstDay + days; ++d) lines << RecordLine(QDate(2024, 5, d));
     EXPECT_TRUE(Write(path, Build(lines)));
     return path;
 }
