@@ -255,31 +255,38 @@ bool Archive::ExportRows(const ArchiveModule& module, const std::optional<QDate>
     // the first line's field count.
     bool failed = false;
     const int level = LogFileFormat::ProtocolLevelFromVersion(identity.ProtocolVersion, &failed);
-    ArchiveLineBatch batch;
     // The whole module: its count in this snapshot is known, so its rows are converted while
-    // later ones are still read.
+    // later ones are still read. Should more come than counted, they are read again.
     const int threads = std::max(1, QThread::idealThreadCount());
-    if (!from && !to && threads > 1) {
-        QSqlQuery count =
-            connection_.Prepare(QStringLiteral("SELECT records FROM modules WHERE id = ?"));
-        count.addBindValue(module.id);
-        if (!count.exec() || !count.next()) return connection_.Fail(count);
-        batch.Start(count.value(0).toLongLong(), level, logTexts, table, stop);
-    }
-    bool read = false;
-    RunParallel(threads, [&](int worker) {
-        if (worker == 0) {
-            read = ArchiveLineReader(connection_).Read(module.id, firstDay, lastDay, batch, stop);
-            batch.EndOfLines();
+    const bool whole = !from && !to && threads > 1;
+    for (const bool pipelined : {whole, false}) {
+        ArchiveLineBatch batch;
+        if (pipelined) {
+            QSqlQuery count =
+                connection_.Prepare(QStringLiteral("SELECT records FROM modules WHERE id = ?"));
+            count.addBindValue(module.id);
+            if (!count.exec() || !count.next()) return connection_.Fail(count);
+            batch.Start(count.value(0).toLongLong(), level, logTexts, table, stop);
         }
-        batch.ConvertPieces();
-    });
-    if (!read) return false;
-    // Reading and converting take about the same time: each is half of the bar.
-    const qint64 count = batch.Count();
-    if (progress) progress({count, 2 * count});
-    if (!batch.Finish(level, logTexts, table, stop)) return false;
-    if (progress) progress({2 * count, 2 * count});
-    identity.ProtocolLevel = batch.Level();
-    return true;
+        bool read = false;
+        RunParallel(pipelined ? threads : 1, [&](int worker) {
+            if (worker == 0) {
+                read =
+                    ArchiveLineReader(connection_).Read(module.id, firstDay, lastDay, batch, stop);
+                batch.EndOfLines();
+            }
+            batch.ConvertPieces();
+        });
+        if (!read) return false;
+        // Reading and converting take about the same time: each is half of the bar.
+        const qint64 count = batch.Count();
+        if (progress) progress({count, 2 * count, {}, {}});
+        const ArchiveLineBatch::Result result = batch.Finish(level, logTexts, table, stop);
+        if (result == ArchiveLineBatch::Result::Again && pipelined) continue;
+        if (result != ArchiveLineBatch::Result::Done) return false;
+        if (progress) progress({2 * count, 2 * count, {}, {}});
+        identity.ProtocolLevel = batch.Level();
+        return true;
+    }
+    return false;
 }

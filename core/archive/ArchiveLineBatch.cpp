@@ -3,20 +3,13 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 
-#include "core/files/MemoryPages.h"
 #include "core/files/ParallelRun.h"
 #include "core/log/LogTable.h"
 #include "core/logfile/LogFileFormat.h"
 #include "core/logfile/LogRecordLineConverter.h"
 
 namespace {
-
-// Below this many lines a piece costs more in threads than it wins.
-constexpr qsizetype MinPieceLines = 1024;
-// Bytes of one block of line text: a few huge pages.
-constexpr size_t BlockBytes = size_t(8) << 20;
 
 // The level from the first line's field count where none is given.
 int LevelOf(int level, std::string_view firstLine) {
@@ -28,71 +21,93 @@ int LevelOf(int level, std::string_view firstLine) {
 
 }  // namespace
 
-void ArchiveLineBatch::FreeBlock::operator()(char* block) const {
-    MemoryPages::Free(block);
+std::string_view ArchiveLineBatch::Piece::Held(size_t i) const {
+    const size_t from = i == 0 ? 0 : ends[i - 1];
+    return std::string_view(text).substr(from, ends[i] - from);
+}
+
+void ArchiveLineBatch::Piece::Clear() {
+    // Keeps the room for the next lines.
+    text.clear();
+    ends.clear();
+    moments.clear();
+    arrivals.clear();
+    kinds.clear();
+    order.clear();
 }
 
 ArchiveLineBatch::ArchiveLineBatch(qsizetype pieceLines)
     : pieceLines_(std::max<qsizetype>(pieceLines, 1)) {}
+
 ArchiveLineBatch::~ArchiveLineBatch() = default;
 
 void ArchiveLineBatch::Start(qsizetype expected, int protocolLevel,
                              const TranslationTable& logTexts, LogTable& table,
                              const StopRequest* stop) {
+    converting_ = true;
     expected_ = std::max<qsizetype>(expected, 0);
     level_ = protocolLevel;
     texts_ = &logTexts;
     table_ = &table;
     stop_ = stop;
-    const size_t count = size_t(expected_);
-    lines_.reserve(count);
-    kinds_.reserve(count);
-    arrivals_.reserve(count);
-    moments_.reserve(count);
-    order_.resize(count);
     table.ResizeForFill(expected_);
+}
+
+std::unique_ptr<ArchiveLineBatch::Piece> ArchiveLineBatch::NewPiece() {
+    std::lock_guard lock(mutex_);
+    if (free_.empty()) return std::make_unique<Piece>();
+    std::unique_ptr<Piece> piece = std::move(free_.back());
+    free_.pop_back();
+    return piece;
 }
 
 void ArchiveLineBatch::Add(qint64 moment, qint64 arrival, std::string_view line, int kind) {
     // A piece ends where a moment ends, so each piece orders its own moments.
-    if (expected_ >= 0 && Count() - handedOut_ >= pieceLines_ && moment != moments_.back())
-        HandOut(Count());
-    // More lines than announced: the held lines may move, so no piece may still be converting.
-    if (expected_ >= 0 && Count() == expected_ && !overflow_) {
-        overflow_ = true;
-        WaitForPieces();
-    }
-    if (blocks_.empty() || blockSize_ - blockUsed_ < line.size()) {
-        blockSize_ = std::max(BlockBytes, line.size());
-        blocks_.emplace_back(static_cast<char*>(MemoryPages::Allocate(blockSize_, true)));
-        blockUsed_ = 0;
-    }
-    char* at = blocks_.back().get() + blockUsed_;
-    if (!line.empty()) std::memcpy(at, line.data(), line.size());
-    blockUsed_ += line.size();
-    lines_.emplace_back(at, line.size());
-    kinds_.push_back((unsigned char)std::clamp(kind, 0, 2));
-    arrivals_.push_back(arrival);
-    moments_.push_back(moment);
+    if (filling_ && filling_->Count() >= pieceLines_ && moment != filling_->moments.back())
+        HandOut();
+    // More lines than the table holds: they are only counted, to be read again.
+    if (converting_ && count_ >= expected_) overflow_ = true;
+    ++count_;
+    if (overflow_) return;
+    if (!filling_) filling_ = NewPiece();
+    Piece& piece = *filling_;
+    piece.text.append(line);
+    piece.ends.push_back(uint32_t(piece.text.size()));
+    piece.moments.push_back(moment);
+    piece.arrivals.push_back(arrival);
+    piece.kinds.push_back((unsigned char)std::clamp(kind, 0, 2));
 }
 
-void ArchiveLineBatch::HandOut(qsizetype end) {
-    // More lines than the table holds: the rest is converted at the end.
-    if (end > expected_ || end == handedOut_) return;
-    if (handedOut_ == 0) level_ = LevelOf(level_, FirstLine());
+std::string_view ArchiveLineBatch::FirstLine(const Piece& piece) {
+    // The first moment's line that came first.
+    size_t first = 0;
+    for (size_t i = 1; i < piece.moments.size() && piece.moments[i] == piece.moments[0]; ++i)
+        if (piece.arrivals[i] < piece.arrivals[first]) first = i;
+    return piece.Held(first);
+}
+
+void ArchiveLineBatch::HandOut() {
+    if (!filling_ || filling_->Count() == 0) return;
+    std::unique_ptr<Piece> piece = std::move(filling_);
+    piece->index = ranges_.size();
+    piece->begin = handedOut_;
+    handedOut_ += piece->Count();
+    ranges_.emplace_back(piece->begin, handedOut_);
+    if (!converting_) {
+        held_.push_back(std::move(piece));
+        return;
+    }
+    if (piece->index == 0) level_ = LevelOf(level_, FirstLine(*piece));
     {
         std::lock_guard lock(mutex_);
-        Piece& piece = pieces_.emplace_back();
-        piece.begin = handedOut_;
-        piece.end = end;
-        if (pieces_.size() > 1) piece.texts = std::make_unique<TextPool>();
+        if (piece->index > 0) pools_.emplace_back();
+        queue_.push_back(std::move(piece));
     }
-    handedOut_ = end;
     changed_.notify_one();
 }
 
 void ArchiveLineBatch::EndOfLines() {
-    if (expected_ >= 0 && Count() == expected_) HandOut(Count());
+    if (!overflow_) HandOut();
     {
         std::lock_guard lock(mutex_);
         ended_ = true;
@@ -100,75 +115,28 @@ void ArchiveLineBatch::EndOfLines() {
     changed_.notify_all();
 }
 
-void ArchiveLineBatch::ConvertPieces() {
-    if (expected_ < 0) return;
-    for (;;) {
-        Piece* piece = nullptr;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return nextPiece_ < pieces_.size() || ended_ || stopped_; });
-            if (stopped_ || nextPiece_ == pieces_.size()) return;
-            piece = &pieces_[nextPiece_++];
-        }
-        ConvertPiece(*piece, piece->texts ? *piece->texts : table_->FillTexts());
-        Converted();
-    }
-}
-
-ArchiveLineBatch::Piece* ArchiveLineBatch::Take() {
-    std::lock_guard lock(mutex_);
-    if (stopped_ || nextPiece_ == pieces_.size()) return nullptr;
-    return &pieces_[nextPiece_++];
-}
-
-void ArchiveLineBatch::Converted() {
-    {
-        std::lock_guard lock(mutex_);
-        ++converted_;
-    }
-    changed_.notify_all();
-}
-
-void ArchiveLineBatch::WaitForPieces() {
-    // The pieces nobody took yet are converted here; then those of others are waited for.
-    while (Piece* piece = Take()) {
-        ConvertPiece(*piece, piece->texts ? *piece->texts : table_->FillTexts());
-        Converted();
-    }
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return converted_ == pieces_.size() || stopped_; });
-}
-
-void ArchiveLineBatch::PutInOrder(qsizetype begin, qsizetype end) {
+void ArchiveLineBatch::ConvertPiece(Piece& piece) {
     // Lines of one moment came by their bytes; they go by arrival.
-    for (qsizetype i = begin; i < end; ++i) order_[size_t(i)] = uint32_t(i);
-    for (qsizetype from = begin; from < end;) {
-        qsizetype to = from + 1;
-        while (to < end && moments_[size_t(to)] == moments_[size_t(from)]) ++to;
+    const size_t count = size_t(piece.Count());
+    piece.order.resize(count);
+    for (size_t i = 0; i < count; ++i) piece.order[i] = uint32_t(i);
+    for (size_t from = 0; from < count;) {
+        size_t to = from + 1;
+        while (to < count && piece.moments[to] == piece.moments[from]) ++to;
         if (to - from > 1)
-            std::sort(order_.begin() + from, order_.begin() + to,
-                      [this](uint32_t a, uint32_t b) { return arrivals_[a] < arrivals_[b]; });
+            std::sort(
+                piece.order.begin() + qsizetype(from), piece.order.begin() + qsizetype(to),
+                [&](uint32_t a, uint32_t b) { return piece.arrivals[a] < piece.arrivals[b]; });
         from = to;
     }
-}
-
-std::string_view ArchiveLineBatch::FirstLine() const {
-    // The first moment's line that came first.
-    size_t first = 0;
-    for (size_t i = 1; i < lines_.size() && moments_[i] == moments_[0]; ++i)
-        if (arrivals_[i] < arrivals_[first]) first = i;
-    return lines_[first];
-}
-
-std::string_view ArchiveLineBatch::Line(qsizetype row) const {
-    return lines_[order_[size_t(row)]];
-}
-
-void ArchiveLineBatch::ConvertPiece(Piece& piece, TextPool& texts) {
-    PutInOrder(piece.begin, piece.end);
+    TextPool* texts = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        texts = piece.index == 0 ? &table_->FillTexts() : &pools_[piece.index - 1];
+    }
     std::unique_ptr<LogRecordLineConverter> converters[3];
     std::vector<std::string_view> fields;
-    for (qsizetype row = piece.begin; row < piece.end; ++row) {
+    for (size_t i = 0; i < count; ++i) {
         if (stop_ && stop_->IsRequested()) {
             {
                 std::lock_guard lock(mutex_);
@@ -177,70 +145,81 @@ void ArchiveLineBatch::ConvertPiece(Piece& piece, TextPool& texts) {
             changed_.notify_all();
             return;
         }
-        LogFileFormat::SplitFields(Line(row), fields);
-        const int kind = kinds_[order_[size_t(row)]];
+        const uint32_t held = piece.order[i];
+        LogFileFormat::SplitFields(piece.Held(held), fields);
+        const int kind = piece.kinds[held];
         auto& converter = converters[kind];
         if (!converter)
-            converter =
-                std::make_unique<LogRecordLineConverter>(*texts_, LogFileKind(kind), &texts);
+            converter = std::make_unique<LogRecordLineConverter>(*texts_, LogFileKind(kind), texts);
+        const qsizetype row = piece.begin + qsizetype(i);
         converter->ConvertRow(fields, level_, int(row + 1), table_->FillRow(row));
     }
 }
 
-bool ArchiveLineBatch::ConvertAll() {
-    // Pieces cut anywhere but inside a moment, converted at once.
-    const qsizetype count = Count();
-    pieces_.clear();
-    nextPiece_ = converted_ = 0;
-    expected_ = count;
-    table_->ResizeForFill(count);
-    order_.resize(size_t(count));
-    const int threads = int(
-        std::clamp<qsizetype>(count / MinPieceLines, 1, std::max(1, QThread::idealThreadCount())));
-    qsizetype begin = 0;
-    for (int k = 0; k < threads && begin < count; ++k) {
-        qsizetype end = k + 1 == threads ? count : std::max(begin + 1, count * (k + 1) / threads);
-        while (end < count && moments_[size_t(end)] == moments_[size_t(end - 1)]) ++end;
-        Piece& piece = pieces_.emplace_back();
-        piece.begin = begin;
-        piece.end = end;
-        if (k > 0) piece.texts = std::make_unique<TextPool>();
-        begin = end;
+void ArchiveLineBatch::ConvertPieces() {
+    if (!converting_) return;
+    for (;;) {
+        std::unique_ptr<Piece> piece;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return !queue_.empty() || ended_ || stopped_; });
+            if (stopped_ || queue_.empty()) return;
+            piece = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        ConvertPiece(*piece);
+        piece->Clear();
+        std::lock_guard lock(mutex_);
+        free_.push_back(std::move(piece));
     }
-    ended_ = true;
-    RunParallel(threads, [&](int) { ConvertPieces(); });
+}
+
+bool ArchiveLineBatch::ConvertHeld() {
+    table_->ResizeForFill(count_);
+    for (size_t k = 1; k < held_.size(); ++k) pools_.emplace_back();
+    std::atomic<size_t> next = 0;
+    const int threads =
+        int(std::clamp<size_t>(held_.size(), 1, size_t(std::max(1, QThread::idealThreadCount()))));
+    RunParallel(threads, [&](int) {
+        for (size_t k = next++; k < held_.size() && !stopped_; k = next++) ConvertPiece(*held_[k]);
+    });
     return !stopped_;
 }
 
 void ArchiveLineBatch::JoinTexts() {
     // Each later piece's ids become the table's, in piece order (ids follow first appearance).
-    std::vector<std::vector<uint32_t>> ids(pieces_.size());
-    for (size_t k = 1; k < pieces_.size(); ++k)
-        ids[k] = table_->FillTexts().Absorb(*pieces_[k].texts);
-    if (pieces_.size() > 1)
-        RunParallel(int(pieces_.size() - 1), [&](int p) {
-            const size_t k = size_t(p) + 1;
-            const std::vector<uint32_t>& map = ids[k];
-            for (qsizetype row = pieces_[k].begin; row < pieces_[k].end; ++row) {
-                LogRow& r = table_->FillRow(row);
-                r.statusId = map[r.statusId];
-                r.ereignisId = map[r.ereignisId];
-            }
-        });
+    std::vector<std::vector<uint32_t>> ids(ranges_.size());
+    for (size_t k = 1; k < ranges_.size(); ++k) ids[k] = table_->FillTexts().Absorb(pools_[k - 1]);
+    if (ranges_.size() > 1)
+        RunParallel(int(std::min<size_t>(ranges_.size() - 1,
+                                         size_t(std::max(1, QThread::idealThreadCount())))),
+                    [&](int worker) {
+                        const size_t step = size_t(std::max(1, QThread::idealThreadCount()));
+                        for (size_t k = size_t(worker) + 1; k < ranges_.size(); k += step) {
+                            const std::vector<uint32_t>& map = ids[k];
+                            for (qsizetype row = ranges_[k].first; row < ranges_[k].second; ++row) {
+                                LogRow& r = table_->FillRow(row);
+                                r.statusId = map[r.statusId];
+                                r.ereignisId = map[r.ereignisId];
+                            }
+                        }
+                    });
 }
 
-bool ArchiveLineBatch::Finish(int protocolLevel, const TranslationTable& logTexts, LogTable& table,
-                              const StopRequest* stop) {
-    if (stopped_ || (stop && stop->IsRequested())) return false;
-    const bool whole = expected_ == Count() && handedOut_ == Count();
-    if (!whole) {
+ArchiveLineBatch::Result ArchiveLineBatch::Finish(int protocolLevel,
+                                                  const TranslationTable& logTexts, LogTable& table,
+                                                  const StopRequest* stop) {
+    if (stopped_ || (stop && stop->IsRequested())) return Result::Stopped;
+    if (converting_) {
+        if (overflow_) return Result::Again;
+        table.Truncate(count_);  // fewer lines than announced
+    } else {
         texts_ = &logTexts;
         table_ = &table;
         stop_ = stop;
-        level_ = Count() > 0 ? LevelOf(protocolLevel, FirstLine()) : protocolLevel;
-        stopped_ = false;
-        if (!ConvertAll()) return false;
+        level_ = held_.empty() ? protocolLevel : LevelOf(protocolLevel, FirstLine(*held_[0]));
+        if (!ConvertHeld()) return Result::Stopped;
     }
     JoinTexts();
-    return true;
+    return Result::Done;
 }

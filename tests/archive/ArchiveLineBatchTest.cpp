@@ -48,23 +48,29 @@ std::vector<std::string> Lines(const LogTable& table) {
     return lines;
 }
 
-// The rows as an export makes them; expected < 0: converted after reading only.
+// The rows as an export makes them; expected < 0: converted after reading only. Lines beyond
+// `expected` are read again without converting while reading, as the export does.
 std::vector<std::string> Export(const Source& source, qsizetype expected, int threads) {
     const TranslationTable texts(QStringLiteral("LogTexts"));
-    ArchiveLineBatch batch(100);
     LogTable table;
-    if (expected >= 0) batch.Start(expected, 0, texts, table, nullptr);
-    RunParallel(threads, [&](int worker) {
-        if (worker == 0) {
-            for (size_t i = 0; i < source.lines.size(); ++i)
-                batch.Add(source.moments[i], source.arrivals[i], source.lines[i], 0);
-            batch.EndOfLines();
-        }
-        batch.ConvertPieces();
-    });
-    EXPECT_TRUE(batch.Finish(0, texts, table, nullptr));
-    EXPECT_EQ(batch.Level(), 4);  // by the generated lines' field count
-    return Lines(table);
+    for (const bool whileReading : {expected >= 0, false}) {
+        ArchiveLineBatch batch(100);
+        if (whileReading) batch.Start(expected, 0, texts, table, nullptr);
+        RunParallel(whileReading ? threads : 1, [&](int worker) {
+            if (worker == 0) {
+                for (size_t i = 0; i < source.lines.size(); ++i)
+                    batch.Add(source.moments[i], source.arrivals[i], source.lines[i], 0);
+                batch.EndOfLines();
+            }
+            batch.ConvertPieces();
+        });
+        const ArchiveLineBatch::Result result = batch.Finish(0, texts, table, nullptr);
+        if (result == ArchiveLineBatch::Result::Again && whileReading) continue;
+        EXPECT_EQ(result, ArchiveLineBatch::Result::Done);
+        EXPECT_EQ(batch.Level(), 4);  // by the generated lines' field count
+        return Lines(table);
+    }
+    return {};
 }
 
 TEST(ArchiveLineBatch, ConvertingWhileReadingGivesTheRowsOfConvertingAfterwards) {

@@ -279,10 +279,11 @@ TEST_P(ArchiveTest, AnArchiveOfTheFirstVersionIsUpgradedWhenOpened) {
     EXPECT_EQ(JsonLines(added.out)[0]["Added"].toInt(), 4);
     EXPECT_EQ(backend->Sql(db, QStringLiteral("SELECT version FROM archive_schema")), "2");
     EXPECT_EQ(RecordCount(), 14);
-    if (postgres)
+    if (postgres) {
         EXPECT_EQ(backend->Sql(db, QStringLiteral("SELECT count(*) FROM pg_constraint WHERE "
                                                   "conname = 'records_pkey'")),
                   "0");
+    }
 }
 
 TEST_P(ArchiveTest, AFaultyFileFailsAloneAndTheNameNeedsItsLocationWhenShared) {
