@@ -46,7 +46,10 @@ void CoverageStripDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         int x0 = area.left() + int(left * area.width());
         int x1 = area.left() + int(right * area.width());
         if (x1 - x0 < 2) x1 = std::min(x0 + 2, area.right() + 1);
-        painter->fillRect(QRect(x0, area.top(), x1 - x0, area.height()), GapColour);
+        const QRect gap(x0, area.top(), x1 - x0, area.height());
+        painter->fillRect(gap, GapColour);
+        // Hatched as well, so a gap shows without telling red from green.
+        painter->fillRect(gap, QBrush(GapColour.darker(180), Qt::BDiagPattern));
     }
     painter->setPen(option.palette.color(QPalette::Mid));
     painter->drawRect(area.adjusted(0, 0, -1, -1));

@@ -3,6 +3,8 @@
 // with a result per file, a newer archive left alone, and "Alle auslesen" into the archive.
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -102,6 +104,16 @@ TEST_F(ArchivFormTest, ListShowsTheModuleWithItsGapInCountTooltipAndStrip) {
     EXPECT_STREQ(colourAtDay(15.5), "covered");
     EXPECT_STREQ(colourAtDay(1.2), "covered");
     EXPECT_STREQ(colourAtDay(20.8), "covered");
+    // Without telling the colours apart: the gap is hatched, the covered days are plain.
+    auto shadesBetweenDays = [&](double from, double to) {
+        QSet<QRgb> shades;
+        for (int x = area.left() + int((from - 1.0) / 20.0 * area.width());
+             x < area.left() + int((to - 1.0) / 20.0 * area.width()); ++x)
+            shades.insert(image.pixel(x, area.center().y()));
+        return shades.size();
+    };
+    EXPECT_GE(shadesBetweenDays(11.3, 14.7), 2);
+    EXPECT_EQ(shadesBetweenDays(2, 9), 1);
 }
 
 TEST_F(ArchivFormTest, OeffnenPutsTheModulesRowsAndMergedIdentityIntoTheSession) {
