@@ -10,7 +10,8 @@
 //               the database's tables first)
 //
 // Each process runs under /usr/bin/time: the wall time is the benchmark's time, its peak
-// memory (kB) a counter; the ratio to the figure it is measured against is a counter as well.
+// memory (kB) a counter; the ratio of the best runs of both to the figure it is measured against
+// is a counter as well.
 // Files go to $ORVANE4_BENCH_DIR (default: the temporary folder).
 #include <benchmark/benchmark.h>
 
@@ -138,12 +139,13 @@ Files& TheFiles() {
 void Report(benchmark::State& state, const char* name, const Timed& t, const char* against) {
     Files& f = TheFiles();
     state.SetIterationTime(t.seconds);
-    f.seconds[name] = t.seconds;
+    // The best run of each: a busy moment of the machine moves neither side of a ratio.
+    if (!f.seconds.count(name) || t.seconds < f.seconds[name]) f.seconds[name] = t.seconds;
     state.counters["peak_kB"] = double(t.peakKb);
     state.counters["bytes_per_row_over_64MB"] =
         std::max(0.0, (double(t.peakKb) * 1024 - 64.0 * 1024 * 1024) / double(Rows));
     if (against && f.seconds.count(against) && f.seconds[against] > 0)
-        state.counters[std::string("ratio_to_") + against] = t.seconds / f.seconds[against];
+        state.counters[std::string("ratio_to_") + against] = f.seconds[name] / f.seconds[against];
     if (t.exitCode != 0) state.SkipWithError("the command failed");
 }
 
