@@ -12,17 +12,17 @@
 #include "gui/module/TIPAdresslisteForm.h"
 #include "gui/widgets/DateEdit.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/SimProcess.h"
 #include "tests/support/TestSupport.h"
 
 using GuiTest::MessageWatcher;
-using GuiTest::Simulator;
 
 namespace {
 
 TEST(AlleAuslesenForm, EveryModuleGetsItsRowWithWhatWasReadAndWhyItFailed) {
-    Simulator good({"--generate", "5", "--location", "Nord", "--name", "A"});
-    Simulator hangsUp({"--generate", "5", "--disconnect-after", "3"});
-    Simulator silent({"--generate", "5", "--identify-silent"});
+    SimProcess good = SimProcess::Tcp({"--generate", "5", "--location", "Nord", "--name", "A"});
+    SimProcess hangsUp = SimProcess::Tcp({"--generate", "5", "--disconnect-after", "3"});
+    SimProcess silent = SimProcess::Tcp({"--generate", "5", "--identify-silent"});
     ASSERT_TRUE(good.Started() && hangsUp.Started() && silent.Started());
     // Nothing listens on the first address.
     QTcpServer probe;
@@ -30,7 +30,7 @@ TEST(AlleAuslesenForm, EveryModuleGetsItsRowWithWhatWasReadAndWhyItFailed) {
     const int deadPort = probe.serverPort();
     probe.close();
     QList<TIPAdressen> modules = {{"127.000.000.001", QString::number(deadPort), "Modul 1"}};
-    for (const Simulator* sim : {&good, &hangsUp, &silent})
+    for (const SimProcess* sim : {&good, &hangsUp, &silent})
         modules.append({"127.000.000.001", QString::number(sim->Port()),
                         QStringLiteral("Modul %1").arg(modules.size() + 1)});
     Session session;
@@ -79,7 +79,8 @@ TEST(AlleAuslesenForm, EveryModuleGetsItsRowWithWhatWasReadAndWhyItFailed) {
 }
 
 TEST(AlleAuslesenForm, RefusesAReversedRangeAndAbortsOnClose) {
-    Simulator stalls({"--generate", "5", "--block", "30", "--silence-after", "1"});
+    SimProcess stalls =
+        SimProcess::Tcp({"--generate", "5", "--block", "30", "--silence-after", "1"});
     ASSERT_TRUE(stalls.Started());
     Session session;
     session.Settings().TimeOutTCP = 600;

@@ -23,6 +23,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainFormProbe.h"
 #include "tests/support/LogFileTestFiles.h"
+#include "tests/support/SimProcess.h"
 #include "tests/support/TestSupport.h"
 
 using GuiTest::MessageWatcher;
@@ -259,7 +260,7 @@ TEST_F(ArchivFormTest, ANewerArchiveShowsItsMessageAndStaysUnchanged) {
 }
 
 TEST_F(ArchivFormTest, AlleAuslesenInsArchivReadsEachModuleFromItsLastArchivedDay) {
-    GuiTest::Simulator sim({"--generate", "5", "--location", "Nord", "--name", "A"});
+    SimProcess sim = SimProcess::Tcp({"--generate", "5", "--location", "Nord", "--name", "A"});
     ASSERT_TRUE(sim.Started());
     const QList<TIPAdressen> modules = {
         {"127.000.000.001", QString::number(sim.Port()), "Modul 1"}};

@@ -27,6 +27,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainFormProbe.h"
 #include "tests/support/LogFileTestFiles.h"
+#include "tests/support/SimProcess.h"
 
 namespace {
 
@@ -108,9 +109,9 @@ TEST(ComfortScreenshots, DISABLED_WriteReadoutAndFleet) {
     if (qEnvironmentVariableIsEmpty("ORVANE4_SHOTS")) GTEST_SKIP();
     for (const char* code : {"de", "uk", "dk"}) {
         const QString language = QString::fromLatin1(code);
-        GuiTest::Simulator sim({QStringLiteral("--generate"), QStringLiteral("30"),
-                                QStringLiteral("--start"), QStringLiteral("01.06.2021"),
-                                QStringLiteral("--silence-after"), QStringLiteral("3")});
+        SimProcess sim = SimProcess::Tcp({QStringLiteral("--generate"), QStringLiteral("30"),
+                                          QStringLiteral("--start"), QStringLiteral("01.06.2021"),
+                                          QStringLiteral("--silence-after"), QStringLiteral("3")});
         ASSERT_TRUE(sim.Started());
         GuiTest::WriteConfig("[Sprache]\r\nSprache=" + QByteArray(code) + "\r\n" +
                              sim.ConfigLines());
@@ -156,8 +157,8 @@ TEST(ComfortScreenshots, DISABLED_WriteOperatingLog) {
     if (qEnvironmentVariableIsEmpty("ORVANE4_SHOTS")) GTEST_SKIP();
     for (const char* code : {"de", "uk", "dk"}) {
         const QString language = QString::fromLatin1(code);
-        GuiTest::Simulator sim({QStringLiteral("--generate"), QStringLiteral("10"),
-                                QStringLiteral("--oplog-per-day"), QStringLiteral("3")});
+        SimProcess sim = SimProcess::Tcp({QStringLiteral("--generate"), QStringLiteral("10"),
+                                          QStringLiteral("--oplog-per-day"), QStringLiteral("3")});
         ASSERT_TRUE(sim.Started());
         Session session;
         session.Settings().Sprache = language;

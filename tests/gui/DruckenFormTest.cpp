@@ -29,6 +29,7 @@
 #include "testlog/LogGenerator.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/ReportTestSupport.h"
+#include "tests/support/SimProcess.h"
 
 namespace {
 
@@ -249,8 +250,8 @@ std::string CutTexts(const QTableView& list, int columns) {
 // The operating-log list shows its captions, dates and times uncut in every language, before
 // and after a readout.
 TEST_F(DruckenFormTest, OperatingLogColumnsHoldCaptionsDatesAndTimes) {
-    GuiTest::Simulator sim({QStringLiteral("--generate"), QStringLiteral("10"),
-                            QStringLiteral("--oplog-per-day"), QStringLiteral("3")});
+    SimProcess sim = SimProcess::Tcp({QStringLiteral("--generate"), QStringLiteral("10"),
+                                      QStringLiteral("--oplog-per-day"), QStringLiteral("3")});
     ASSERT_TRUE(sim.Started());
     session.Settings().IP = QStringLiteral("127.0.0.1");
     session.Settings().Port = QString::number(sim.Port());
@@ -296,8 +297,8 @@ TEST_F(DruckenFormTest, OperatingLogWindowWarnsOnReversedRangeAndPrintsEmptyList
 }
 
 TEST_F(DruckenFormTest, OperatingLogReadFromTheSimulatorListsPrintsAndExports) {
-    GuiTest::Simulator sim({QStringLiteral("--generate"), QStringLiteral("10"),
-                            QStringLiteral("--oplog-per-day"), QStringLiteral("3")});
+    SimProcess sim = SimProcess::Tcp({QStringLiteral("--generate"), QStringLiteral("10"),
+                                      QStringLiteral("--oplog-per-day"), QStringLiteral("3")});
     ASSERT_TRUE(sim.Started());
     session.Settings().IP = QStringLiteral("127.0.0.1");
     session.Settings().Port = QString::number(sim.Port());

@@ -59,34 +59,6 @@ QString ReadConfig() {
     return AnsiCodec::Decode(TestSupport::ReadFile(ConfigPath()));
 }
 
-Simulator::Simulator(const QStringList& args) {
-    process_.setProgram(TestSupport::BinaryPath(QStringLiteral("swm-sim")));
-    process_.setArguments(QStringList{QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")} +
-                          args);
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start();
-    if (!process_.waitForStarted(10000)) return;
-    while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
-    }
-    const QByteArray line = process_.readLine().trimmed();
-    if (line.startsWith("PORT ")) port_ = line.mid(5).toInt();
-}
-
-Simulator::~Simulator() {
-    process_.kill();
-    process_.waitForFinished(5000);
-}
-
-QByteArray Simulator::Log() {
-    log_ += process_.readAllStandardError();
-    return log_;
-}
-
-QByteArray Simulator::ConfigLines() const {
-    return "[Kommunikation]\r\nIP=127.0.0.1\r\nPort=" + QByteArray::number(port_) +
-           "\r\nKomAktiv=tcp\r\n";
-}
-
 }  // namespace GuiTest
 
 #include <QDeadlineTimer>

@@ -1,8 +1,7 @@
 #pragma once
-// Helpers of the main-window tests: answering modal message boxes, a settings file per test,
-// and the simulated module as a separate process on an ephemeral loopback port.
+// Helpers of the main-window tests: answering modal message boxes and a settings file per test.
+// The simulated module is tests/support/SimProcess.h.
 #include <QMessageBox>
-#include <QProcess>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -41,23 +40,6 @@ private:
 void WriteConfig(const QByteArray& text);
 QString ConfigPath();
 QString ReadConfig();
-
-class Simulator {
-public:
-    explicit Simulator(const QStringList& args);
-    ~Simulator();
-    bool Started() const { return port_ > 0; }
-    int Port() const { return port_; }
-    // Config.ini lines pointing the program at this simulator.
-    QByteArray ConfigLines() const;
-    // Everything it logged so far (with --verbose: every command it received).
-    QByteArray Log();
-
-private:
-    QProcess process_;
-    int port_ = 0;
-    QByteArray log_;
-};
 
 // A test-data file of two rows of module "ZM 7" (the hidden "Testdaten laden").
 extern const QByteArray TestData;

@@ -29,6 +29,7 @@
 #include "gui/widgets/ProgressFormBase.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainFormProbe.h"
+#include "tests/support/SimProcess.h"
 #include "tests/support/TestSupport.h"
 
 using GuiTest::MessageWatcher;
@@ -358,8 +359,8 @@ TEST(MainWindowDetails, AFinishedExportSaysWhereItWasWritten) {
 // The exports of the operating-log print window and of both statistics windows offer the name
 // of their rows and say in the main window where they were written, as the print window does.
 TEST(MainWindowDetails, OperatingLogAndStatisticsExportsOfferANameAndSayWhereTheyWent) {
-    GuiTest::Simulator sim({QStringLiteral("--generate"), QStringLiteral("10"),
-                            QStringLiteral("--oplog-per-day"), QStringLiteral("3")});
+    SimProcess sim = SimProcess::Tcp({QStringLiteral("--generate"), QStringLiteral("10"),
+                                      QStringLiteral("--oplog-per-day"), QStringLiteral("3")});
     ASSERT_TRUE(sim.Started());
     WriteConfig(sim.ConfigLines());
     QTemporaryDir dir;

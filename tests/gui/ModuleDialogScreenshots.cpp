@@ -15,6 +15,7 @@
 #include "gui/module/TIPAdresslisteForm.h"
 #include "gui/module/TKommunikationForm.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/SimProcess.h"
 
 namespace {
 
@@ -59,11 +60,12 @@ TEST(ModuleDialogScreenshots, DISABLED_WriteDocsPictures) {
     ASSERT_TRUE(form.grab().save(Docs + QStringLiteral("adressliste-de.png")));
 
     // The progress list after a run against three simulated modules, one of them silent.
-    GuiTest::Simulator a({"--generate", "20", "--location", "Windpark Süd", "--name", "SM 1"});
-    GuiTest::Simulator b({"--generate", "20", "--identify-silent"});
-    GuiTest::Simulator c({"--generate", "20", "--location", "Ost", "--name", "SM 7"});
+    SimProcess a =
+        SimProcess::Tcp({"--generate", "20", "--location", "Windpark Süd", "--name", "SM 1"});
+    SimProcess b = SimProcess::Tcp({"--generate", "20", "--identify-silent"});
+    SimProcess c = SimProcess::Tcp({"--generate", "20", "--location", "Ost", "--name", "SM 7"});
     QList<TIPAdressen> modules;
-    for (const GuiTest::Simulator* sim : {&a, &b, &c})
+    for (const SimProcess* sim : {&a, &b, &c})
         modules.append({"127.000.000.001", QString::number(sim->Port()),
                         entries[modules.size()].Beschreibung});
     session.Settings().TimeOutTCP = 1;

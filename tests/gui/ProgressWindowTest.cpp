@@ -15,9 +15,9 @@
 #include "gui/widgets/GearAnimation.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainFormProbe.h"
+#include "tests/support/SimProcess.h"
 
 using GuiTest::MessageWatcher;
-using GuiTest::Simulator;
 using GuiTest::WriteConfig;
 
 TEST(ProgressWindows, ElapsedTimeShowsAtOnceAndTurnsWithTheSecond) {
@@ -58,7 +58,7 @@ TEST(ProgressWindows, GearIsDrawnWithSmoothEdgesAndTurns) {
 }
 
 TEST(ProgressWindows, ReadoutTellsWhichAttemptItIsOnWhileTheModuleIsSilent) {
-    Simulator sim(
+    SimProcess sim = SimProcess::Tcp(
         {QStringLiteral("--generate"), QStringLiteral("2"), QStringLiteral("--identify-silent")});
     ASSERT_TRUE(sim.Started());
     WriteConfig(sim.ConfigLines());
@@ -133,9 +133,9 @@ TEST(ProgressWindows, ReadoutMessagesSayWhyTheLinkFailed) {
 }
 
 TEST(ProgressWindows, ReadoutShowsHowFarThroughTheRangeItIsBesideTheCount) {
-    Simulator sim({QStringLiteral("--generate"), QStringLiteral("10"), QStringLiteral("--start"),
-                   QStringLiteral("01.06.2021"), QStringLiteral("--silence-after"),
-                   QStringLiteral("2")});
+    SimProcess sim = SimProcess::Tcp({QStringLiteral("--generate"), QStringLiteral("10"),
+                                      QStringLiteral("--start"), QStringLiteral("01.06.2021"),
+                                      QStringLiteral("--silence-after"), QStringLiteral("2")});
     ASSERT_TRUE(sim.Started());
     WriteConfig(sim.ConfigLines());
     TMainForm form({QStringLiteral("/debug")});

@@ -12,9 +12,9 @@
 #include "gui/module/TRAWmodeForm.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainFormProbe.h"
+#include "tests/support/SimProcess.h"
 
 using GuiTest::MessageWatcher;
-using GuiTest::Simulator;
 using GuiTest::WriteConfig;
 
 namespace {
@@ -133,9 +133,9 @@ TEST(MainFormReadout, BadLinkSettingsAreNamedBeforeAnythingIsEmptied) {
 }
 
 TEST(MainFormReadout, ReadsTheSimulatorIntoTheTableAndShowsTheRawWindow) {
-    Simulator sim({QStringLiteral("--generate"), QStringLiteral("10"), QStringLiteral("--start"),
-                   QStringLiteral("01.06.2021"), QStringLiteral("--name"),
-                   QStringLiteral("ZM 0815")});
+    SimProcess sim = SimProcess::Tcp({QStringLiteral("--generate"), QStringLiteral("10"),
+                                      QStringLiteral("--start"), QStringLiteral("01.06.2021"),
+                                      QStringLiteral("--name"), QStringLiteral("ZM 0815")});
     ASSERT_TRUE(sim.Started());
     // The same readout without a window gives the rows the window must show, row for row.
     LogTable reference;
@@ -228,9 +228,10 @@ TEST(MainFormReadout, FailuresAreReportedOnceAndCancelSendsTheAbortCommand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Simulator sim(QStringList{QStringLiteral("--generate"), QStringLiteral("10"),
-                                  QStringLiteral("--start"), QStringLiteral("01.06.2021")} +
-                      c.simArgs);
+        SimProcess sim =
+            SimProcess::Tcp(QStringList{QStringLiteral("--generate"), QStringLiteral("10"),
+                                        QStringLiteral("--start"), QStringLiteral("01.06.2021")} +
+                            c.simArgs);
         ASSERT_TRUE(sim.Started());
         WriteConfig(sim.ConfigLines());
         TMainForm form({QStringLiteral("/debug")});

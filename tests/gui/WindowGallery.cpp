@@ -19,6 +19,7 @@
 #include "gui/logfile/TOv4ZusammenfuegenFehlerBerichtForm.h"
 #include "gui/logfile/TOv4ZusammenfuegenForm.h"
 #include "gui/module/TAlleAuslesenForm.h"
+#include "gui/module/TBetriebsprotokollDruckenForm.h"
 #include "gui/module/TBetriebsprotokollForm.h"
 #include "gui/module/TIPAdresslisteForm.h"
 #include "gui/module/TKommunikationForm.h"
@@ -30,6 +31,7 @@
 #include "gui/statistics/TStatistikStandzeitenEreignislistenForm.h"
 #include "gui/statistics/TStatistikStandzeitenForm.h"
 #include "gui/update/TUpdatesVorhandenForm.h"
+#include "gui/widgets/ProgressFormBase.h"
 #include "testlog/LogGenerator.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/MainFormProbe.h"
@@ -69,9 +71,32 @@ std::unique_ptr<QWidget> Statistics(Session& session, int tab) {
     return Shown(std::move(form));
 }
 
+// A progress window, built through the frame all of them share.
+std::unique_ptr<QWidget> ProgressWindow(Session& session, const char* name,
+                                        const ProgressFormBase::Layout& layout) {
+    return Shown(std::make_unique<ProgressFormBase>(QString::fromLatin1(name), session.Language(),
+                                                    layout, nullptr));
+}
+
+// The event list of a statistics window's first list. The statistics window lends its events to
+// the list: it stays (hidden, in `lender`) while the list is up.
+template <typename Statistics, typename List>
+std::unique_ptr<QWidget> EventList(Session& session, std::unique_ptr<QWidget>& lender) {
+    auto statistics = std::make_unique<Statistics>(session, AllRows(session), nullptr);
+    statistics->show();
+    GuiTest::WaitUntil([&] { return statistics->Finished(); });
+    auto list = std::make_unique<List>(session.Language(), nullptr);
+    list->SetChooserText(statistics->Chooser()->itemText(0));
+    if (!statistics->Result().Lists.empty()) list->SetEvents(statistics->Result().Lists[0].Events);
+    statistics->hide();
+    lender = std::move(statistics);
+    return Shown(std::move(list));
+}
+
 }  // namespace
 
-WindowGallery::WindowGallery() {
+WindowGallery::WindowGallery(const QString& language) {
+    session_.Settings().Sprache = language;
     session_.Identity().ModuleName = QStringLiteral("SWM 4711");
     session_.Identity().Location = QStringLiteral("Nordfeld");
     LogGeneratorOptions options;
@@ -196,25 +221,53 @@ WindowGallery::WindowGallery() {
         {QStringLiteral("statistik-schattenwurf"),
          [s] { return Statistics<TStatistikSchattenwurfForm>(*s, 0); }},
         {QStringLiteral("statistik-schattenwurf-grenzwerte"),
-         [s] { return Statistics<TStatistikSchattenwurfForm>(*s, 1); }},
+         [s] { return Statistics<TStatistikSchattenwurfForm>(*s, 1); }, true},
         {QStringLiteral("statistik-standzeiten"),
          [s] { return Statistics<TStatistikStandzeitenForm>(*s, 0); }},
         {QStringLiteral("statistik-standzeiten-diagramme"),
-         [s] { return Statistics<TStatistikStandzeitenForm>(*s, 1); }},
+         [s] { return Statistics<TStatistikStandzeitenForm>(*s, 1); }, true},
         {QStringLiteral("ereignisliste-standzeiten"),
          [this, s] {
-             // The statistics window lends its events to the list: it stays while the list is up.
-             auto downtime = std::make_unique<TStatistikStandzeitenForm>(*s, AllRows(*s), nullptr);
-             downtime->show();
-             GuiTest::WaitUntil([&] { return downtime->Finished(); });
-             auto list =
-                 std::make_unique<TStatistikStandzeitenEreignislistenForm>(s->Language(), nullptr);
-             list->SetChooserText(downtime->Chooser()->itemText(0));
-             if (!downtime->Result().Lists.empty())
-                 list->SetEvents(downtime->Result().Lists[0].Events);
-             downtime->hide();
-             lender_ = std::move(downtime);
-             return Shown(std::move(list));
+             return EventList<TStatistikStandzeitenForm, TStatistikStandzeitenEreignislistenForm>(
+                 *s, lender_);
+         }},
+        {QStringLiteral("ereignisliste-schattenwurf"),
+         [this, s] {
+             return EventList<TStatistikSchattenwurfForm, TStatistikSchattenwurfEreignislistenForm>(
+                 *s, lender_);
+         }},
+        {QStringLiteral("betriebsprotokoll-drucken"),
+         [this, s, from, to] {
+             // The operating log lends its entries to the print window.
+             auto log = std::make_unique<TBetriebsprotokollForm>(*s, from, to, nullptr);
+             auto print = std::make_unique<TBetriebsprotokollDruckenForm>(*s, log->Entries(),
+                                                                          log->Details(), nullptr);
+             lender_ = std::move(log);
+             return Shown(std::move(print));
+         }},
+        // The progress windows share one frame; each has its own name, layout and texts.
+        {QStringLiteral("fortschritt-auslesen"),
+         [s] {
+             return ProgressWindow(*s, "TDatenAuslesenProgressForm",
+                                   {true, false, "BitBtnAbbrechen", true});
+         }},
+        {QStringLiteral("fortschritt-betriebsprotokoll"),
+         [s] {
+             return ProgressWindow(*s, "TBetriebsprotokollDatenAuslesenProgressForm",
+                                   {true, false, "BitBtnAbbrechen", true});
+         }},
+        {QStringLiteral("fortschritt-oeffnen"),
+         [s] {
+             return ProgressWindow(*s, "TOeffnenProgressForm", {false, true, "cxButtonAbbrechen"});
+         }},
+        {QStringLiteral("fortschritt-speichern"),
+         [s] {
+             return ProgressWindow(*s, "TSpeichernProgressForm",
+                                   {false, true, "cxButtonAbbrechen"});
+         }},
+        {QStringLiteral("fortschritt-bericht"),
+         [s] {
+             return ProgressWindow(*s, "TBerichtProgressForm", {true, true, "BitBtnAbbrechen"});
          }},
     };
 }
@@ -223,14 +276,21 @@ WindowGallery::~WindowGallery() = default;
 
 std::vector<QString> WindowGallery::Names() const {
     std::vector<QString> names;
-    for (const auto& w : windows_) names.push_back(w.first);
+    for (const Entry& entry : windows_) names.push_back(entry.name);
+    return names;
+}
+
+std::vector<QString> WindowGallery::WindowNames() const {
+    std::vector<QString> names;
+    for (const Entry& entry : windows_)
+        if (!entry.otherTab) names.push_back(entry.name);
     return names;
 }
 
 std::unique_ptr<QWidget> WindowGallery::Open(const QString& name) {
-    for (const auto& w : windows_) {
-        if (w.first != name) continue;
-        std::unique_ptr<QWidget> window = w.second();
+    for (const Entry& entry : windows_) {
+        if (entry.name != name) continue;
+        std::unique_ptr<QWidget> window = entry.open();
         QTest::qWait(100);
         return window;
     }

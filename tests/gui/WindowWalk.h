@@ -1,17 +1,15 @@
 #pragma once
-// Every window of the program, built for a test that walks over their controls (names,
-// mnemonics), and the controls a user works with.
+// A walk over every page of every window of the gallery, for tests that look at their controls
+// (names, mnemonics), and the controls a user works with.
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "core/app/TranslationTable.h"
 
 class QWidget;
-class Session;
 class TMainForm;
 
 namespace GuiTest {
@@ -22,13 +20,9 @@ struct WalkedWindow {
     TranslationTable texts;  // the window's table in the walked language
 };
 
-// The program's windows in `language`, shown, built on `session` (which gets a few rows) with
-// their files in `dir`. The main window is not among them: it switches its language itself.
-std::vector<WalkedWindow> OpenEveryWindow(Session& session, const QString& language,
-                                          const QString& dir);
-
-// Every page of every window of OpenEveryWindow in `language`, with what `faultsOf` finds on
-// each (message boxes that open are answered).
+// Every page of every window of WindowGallery in `language`, each window once, with what
+// `faultsOf` finds on each (message boxes that open are answered). The main window is not among
+// them: it switches its language itself (OpenMainWindow).
 QStringList FaultsOfEveryPage(const QString& language,
                               const std::function<QStringList(WalkedWindow& walked)>& faultsOf);
 

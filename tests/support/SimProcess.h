@@ -1,5 +1,7 @@
 #pragma once
-// Starts swm-sim as a separate process for a test and stops it at the end.
+// Starts swm-sim as a separate process for a test and stops it at the end. It listens on
+// loopback only (its default host), on the port it reports.
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
@@ -36,6 +38,11 @@ public:
     int Port() const { return port_; }
     QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
     QString Device() const { return device_; }
+    // Config.ini lines pointing the program at this simulator over TCP.
+    QByteArray ConfigLines() const {
+        return "[Kommunikation]\r\nIP=127.0.0.1\r\nPort=" + QByteArray::number(port_) +
+               "\r\nKomAktiv=tcp\r\n";
+    }
 
     // Everything the simulator has logged so far; waits up to waitMs for `expected` to appear.
     QString Log(const QString& expected = {}, int waitMs = 5000) {
