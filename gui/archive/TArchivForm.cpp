@@ -361,17 +361,13 @@ void TArchivForm::StepFinished() {
             if (listed_)
                 ShowList();
             else if (!stopped)
-                MessageDialog::Show(this, texts_, QMessageBox::Critical, Text("strCaption"),
-                                    Text("strLesefehler").arg(labelArchiv_->text()),
-                                    QMessageBox::Ok, error_);
+                ShowReadError();
             break;
         case Step::Open:
             if (exportedOk_)
                 FinishOpen();
             else if (!stopped)
-                MessageDialog::Show(this, texts_, QMessageBox::Critical, Text("strCaption"),
-                                    Text("strLesefehler").arg(labelArchiv_->text()),
-                                    QMessageBox::Ok, error_);
+                ShowReadError();
             exported_.Clear();
             break;
         case Step::None:
@@ -480,6 +476,11 @@ void TArchivForm::ShowFileResults() {
             item->setForeground(ColErgebnis, CoverageStripDelegate::GapColour);
         listViewDateien_->scrollToItem(item);
     }
+}
+
+void TArchivForm::ShowReadError() {
+    MessageDialog::Show(this, texts_, QMessageBox::Critical, Text("strCaption"),
+                        Text("strLesefehler").arg(labelArchiv_->text()), QMessageBox::Ok, error_);
 }
 
 void TArchivForm::FinishOpen() {

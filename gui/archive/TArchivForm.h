@@ -91,6 +91,8 @@ private:
     void ShowFileResults();
     bool ShowOpenFailure();
     void FinishOpen();
+    // The archive could not be read: its place and the database's words.
+    void ShowReadError();
     QString ResultText(const ArchiveAddResult& result) const;
     QString GapTooltip(const QList<ArchiveDayRun>& runs) const;
     void SetControls();
