@@ -13,8 +13,8 @@ QStringList CreateStatements(bool postgres) {
     // PostgreSQL: the rows as they came, a small block index by module and day; the adders of a
     // module take turns by its row's lock and check lines against the stored ones themselves (a
     // key over the lines costs more to keep than the copy itself).
-    const QString records =
-        postgres ? QStringLiteral("")
+    const QString recordsEnd =
+        postgres ? QStringLiteral(")")
                  : QStringLiteral(", PRIMARY KEY (module, day, seconds, line)) WITHOUT ROWID");
     return {
         QStringLiteral("CREATE TABLE modules (id %1, name TEXT NOT NULL, location TEXT NOT NULL, "
@@ -25,7 +25,7 @@ QStringList CreateStatements(bool postgres) {
         QStringLiteral("CREATE TABLE records (module BIGINT NOT NULL, day INTEGER NOT NULL, "
                        "seconds INTEGER NOT NULL, line %1 NOT NULL, arrival BIGINT NOT NULL, "
                        "kind INTEGER NOT NULL%2")
-            .arg(blob, postgres ? QStringLiteral(")") : records),
+            .arg(blob, recordsEnd),
         QStringLiteral("CREATE TABLE coverage (module BIGINT NOT NULL, first_day INTEGER NOT NULL, "
                        "last_day INTEGER NOT NULL)"),
         QStringLiteral("CREATE INDEX coverage_module ON coverage (module, first_day)"),
@@ -83,7 +83,7 @@ State Prepare(ArchiveConnection& connection, int* found) {
         connection.Rollback();
         return State::Newer;
     }
-    if (version == 0 || version < Version) {
+    if (version < Version) {
         const QStringList statements = version == 0 ? CreateStatements(connection.IsPostgres())
                                                     : UpgradeStatements(connection.IsPostgres());
         for (const QString& statement : statements)
